@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// The four kinds of modal box the program shows.
+enum class DialogKind { Error, Warning, Confirmation, Message };
+
+// Shows a box and returns the answer (true for OK and Yes, false for No). Production
+// installs a presenter built on QMessageBox; tests install RecordingDialogs.
+class DialogPresenter
+{
+public:
+    virtual ~DialogPresenter() = default;
+    virtual bool present(DialogKind kind, const QString &text) = 0;
+};
+
+namespace Dialogs {
+void setPresenter(DialogPresenter *presenter); // not owned; nullptr removes it
+DialogPresenter *presenter();
+
+void ShowError(const QString &text);
+void ShowWarning(const QString &text);
+bool Confirm(const QString &text); // only Yes proceeds
+void ShowMessage(const QString &text);
+} // namespace Dialogs
+
+// Records every box instead of showing it and answers from a queue of pre-set answers
+// (true when the queue is empty). Installs itself while it lives.
+class RecordingDialogs : public DialogPresenter
+{
+public:
+    struct Shown
+    {
+        DialogKind kind;
+        QString text;
+    };
+
+    RecordingDialogs();
+    ~RecordingDialogs() override;
+
+    bool present(DialogKind kind, const QString &text) override;
+    void setNextAnswer(bool answer) { m_answers.append(answer); }
+
+    QList<Shown> shown;
+
+private:
+    DialogPresenter *m_previous = nullptr;
+    QList<bool> m_answers;
+};

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <utility>
+
+class QObject;
+
+// The transport failed: no connection, name resolution, TLS, time-out, refused redirect.
+// Its text is shown to the user by whoever catches it.
+class TransportError : public std::runtime_error
+{
+public:
+    explicit TransportError(const QString &message);
+};
+
+enum class HttpMethod { Get, Post, Delete };
+
+struct RestRequest
+{
+    HttpMethod method = HttpMethod::Get;
+    QString resource; // relative to the base URL, no leading slash
+    // Query on GET and DELETE; an application/x-www-form-urlencoded body on POST.
+    QList<std::pair<QString, QString>> params;
+    // A POST with a JSON body is sent as application/json; params must be empty then.
+    QByteArray jsonBody;
+
+    RestRequest &addParam(const QString &name, const QString &value);
+};
+
+// resource + id, the id percent-encoded as one path segment ("api/store/" + "17").
+QString resourceWithId(const QString &resource, const QString &id);
+
+struct RestReply
+{
+    int statusCode = 0;
+    QString statusText; // the reason phrase of the status line
+    QByteArray body;
+
+    QString bodyText() const { return QString::fromUtf8(body); }
+};
+
+// The one HTTP client of a run. Every request goes to baseUrl + "/" + resource with the
+// service's three Accept headers and no User-Agent or credential header of ours; cookies
+// set by the server are kept for the run and sent back; redirects are followed, never
+// from https to http; a status 500 is a status like any other.
+class RestClient
+{
+public:
+    RestClient();
+    ~RestClient();
+    RestClient(const RestClient &) = delete;
+    RestClient &operator=(const RestClient &) = delete;
+
+    void setBaseUrl(const QString &url);
+    QString baseUrl() const;
+
+    // Both 30 s unless set; tests set them short.
+    void setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds read);
+
+    // Blocks the calling thread until the reply is complete: no event loop runs meanwhile.
+    // Throws TransportError.
+    RestReply execute(const RestRequest &request);
+
+    // Runs the request on a worker thread over a connection of its own that shares the
+    // base URL and the cookies. Exactly one of the callbacks runs, on the thread of
+    // `context`, and only while `context` is alive.
+    void executeInBackground(const RestRequest &request, QObject *context,
+                             std::function<void(const RestReply &)> done,
+                             std::function<void(const QString &error)> failed = {});
+
+    // Cookies currently held, as "name=value" pairs; for tests and diagnostics.
+    QList<QByteArray> cookies() const;
+    void clearCookies();
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
