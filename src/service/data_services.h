@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/password_protector.h"
+
 #include <QObject>
 #include <QString>
 
@@ -57,7 +59,7 @@ public:
     QString DemoDataPath();
     QString SettingsFilePath(); // LocalDataPath + "/TMDS.info"
     QString ServerURL() const { return FServerURL; }
-    void SetServerURL(const QString &value);
+    void SetServerURL(const QString &value); // also becomes RESTClient's base URL
     bool DemoMode() const { return FDemoMode; }
     void SetDemoMode(bool Value);
     int MainLeft() const { return FMainLeft; }
@@ -76,9 +78,15 @@ public:
     // Sends a request through RESTClient; transport failures throw TransportError.
     RestReply Execute(const RestRequest &request);
 
+    // Where the key protecting "User Password" is kept; tests choose the key file so that
+    // they never touch a desktop keyring. Set before the first load or save.
+    void SetPasswordKeyStore(PasswordProtector::KeyStore store);
+
 private:
     void GetServerInfo();
     void RaiseLoginEvent(bool boLogin);
+    void TakeLoginFailureText(const RestReply &reply);
+    PasswordProtector &Protector();
 
     QString FServerVersion;
     QString FServerProductName;
@@ -100,4 +108,7 @@ private:
     int FMainHeight = 0;
     int FMainWidth = 0;
     std::unique_ptr<RestClient> FRestClient;
+    bool FServerInfoAsked = false;
+    PasswordProtector::KeyStore FKeyStore = PasswordProtector::KeyStore::Automatic;
+    std::unique_ptr<PasswordProtector> FPasswordProtector;
 };

@@ -1,0 +1,111 @@
+// The settings file "TMDS.info" of the data service module.
+
+#include "service/data_services.h"
+
+#include "platform/ini_file.h"
+#include "platform/rest_client.h"
+#include "tdc_build_config.h"
+
+#include <QDir>
+#include <QLocale>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+const QString kId = QStringLiteral("id");
+const QString kWeb = QStringLiteral("web");
+const QString kSetting = QStringLiteral("setting");
+const QString kMain = QStringLiteral("main");
+
+const QString kCompanyCode = QStringLiteral("Company Code");
+const QString kCompanyName = QStringLiteral("Company Name");
+const QString kUserName = QStringLiteral("User Name");
+const QString kLoginName = QStringLiteral("Login Name");
+const QString kUserId = QStringLiteral("User ID");
+const QString kUserPassword = QStringLiteral("User Password");
+const QString kUrl = QStringLiteral("URL");
+const QString kScaleFactor = QStringLiteral("ScaleFactor");
+const QString kLeft = QStringLiteral("Left");
+const QString kTop = QStringLiteral("Top");
+const QString kHeight = QStringLiteral("Height");
+const QString kWidth = QStringLiteral("Width");
+
+// The user's decimal separator, and no group separator, so that every value written
+// reads back unchanged.
+QString FormatScaleFactor(float value)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(double(value), 'g', 15);
+}
+
+// "1,25" under a point locale does not convert (the comma is not taken as a group
+// separator); neither does a value no text size could be scaled by.
+float ParseScaleFactor(const QString &text)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::RejectGroupSeparator);
+    bool ok = false;
+    const double value = locale.toDouble(text, &ok);
+    if (!ok || !std::isfinite(value) || value <= 0.0
+        || value > double(std::numeric_limits<float>::max()))
+        return 1.0f;
+    return float(value);
+}
+
+} // namespace
+
+bool TdcDataServices::LoadLocalSettings()
+{
+    const IniFile ini(SettingsFilePath());
+    FCompanyCode = ini.readString(kId, kCompanyCode);
+    FCompanyName = ini.readString(kId, kCompanyName);
+    FUserName = ini.readString(kId, kUserName);
+    FLoginName = ini.readString(kId, kLoginName);
+    FUserID = ini.readString(kId, kUserId);
+    FUserPassword = Protector().unprotect(ini.readString(kId, kUserPassword));
+    FServerURL = ini.readString(kWeb, kUrl, QStringLiteral(TDC_DEFAULT_SERVER_URL));
+    FScaleFactor = ParseScaleFactor(ini.readString(kSetting, kScaleFactor));
+    FMainLeft = ini.readInteger(kMain, kLeft, 0);
+    FMainTop = ini.readInteger(kMain, kTop, 0);
+    FMainHeight = ini.readInteger(kMain, kHeight, 0);
+    FMainWidth = ini.readInteger(kMain, kWidth, 0);
+    FRestClient->setBaseUrl(FServerURL);
+    return true;
+}
+
+bool TdcDataServices::SaveLocalSettings()
+{
+    // Read first: sections and keys this program does not know ("web" among them) are
+    // written back as they stood.
+    IniFile ini(SettingsFilePath());
+    ini.writeString(kId, kCompanyCode, FCompanyCode);
+    ini.writeString(kId, kCompanyName, FCompanyName);
+    ini.writeString(kId, kUserName, FUserName);
+    ini.writeString(kId, kLoginName, FLoginName);
+    ini.writeString(kId, kUserId, FUserID);
+    ini.writeString(kId, kUserPassword, Protector().protect(FUserPassword));
+    ini.writeString(kSetting, kScaleFactor, FormatScaleFactor(FScaleFactor));
+    ini.writeInteger(kMain, kLeft, FMainLeft);
+    ini.writeInteger(kMain, kTop, FMainTop);
+    ini.writeInteger(kMain, kHeight, FMainHeight);
+    ini.writeInteger(kMain, kWidth, FMainWidth);
+    ini.save();
+    return true;
+}
+
+void TdcDataServices::SetPasswordKeyStore(PasswordProtector::KeyStore store)
+{
+    FKeyStore = store;
+    FPasswordProtector.reset();
+}
+
+PasswordProtector &TdcDataServices::Protector()
+{
+    if (!FPasswordProtector)
+        FPasswordProtector = std::make_unique<PasswordProtector>(
+            QDir(LocalDataPath()).filePath(QStringLiteral("TMDS.key")), FKeyStore);
+    return *FPasswordProtector;
+}
