@@ -60,6 +60,8 @@ public:
     QByteArray toCompactJson() const;
 
 private:
+    friend struct JsonParseHandler;
+
     Type m_type = Type::Null;
     bool m_bool = false;
     QString m_text; // string content or number digits
