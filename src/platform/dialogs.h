@@ -15,6 +15,7 @@ public:
     virtual bool present(DialogKind kind, const QString &text) = 0;
 };
 
+// Without a presenter the text goes to the log and Confirm answers No.
 namespace Dialogs {
 void setPresenter(DialogPresenter *presenter); // not owned; nullptr removes it
 DialogPresenter *presenter();
@@ -25,8 +26,9 @@ bool Confirm(const QString &text); // only Yes proceeds
 void ShowMessage(const QString &text);
 } // namespace Dialogs
 
-// Records every box instead of showing it and answers from a queue of pre-set answers
-// (true when the queue is empty). Installs itself while it lives.
+// Records every box instead of showing it and answers questions from a queue of pre-set
+// answers (true when the queue is empty); boxes with one OK button leave the queue alone.
+// Installs itself while it lives and puts the previous presenter back when it dies.
 class RecordingDialogs : public DialogPresenter
 {
 public:

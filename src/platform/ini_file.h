@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -15,6 +16,11 @@ public:
 // An INI text file. Lines the program does not know (other sections, other keys,
 // comments) are kept in place through every save. Values are escaped so that a CR or LF
 // inside a value can never start a new key or section, and read back unchanged.
+// Section and key names match without regard to case; a write keeps the spelling that
+// the file already has. Blanks around names and values are not part of them: a value
+// that needs its outer blanks, holds a CR or LF or begins with a double quote is written
+// in double quotes with backslash escapes (\\ \" \r \n); any other value is written and
+// read as it stands, so hand-written values such as C:\path mean what they say.
 class IniFile
 {
 public:
@@ -29,6 +35,8 @@ public:
     // with "0x"; anything else gives the default.
     int readInteger(const QString &section, const QString &key, int defaultValue) const;
 
+    // Names are the program's own: a section name holding "]", a key name holding "=", an
+    // empty key, a line break or outer blanks in either throws std::invalid_argument.
     void writeString(const QString &section, const QString &key, const QString &value);
     void writeInteger(const QString &section, const QString &key, int value);
 
@@ -40,7 +48,7 @@ public:
 private:
     struct Line
     {
-        QString raw;     // the line as it stood, for lines we do not rewrite
+        QByteArray raw;  // the line's bytes as they stood, for lines we do not rewrite
         QString section; // the section this line belongs to
         QString key;     // empty for section headers, comments and blank lines
         QString value;   // unescaped
@@ -48,7 +56,11 @@ private:
         bool modified = false;
     };
     int find(const QString &section, const QString &key) const;
+    int insertionPoint(const QString &section) const;
+    void parse(const QByteArray &content);
 
     QString m_path;
     QList<Line> m_lines;
+    QByteArray m_newline = "\n"; // the file's own line end is kept
+    bool m_bom = false;
 };

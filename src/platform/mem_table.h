@@ -17,6 +17,10 @@ struct FieldDef
 
 // A small in-memory table: named, typed fields, records, a current record, locate and a
 // one-field filter. Values are QVariants; an invalid QVariant is a null field.
+// Stored metatypes: String and Memo QString, Integer int, LargeInt qlonglong, Float double,
+// Currency double rounded to four decimals, Date QDate, Time QTime, DateTime QDateTime,
+// Boolean bool. setValue converts to these and throws std::invalid_argument for a value
+// that does not convert (text "12x" into an Integer field, 1.5 into an Integer field).
 class MemTable
 {
 public:
@@ -26,29 +30,35 @@ public:
     void clear();                              // all records, keeps the fields
     void reset();                              // fields and records
 
-    // Navigation over the records that pass the filter.
+    // Navigation over the records that pass the filter. next() on the last record sets
+    // eof and stays on that record.
     int recordCount() const;
     void first();
     void next();
     bool eof() const;
     bool isEmpty() const { return recordCount() == 0; }
     int recNo() const; // 0-based among the visible records; -1 when there is none
-    void setRecNo(int recNo);
+    void setRecNo(int recNo); // throws std::out_of_range outside 0..recordCount()-1
 
-    void append(); // a new record with every field null; it becomes the current one
+    // A new record with every field null; it becomes the current one. Under a filter, an
+    // appended record stays visible until the filter is set again.
+    void append();
     void deleteCurrent();
 
     // Values of the current record. Unknown field names throw std::out_of_range.
     QVariant value(const QString &field) const;
     QString text(const QString &field) const; // null gives ""
     bool isNull(const QString &field) const;
-    void setValue(const QString &field, const QVariant &value); // String values cut to size
+    // String values cut to size. Throws std::logic_error when there is no current record.
+    void setValue(const QString &field, const QVariant &value);
     void setNull(const QString &field);
 
-    // Moves to the first visible record whose field's text equals `value` exactly.
+    // Moves to the first visible record whose field's text equals `value` exactly; stays
+    // where it was when there is none.
     bool locate(const QString &field, const QString &value);
 
     // Only records whose field's text equals `value` are visible; clearFilter shows all.
+    // Both move to the first visible record.
     void setFilter(const QString &field, const QString &value);
     void clearFilter();
 
@@ -58,7 +68,9 @@ public:
     // Replaces fields and records with a JSON array of objects: one String field per
     // member of the first element, values as text. With a root element the array is that
     // member of the object `json`; otherwise `json` itself must be the array.
-    // Throws JsonError when the shape does not fit.
+    // JSON null gives a null field, a missing member too; members that the first element
+    // lacks are ignored; an empty array gives no fields. Throws JsonError when the shape
+    // does not fit, and then leaves the table as it was.
     void loadJson(const JsonValue &json, const QString &rootElement = {});
 
 private:
@@ -69,6 +81,7 @@ private:
     QList<QList<QVariant>> m_records;
     QList<int> m_view; // indexes into m_records that pass the filter
     int m_current = -1; // index into m_view
+    bool m_eof = true;
     int m_filterField = -1;
     QString m_filterValue;
 };
