@@ -1,0 +1,199 @@
+#include "app/account_login.h"
+
+#include "app/controls.h"
+#include "platform/dialogs.h"
+#include "service/data_services.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QPointer<TformAccount> gAccount;
+
+QLineEdit *NewEdit(QWidget *parent, const QString &name, const QRect &geometry)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    edit->setGeometry(geometry);
+    return edit;
+}
+
+// Right-aligned caption placed 109 left of its edit and 2 lower.
+QLabel *NewCaption(QWidget *parent, const QString &name, const QString &text, int width, QLineEdit *edit)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setWordWrap(false);
+    label->setGeometry(edit->x() - 109, edit->y() + 2, width, 20);
+    label->setBuddy(edit);
+    return label;
+}
+
+QPushButton *NewButton(QWidget *parent, const QString &name, const QRect &geometry, QAction *action)
+{
+    auto *button = new QPushButton(parent);
+    button->setObjectName(name);
+    button->setGeometry(geometry);
+    BindAction(button, action);
+    return button;
+}
+
+QAction *NewAction(QObject *list, const QString &name, const QString &text)
+{
+    auto *action = new QAction(text, list);
+    action->setObjectName(name);
+    return action;
+}
+
+} // namespace
+
+TformAccount::TformAccount(QObject *AOwner)
+    : QObject(AOwner)
+{
+    setObjectName(u"formAccount"_s);
+
+    ActionListLogin = new QObject(this);
+    ActionListLogin->setObjectName(u"ActionListLogin"_s);
+    actLogin = NewAction(ActionListLogin, u"actLogin"_s, u"Login"_s);
+    actLogout = NewAction(ActionListLogin, u"actLogout"_s, u"Logout"_s);
+    actDemoMode = NewAction(ActionListLogin, u"actDemoMode"_s, u"Demo Mode"_s);
+    connect(actLogin, &QAction::triggered, this, &TformAccount::actLoginExecute);
+    connect(actLogout, &QAction::triggered, this, &TformAccount::actLogoutExecute);
+    connect(actDemoMode, &QAction::triggered, this, &TformAccount::actDemoModeExecute);
+
+    layoutDetail = new QWidget;
+    layoutDetail->setObjectName(u"layoutDetail"_s);
+    layoutDetail->setWindowTitle(u"Account"_s);
+    layoutDetail->resize(321, 353);
+    auto *fill = new QVBoxLayout(layoutDetail);
+    fill->setContentsMargins(0, 0, 0, 0);
+
+    TabControlAccount = new QStackedWidget(layoutDetail);
+    TabControlAccount->setObjectName(u"TabControlAccount"_s);
+    fill->addWidget(TabControlAccount);
+    tabLogin = new QWidget;
+    tabLogin->setObjectName(u"tabLogin"_s);
+    tabLogout = new QWidget;
+    tabLogout->setObjectName(u"tabLogout"_s);
+    TabControlAccount->addWidget(tabLogin);
+    TabControlAccount->addWidget(tabLogout);
+    TabControlAccount->setCurrentWidget(tabLogin);
+
+    Layout1 = new QWidget(tabLogin);
+    Layout1->setObjectName(u"Layout1"_s);
+    Layout1->resize(262, tabLogin->height());
+    KeepCentredHorizontally(Layout1);
+    edLoginName = NewEdit(Layout1, u"edLoginName"_s, {105, 34, 148, 22});
+    labLoginName = NewCaption(Layout1, u"labLoginName"_s, u"Login Name:"_s, 105, edLoginName);
+    edPassword = NewEdit(Layout1, u"edPassword"_s, {105, 64, 148, 22});
+    edPassword->setEchoMode(QLineEdit::Password);
+    labPassword = NewCaption(Layout1, u"labPassword"_s, u"Password:"_s, 106, edPassword);
+    btnLogin = NewButton(Layout1, u"btnLogin"_s, {48, 127, 167, 32}, actLogin);
+    btnLogin->setDefault(true);
+    btnDemoMode = NewButton(Layout1, u"btnDemoMode"_s, {48, 276, 167, 32}, actDemoMode);
+    // Enter in either field signs in, as the default button of the page would.
+    for (QLineEdit *edit : {edLoginName, edPassword})
+        connect(edit, &QLineEdit::returnPressed, btnLogin, &QPushButton::click);
+    QWidget::setTabOrder(edLoginName, edPassword);
+    QWidget::setTabOrder(edPassword, btnLogin);
+    QWidget::setTabOrder(btnLogin, btnDemoMode);
+
+    Layout2 = new QWidget(tabLogout);
+    Layout2->setObjectName(u"Layout2"_s);
+    Layout2->resize(240, tabLogout->height());
+    KeepCentredHorizontally(Layout2);
+    labUser = new QLabel(Layout2);
+    labUser->setObjectName(u"labUser"_s);
+    labUser->setGeometry(1, 44, 237, 17);
+    labUser->setAlignment(Qt::AlignCenter);
+    btnLogout = NewButton(Layout2, u"btnLogout"_s, {68, 115, 105, 32}, actLogout);
+}
+
+TformAccount::~TformAccount()
+{
+    delete layoutDetail.data();
+}
+
+void TformAccount::PlaceIn(QWidget *ALayout)
+{
+    MoveIntoLayout(layoutDetail, ALayout);
+    TdcDataServices &dataService = TdcDataServices::DataService();
+    if (!dataService.LoginName().isEmpty()) {
+        labUser->setText(u"User: "_s + dataService.UserName());
+        TabControlAccount->setCurrentWidget(tabLogout);
+        btnLogout->setFocus();
+    } else {
+        TabControlAccount->setCurrentWidget(tabLogin);
+        edLoginName->setFocus();
+    }
+}
+
+void TformAccount::ShowContent()
+{
+    layoutDetail->setVisible(true);
+    UpdateDemoButton();
+}
+
+void TformAccount::UpdateDemoButton()
+{
+    const bool demo = TdcDataServices::DataService().DemoMode();
+    btnDemoMode->setText(demo ? u"Exit Demo Mode"_s : u"Enter Demo Mode"_s);
+    edLoginName->setEnabled(!demo);
+    edPassword->setEnabled(!demo);
+    btnLogin->setEnabled(!demo);
+}
+
+void TformAccount::actLoginExecute()
+{
+    TdcDataServices &dataService = TdcDataServices::DataService();
+    // A successful sign-in raises the login event inside LoginUser; the main window only
+    // schedules its switch from there, so this screen is still alive afterwards.
+    if (dataService.LoginUser(edLoginName->text(), edPassword->text()))
+        dataService.SaveLocalSettings();
+    else
+        Dialogs::ShowError(u"Login Error: "_s + dataService.LastErrorMessage());
+}
+
+void TformAccount::actLogoutExecute()
+{
+    TdcDataServices &dataService = TdcDataServices::DataService();
+    if (dataService.LogoutUser()) {
+        labUser->clear();
+        TabControlAccount->setCurrentWidget(tabLogin);
+    } else {
+        Dialogs::ShowError(u"Logout Error: "_s + dataService.LastErrorMessage());
+    }
+}
+
+void TformAccount::actDemoModeExecute()
+{
+    TdcDataServices &dataService = TdcDataServices::DataService();
+    dataService.SetDemoMode(!dataService.DemoMode());
+    UpdateDemoButton();
+}
+
+void ShowAccount(QWidget *AParent)
+{
+    if (!gAccount) {
+        gAccount = new TformAccount(AParent);
+        gAccount->PlaceIn(AParent);
+    }
+    gAccount->ShowContent();
+}
+
+void ReleaseAccount()
+{
+    if (!gAccount)
+        return;
+    if (QWidget *content = gAccount->Content())
+        content->hide();
+    delete gAccount.data();
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class MenuList;
+class MenuListItem;
+class NavigationDrawer;
+class QLabel;
+class QTimer;
+class QToolButton;
+class TdcDataServices;
+
+// The one top-level window: a title bar, the navigation drawer and the center that holds
+// one screen at a time. It signs the stored user in at start and follows the data
+// module's login event.
+class TformMain : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TformMain(QWidget *parent = nullptr); // FormCreate
+    ~TformMain() override;                         // FormDestroy
+
+    void SetNextCenter(const QString &name);
+    void ChangeCenter();
+    void ReleaseCenters();
+    void UpdateMenu(bool boLogin);
+    void DoLoginEvent(bool boLogin);
+    bool HandleAppEvent(Qt::ApplicationState aAppEvent);
+
+    QString NextCenter() const { return FNextCenter; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void FormShow();
+    void FormClose();
+    void TimerStartTimer();
+    void TimerChangeCenterTimer();
+    void lbMenuItemClick(MenuListItem *Item);
+
+    QString FNextCenter;
+    // Only to unsubscribe from the login event if the module outlives this window.
+    QPointer<TdcDataServices> FDataService;
+
+    QWidget *layoutDetail;
+    QWidget *toolBarMain;
+    QLabel *labTitle;
+    QToolButton *btnMV;
+    NavigationDrawer *multiView;
+    QLabel *Image1;
+    MenuList *lbMenu;
+    MenuListItem *lbiAccount;
+    MenuListItem *lbiDashboard;
+    MenuListItem *lbiStoreList;
+    MenuListItem *lbiUserList;
+    MenuListItem *lbiAbout;
+    QTimer *TimerStart;
+    QTimer *TimerChangeCenter;
+};

@@ -1,0 +1,40 @@
+#include "app/message_box_presenter.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+using namespace Qt::StringLiterals;
+
+bool MessageBoxPresenter::present(DialogKind kind, const QString &text)
+{
+    QMessageBox box(QApplication::activeWindow());
+    // Texts may come from the server; they are shown as they stand, never as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    switch (kind) {
+    case DialogKind::Error:
+        box.setIcon(QMessageBox::Critical);
+        box.setWindowTitle(u"Error"_s);
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case DialogKind::Warning:
+        box.setIcon(QMessageBox::Warning);
+        box.setWindowTitle(u"Warning"_s);
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case DialogKind::Confirmation:
+        box.setIcon(QMessageBox::Question);
+        box.setWindowTitle(u"Confirm"_s);
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        // Confirmations guard deletions: a stray Enter must not say yes.
+        box.setDefaultButton(QMessageBox::No);
+        break;
+    case DialogKind::Message:
+        box.setIcon(QMessageBox::Information);
+        box.setWindowTitle(u"Information"_s);
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    }
+    const int answer = box.exec();
+    return kind != DialogKind::Confirmation || answer == QMessageBox::Yes;
+}
