@@ -37,6 +37,14 @@ struct RestRequest
 // resource + id, the id percent-encoded as one path segment ("api/store/" + "17").
 QString resourceWithId(const QString &resource, const QString &id);
 
+// The protocols a redirect may lead to from a request to `url`: "https" alone from an
+// https URL, so no redirect ever downgrades the connection.
+QByteArray redirectProtocolsFor(const QString &url);
+
+// True when a redirect from `currentUrl` to the Location value `location` would leave
+// https for http.
+bool isHttpsDowngrade(const QString &currentUrl, const QByteArray &location);
+
 struct RestReply
 {
     int statusCode = 0;
@@ -70,10 +78,15 @@ public:
 
     // Runs the request on a worker thread over a connection of its own that shares the
     // base URL and the cookies. Exactly one of the callbacks runs, on the thread of
-    // `context`, and only while `context` is alive.
+    // `context`, and only while `context` is alive; none runs once the client is destroyed.
+    // Call it on the thread of `context`; throws std::invalid_argument otherwise.
     void executeInBackground(const RestRequest &request, QObject *context,
                              std::function<void(const RestReply &)> done,
                              std::function<void(const QString &error)> failed = {});
+
+    // Blocks until every background request has ended; their callbacks are then queued on
+    // their context's thread but not yet run.
+    void waitForBackgroundWork();
 
     // Cookies currently held, as "name=value" pairs; for tests and diagnostics.
     QList<QByteArray> cookies() const;
