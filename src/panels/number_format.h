@@ -1,0 +1,79 @@
+#pragma once
+// Money amounts and number patterns shared by the grid and the dashboard builders.
+// Core only: no widget or GUI header comes in through here.
+
+#include <QLocale>
+#include <QString>
+#include <QtGlobal>
+
+#include <compare>
+#include <optional>
+
+// A signed fixed-point amount with four decimals: a count of ten-thousandths.
+// Sums and differences are exact (they saturate at the ends of the range rather
+// than wrap); quotients are rounded once, halves to even.
+class Amount
+{
+public:
+    static constexpr int kDecimals = 4;
+    static constexpr qint64 kUnitsPerWhole = 10000;
+
+    constexpr Amount() = default;
+
+    static constexpr Amount FromUnits(qint64 nUnits)
+    {
+        Amount a;
+        a.FUnits = nUnits;
+        return a;
+    }
+    // Empty when the whole number does not fit the range.
+    static std::optional<Amount> FromWhole(qint64 nWhole);
+    // Rounded to four decimals, halves to even; empty when not finite or out of range.
+    static std::optional<Amount> FromDouble(double nValue);
+    // A plain decimal in the given locale's format: optional sign, digits, the
+    // locale's decimal separator, digits; surrounding blanks are ignored. No grouping,
+    // no currency sign. More than four decimals are rounded, halves to even.
+    static std::optional<Amount> Parse(const QString &sText, const QLocale &aLocale = QLocale());
+
+    // nNumerator * nFactor / nDenominator, rounded once to four decimals, halves to even.
+    // Empty when the denominator is zero or the result is out of range.
+    static std::optional<Amount> Quotient(Amount nNumerator, Amount nDenominator, qint64 nFactor = 1);
+    // nPart / nWhole * 100, rounded as Quotient.
+    static std::optional<Amount> Percent(Amount nPart, Amount nWhole) { return Quotient(nPart, nWhole, 100); }
+
+    constexpr qint64 Units() const { return FUnits; }
+    double ToDouble() const { return double(FUnits) / double(kUnitsPerWhole); }
+    constexpr bool IsZero() const { return FUnits == 0; }
+    Amount Abs() const;
+    // Rounded to nDecimals (0 to 4), halves to even.
+    Amount RoundedTo(int nDecimals) const;
+
+    friend Amount operator+(Amount a, Amount b);
+    friend Amount operator-(Amount a, Amount b);
+    friend Amount operator-(Amount a);
+    Amount &operator+=(Amount b) { return *this = *this + b; }
+    Amount &operator-=(Amount b) { return *this = *this - b; }
+    friend constexpr auto operator<=>(Amount, Amount) = default;
+
+private:
+    qint64 FUnits = 0;
+};
+
+// Writes a value with a number pattern:
+//  "0"  a digit that is always written; "#" a digit written only when significant.
+//       The integer part is never cut short.
+//  "."  the decimal point: the digit positions after it give the number of decimals,
+//       rounded halves to even; written as the locale's decimal separator.
+//  ","  among the integer positions: group the integer part in threes with the
+//       locale's group separator.
+//  Any other character (a "$", a "%", a blank) is copied where it stands; "%" does
+//  not scale the value. A negative value gets a leading "-", before any literal.
+// An empty pattern gives FormatGeneral.
+QString FormatNumber(const QString &sPattern, Amount nValue, const QLocale &aLocale = QLocale());
+// A floating-point value is rounded straight to the pattern's decimals (at most four
+// are kept). Not-finite or out-of-range values give an empty text.
+QString FormatNumber(const QString &sPattern, double nValue, const QLocale &aLocale = QLocale());
+
+// General number text: up to 15 significant digits, no trailing zeros, no grouping,
+// the locale's decimal separator.
+QString FormatGeneral(Amount nValue, const QLocale &aLocale = QLocale());

@@ -1,0 +1,130 @@
+#include "panels/report_base.h"
+
+#include "panels/panel_controls.h"
+
+#include <QLabel>
+#include <QWidget>
+
+#include <algorithm>
+
+using tdc::panels::PixelRect;
+using tdc::panels::TcvRectangle;
+
+namespace {
+constexpr float kLeft = 10;
+constexpr float kTitleBandHeight = 40;
+constexpr float kTitleFontSize = 13;
+constexpr float kTitleBottomMargin = 2;
+} // namespace
+
+TcvReportBase::TcvReportBase(QWidget *aLayout, float nScaleFactor) : FScaleFactor(nScaleFactor)
+{
+    FMainLayout = new QWidget(aLayout);
+    FMainLayout->setObjectName(QStringLiteral("MainLayout"));
+    FMainLayout->setAttribute(Qt::WA_TransparentForMouseEvents);
+    FMainLayout->lower();
+
+    FTitleRect = new TcvRectangle(FMainLayout);
+    FTitleRect->setObjectName(QStringLiteral("TitleRect"));
+    FTitleHeight = kTitleBandHeight * nScaleFactor;
+
+    FTitleLabel = new QLabel(FTitleRect);
+    FTitleLabel->setObjectName(QStringLiteral("TitleLabel"));
+    // Titles come from report data: never read them as markup.
+    FTitleLabel->setTextFormat(Qt::PlainText);
+    FTitleLabel->setWordWrap(true);
+    FTitleLabel->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    QPalette pal = FTitleLabel->palette();
+    pal.setColor(QPalette::WindowText, QColor::fromRgb(tdc::panels::kBlack));
+    FTitleLabel->setPalette(pal);
+    QFont font = FTitleLabel->font();
+    font.setBold(true);
+    font.setPointSizeF(kTitleFontSize * nScaleFactor);
+    FTitleLabel->setFont(font);
+
+    ApplyGeometry();
+    FTitleLabel->show();
+    FTitleRect->show();
+    FMainLayout->show();
+}
+
+TcvReportBase::~TcvReportBase()
+{
+    if (!WidgetsAlive())
+        return;
+    FMainLayout->hide();
+    delete FTitleLabel;
+    delete FTitleRect;
+    delete FMainLayout.data();
+}
+
+QString TcvReportBase::Title() const
+{
+    return FTitleLabel->text();
+}
+
+void TcvReportBase::SetTitle(const QString &sTitle)
+{
+    FTitleLabel->setText(sTitle);
+}
+
+QWidget *TcvReportBase::MainLayout() const
+{
+    return FMainLayout.data();
+}
+
+void TcvReportBase::SetTop(float nTop)
+{
+    FTop = nTop;
+    ApplyGeometry();
+}
+
+void TcvReportBase::SetWidth(float nWidth)
+{
+    FWidth = nWidth;
+    ApplyGeometry();
+}
+
+void TcvReportBase::SetHeight(float nHeight)
+{
+    FHeight = nHeight;
+    ApplyGeometry();
+}
+
+void TcvReportBase::SetScaleFactor(float x)
+{
+    FScaleFactor = x;
+    FTitleHeight = kTitleBandHeight * x;
+    QFont font = FTitleLabel->font();
+    font.setPointSizeF(kTitleFontSize * x);
+    FTitleLabel->setFont(font);
+    AlignControls();
+}
+
+float TcvReportBase::TitleDockHeight() const
+{
+    return FTitleRect->isHidden() ? 0 : FTitleHeight;
+}
+
+void TcvReportBase::SetTitleVisible(bool boVisible)
+{
+    FTitleRect->setVisible(boVisible);
+    AlignControls();
+}
+
+void TcvReportBase::AlignControls()
+{
+    if (!WidgetsAlive())
+        return;
+    FTitleRect->setGeometry(PixelRect(QRectF(0, 0, FWidth, FTitleHeight)));
+    FTitleLabel->setGeometry(PixelRect(QRectF(0, 0, FWidth, std::max(0.0f, FTitleHeight - kTitleBottomMargin))));
+}
+
+void TcvReportBase::ApplyGeometry()
+{
+    if (!WidgetsAlive())
+        return;
+    const float painted = std::max(FHeight, PaintedBottom());
+    FMainLayout->setGeometry(PixelRect(QRectF(kLeft, FTop, FWidth, painted)));
+    AlignControls();
+}

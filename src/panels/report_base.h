@@ -1,0 +1,69 @@
+#pragma once
+// The titled panel every dashboard report is shown in.
+
+#include <QPointer>
+#include <QString>
+
+class QLabel;
+class QWidget;
+namespace tdc::panels {
+class TcvRectangle;
+}
+
+// A panel is a plain object: it builds a small tree of widgets, parents its root
+// (MainLayout) to the container given at construction, and frees that tree when it
+// is destroyed. Sizes are device-independent units; every size and font size the
+// panel sets itself is multiplied by its scale factor.
+class TcvReportBase
+{
+public:
+    TcvReportBase(QWidget *aLayout, float nScaleFactor);
+    virtual ~TcvReportBase();
+    TcvReportBase(const TcvReportBase &) = delete;
+    TcvReportBase &operator=(const TcvReportBase &) = delete;
+
+    QString Title() const;
+    void SetTitle(const QString &sTitle);
+    QWidget *MainLayout() const;
+    float Top() const { return FTop; }
+    void SetTop(float nTop);
+    float Width() const { return FWidth; }
+    void SetWidth(float nWidth);
+    float Height() const { return FHeight; }
+    float ScaleFactor() const { return FScaleFactor; }
+
+    virtual void SetScaleFactor(float x);
+    // Called by the dashboard after it has filled a panel and after each re-scale.
+    virtual void ReplaceWithImage() = 0;
+
+    // The title band and its label, for the panels' own layout and for tests.
+    tdc::panels::TcvRectangle *TitleRect() const { return FTitleRect; }
+    QLabel *TitleLabel() const { return FTitleLabel; }
+
+protected:
+    void SetHeight(float nHeight);
+    // The band's scaled height, shown or not; TitleDockHeight is the room it takes
+    // at the top of the panel: 0 while it is hidden.
+    float TitleBandHeight() const { return FTitleHeight; }
+    float TitleDockHeight() const;
+    void SetTitleVisible(bool boVisible);
+    // False once the container took the widget tree down with it; the panel must
+    // then not touch or free any of its widgets.
+    bool WidgetsAlive() const { return !FMainLayout.isNull(); }
+    // Places the children after a size change. Overrides call the base first.
+    virtual void AlignControls();
+    // Lowest point any child paints at, when it reaches below Height().
+    virtual float PaintedBottom() const { return 0; }
+    // Re-applies the panel's position and size to its root widget, then AlignControls.
+    void ApplyGeometry();
+
+private:
+    tdc::panels::TcvRectangle *FTitleRect = nullptr;
+    QLabel *FTitleLabel = nullptr;
+    QPointer<QWidget> FMainLayout;
+    float FScaleFactor = 1;
+    float FTitleHeight = 40;
+    float FTop = 0;
+    float FWidth = 200;
+    float FHeight = 100;
+};

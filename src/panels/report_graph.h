@@ -1,0 +1,59 @@
+#pragma once
+// The chart panel: a chart under the title band, for line, stacked bar and pie charts.
+
+#include "panels/report_base.h"
+
+#include <QColor>
+#include <QString>
+
+#include <array>
+#include <memory>
+
+class QChart;
+class QChartView;
+
+enum class TcvSeriesType { Line, StackedBar, Pie };
+
+class TcvReportGraph final : public TcvReportBase
+{
+public:
+    // Colours that pie slices take, in the order they are added.
+    static const std::array<QRgb, 15> &PiePalette();
+    // Slices below this share of the pie's total are drawn as one combined slice.
+    static constexpr double kCombinedBelowPercent = 3;
+
+    TcvReportGraph(QWidget *aLayout, float nScaleFactor);
+    ~TcvReportGraph() override;
+
+    // The kind of series AddSeries creates; existing series keep their kind.
+    TcvSeriesType Style() const { return FStyle; }
+    void SetStyle(TcvSeriesType nStyle) { FStyle = nStyle; }
+    QString XTitle() const;
+    void SetXTitle(const QString &sTitle);
+    QString YTitle() const;
+    void SetYTitle(const QString &sTitle);
+
+    // Returns the new series' index.
+    int AddSeries(const QString &sTitle);
+    int SeriesCount() const;
+    // Invalid series indexes are ignored. The label is shown along the x axis.
+    void AddXY(int nSeries, const QString &sLabel, double axisX, double axisY);
+    // The point takes the series' next x position: 0, 1, 2 ...
+    void AddY(int nSeries, const QString &sLabel, double axisY);
+    // Adds a slice to series 0, creating that series on an empty chart.
+    void AddPieSlice(const QString &sTitle, double nValue);
+
+    void SetScaleFactor(float x) override;
+    void ReplaceWithImage() override {}
+
+    QChart *Chart() const;
+    QChartView *ChartView() const;
+
+protected:
+    void AlignControls() override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+    TcvSeriesType FStyle = TcvSeriesType::Line;
+};

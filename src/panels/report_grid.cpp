@@ -1,0 +1,546 @@
+#include "panels/report_grid.h"
+
+#include "panels/number_format.h"
+#include "panels/panel_controls.h"
+
+#include <QLabel>
+#include <QLocale>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWidget>
+
+#include <algorithm>
+
+using tdc::panels::PixelRect;
+
+namespace {
+constexpr float kBaseRowHeight = 22;
+constexpr float kCellFontSize = 13;
+constexpr QRgb kHeaderFill = 0xFFD2E4E6;
+constexpr QRgb kTintedFill = 0xFFE4EDF1;
+
+bool IsHeader(TcvRowType t)
+{
+    return t == TcvRowType::rtHeader || t == TcvRowType::rtDoubleHeader;
+}
+} // namespace
+
+// The grid area: one widget that paints the frame, every column and the totals rule.
+class TcvReportGrid::GridArea final : public QWidget
+{
+public:
+    GridArea(TcvReportGrid *aGrid, QWidget *aParent) : QWidget(aParent), FGrid(aGrid) {}
+
+protected:
+    void paintEvent(QPaintEvent *e) override
+    {
+        QPainter p(this);
+        FGrid->PaintGrid(p, e->rect());
+    }
+
+private:
+    TcvReportGrid *FGrid;
+};
+
+// ---------------------------------------------------------------------------
+// TcvReportCell
+
+TcvReportCell::TcvReportCell(TcvReportColumn *aColumn, TcvRowType nType) : FColumn(aColumn), FRowType(nType)
+{
+    const TcvReportGrid *grid = aColumn->Grid();
+    SetHeight(grid->RowHeight());
+    FFontSize = kCellFontSize * grid->ScaleFactor();
+    FAlign = nType == TcvRowType::rtDoubleHeader ? Qt::AlignHCenter : aColumn->TextAlign();
+    if (IsHeader(nType))
+        FFill = kHeaderFill;
+    else
+        FFill = aColumn->RowCells().size() % 2 == 0 ? kTintedFill : tdc::panels::kWhite;
+}
+
+void TcvReportCell::SetText(const QString &sText)
+{
+    FText = sText;
+    FColumn->Changed();
+}
+
+void TcvReportCell::SetFontSize(float nSize)
+{
+    FFontSize = nSize;
+    FColumn->Changed();
+}
+
+void TcvReportCell::SetHeight(float nRowHeight)
+{
+    FHeight = FRowType == TcvRowType::rtDoubleHeader ? 2 * nRowHeight : nRowHeight;
+    FColumn->Changed();
+}
+
+void TcvReportCell::SetHorzAlign(Qt::Alignment nAlign)
+{
+    FAlign = nAlign & Qt::AlignHorizontal_Mask;
+    FColumn->Changed();
+}
+
+Qt::Edges TcvReportCell::Sides() const
+{
+    return IsHeader(FRowType) ? Qt::Edges(Qt::TopEdge | Qt::BottomEdge) : Qt::Edges();
+}
+
+QColor TcvReportCell::Stroke()
+{
+    return QColor::fromRgb(tdc::panels::kSilver);
+}
+
+void TcvReportCell::Paint(QPainter &p, const QRect &r) const
+{
+    p.fillRect(r, QColor::fromRgb(FFill));
+    tdc::panels::DrawSides(p, r, Sides(), Stroke());
+    if (FText.isEmpty())
+        return;
+    if (p.font().pointSizeF() != qreal(FFontSize)) {
+        QFont font = p.font();
+        font.setPointSizeF(FFontSize);
+        p.setFont(font);
+    }
+    const QRectF textRect(r.left(), r.top(), std::max(0.0f, float(r.width()) - kRightMargin), r.height());
+    p.drawText(textRect, int(FAlign | VertAlign() | Qt::TextWordWrap), FText);
+}
+
+// ---------------------------------------------------------------------------
+// TcvReportColumn
+
+TcvReportColumn::TcvReportColumn(TcvReportGrid *aGrid) : FGrid(aGrid)
+{
+    SetShowColumnLine(false);
+}
+
+TcvReportColumn::~TcvReportColumn() = default;
+
+float TcvReportColumn::Width() const
+{
+    return FBodyWidth + 1;
+}
+
+QRectF TcvReportColumn::LineLayout() const
+{
+    // Columns are docked left after the one-unit left frame line.
+    float left = 1;
+    for (const auto &c : FGrid->Columns()) {
+        if (c.get() == this)
+            break;
+        left += c->Width();
+    }
+    return QRectF(left, 0, 1, std::max(0.0f, FGrid->FGridHeight - 1));
+}
+
+QRectF TcvReportColumn::ColLayout() const
+{
+    const QRectF strip = LineLayout();
+    return QRectF(strip.right(), 0, FBodyWidth, strip.height());
+}
+
+QRectF TcvReportColumn::CellRect(int nRow) const
+{
+    if (nRow < 0 || size_t(nRow) >= FRowCells.size())
+        return QRectF();
+    float top = 0;
+    for (int i = 0; i < nRow; ++i)
+        top += FRowCells[size_t(i)]->Height();
+    return QRectF(ColLayout().left(), top, FBodyWidth, FRowCells[size_t(nRow)]->Height());
+}
+
+void TcvReportColumn::SetNormalWidth(float nWidth)
+{
+    if (nWidth <= 0)
+        return;
+    FNormalWidth = nWidth;
+    FBodyWidth = nWidth * FGrid->ScaleFactor();
+    FGrid->UpdateWidth();
+}
+
+void TcvReportColumn::SetTitle(const QString &sTitle)
+{
+    FTitle = sTitle;
+    if (!FRowCells.empty())
+        FRowCells.front()->SetText(sTitle);
+}
+
+void TcvReportColumn::SetTextAlign(Qt::Alignment nAlign)
+{
+    FTextAlign = nAlign & Qt::AlignHorizontal_Mask;
+    for (const auto &cell : FRowCells)
+        cell->SetHorzAlign(FTextAlign);
+}
+
+void TcvReportColumn::SetShowColumnLine(bool boShow)
+{
+    FShowColumnLine = boShow;
+    if (boShow)
+        FColumnLineHeight = FGrid->FGridHeight;
+    else
+        FColumnLineHeight = FGrid->RowHeight() * (FGrid->UseDoubleHeader() ? 2 : 1);
+    Changed();
+}
+
+void TcvReportColumn::AddRow(TcvRowType nType)
+{
+    FRowCells.push_back(std::make_unique<TcvReportCell>(this, nType));
+    FGrid->UpdateHeight();
+}
+
+void TcvReportColumn::DeleteRow(int nRow)
+{
+    if (nRow < 0 || size_t(nRow) >= FRowCells.size())
+        return;
+    FRowCells.erase(FRowCells.begin() + nRow);
+    Changed();
+}
+
+void TcvReportColumn::UpdateSize()
+{
+    FBodyWidth = FNormalWidth * FGrid->ScaleFactor();
+    const float rowHeight = FGrid->RowHeight();
+    const float fontSize = kCellFontSize * FGrid->ScaleFactor();
+    for (const auto &cell : FRowCells) {
+        cell->FHeight = cell->FRowType == TcvRowType::rtDoubleHeader ? 2 * rowHeight : rowHeight;
+        cell->FFontSize = fontSize;
+    }
+    SetShowColumnLine(FShowColumnLine);
+}
+
+void TcvReportColumn::Changed() const
+{
+    FGrid->Repaint();
+}
+
+void TcvReportColumn::Paint(QPainter &p, float nLeft, const QRect &aExposed) const
+{
+    const QColor silver = TcvReportCell::Stroke();
+    p.fillRect(PixelRect(QRectF(nLeft, 0, 1, FColumnLineHeight)), silver);
+    const float bodyLeft = nLeft + 1;
+    float top = 0;
+    for (const auto &cell : FRowCells) {
+        const QRect r = PixelRect(QRectF(bodyLeft, top, FBodyWidth, cell->FHeight));
+        top += cell->FHeight;
+        if (r.bottom() < aExposed.top())
+            continue;
+        if (r.top() > aExposed.bottom())
+            break;
+        cell->Paint(p, r);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// TcvReportGrid
+
+TcvReportGrid::TcvReportGrid(QWidget *aLayout, float nScaleFactor) : TcvReportBase(aLayout, nScaleFactor)
+{
+    // The picture layer stays hidden: panels are always drawn live.
+    FPanelImage = new QLabel(MainLayout());
+    FPanelImage->setObjectName(QStringLiteral("PanelImage"));
+    FPanelImage->hide();
+    FGridLayout = new GridArea(this, MainLayout());
+    FGridLayout->setObjectName(QStringLiteral("GridLayout"));
+    AlignControls();
+    FGridLayout->show();
+}
+
+TcvReportGrid::~TcvReportGrid()
+{
+    FTotalLine.reset();
+    FColumns.clear();
+    if (!WidgetsAlive())
+        return;
+    delete FGridLayout;
+    delete FPanelImage;
+}
+
+QWidget *TcvReportGrid::GridLayout() const
+{
+    return FGridLayout;
+}
+
+QWidget *TcvReportGrid::PanelImage() const
+{
+    return FPanelImage;
+}
+
+float TcvReportGrid::RowHeight() const
+{
+    return FRowHeight * ScaleFactor();
+}
+
+void TcvReportGrid::SetRowHeight(float nBaseHeight)
+{
+    FRowHeight = nBaseHeight;
+    UpdateHeight();
+}
+
+void TcvReportGrid::SetRowCount(int nCount)
+{
+    FRowCount = nCount;
+    if (nCount <= 0)
+        return;
+    for (const auto &column : FColumns) {
+        while (column->FRowCells.size() < size_t(nCount))
+            column->AddRow(TcvRowType::rtBody);
+        while (column->FRowCells.size() > size_t(nCount))
+            column->DeleteRow(int(column->FRowCells.size()) - 1);
+    }
+}
+
+TcvReportColumn *TcvReportGrid::AddColumn(const QString &sTitle, float nWidth, TcvDataType nDataType, bool boShowLine)
+{
+    FColumns.push_back(std::make_unique<TcvReportColumn>(this));
+    TcvReportColumn *column = FColumns.back().get();
+    column->SetNormalWidth(nWidth);
+    column->SetDataType(nDataType);
+    if (nDataType == TcvDataType::cdtText)
+        column->SetTextAlign(Qt::AlignLeading);
+    column->AddRow(FUseDoubleHeader ? TcvRowType::rtDoubleHeader : TcvRowType::rtHeader);
+    column->SetTitle(sTitle);
+    column->SetShowColumnLine(boShowLine);
+    for (int i = 1; i < FRowCount; ++i)
+        column->AddRow(TcvRowType::rtBody);
+    return column;
+}
+
+void TcvReportGrid::CellText(int nCol, int nRow, const QString &sText, TcvTextAlign aAlign)
+{
+    if (nCol < 0 || size_t(nCol) >= FColumns.size())
+        return;
+    const auto &cells = FColumns[size_t(nCol)]->FRowCells;
+    if (nRow < 0 || size_t(nRow) >= cells.size())
+        return;
+    TcvReportCell &cell = *cells[size_t(nRow)];
+    cell.SetText(sText);
+    switch (aAlign) {
+    case TcvTextAlign::ctaLeft:
+        cell.SetHorzAlign(Qt::AlignLeading);
+        break;
+    case TcvTextAlign::ctaCenter:
+        cell.SetHorzAlign(Qt::AlignHCenter);
+        break;
+    case TcvTextAlign::ctaRight:
+        cell.SetHorzAlign(Qt::AlignTrailing);
+        break;
+    case TcvTextAlign::ctaDefault:
+        break;
+    }
+}
+
+void TcvReportGrid::AddTotalRow()
+{
+    if (FTotalLine)
+        return;
+    for (const auto &column : FColumns)
+        column->AddRow(TcvRowType::rtFooter);
+    ++FRowCount;
+    FTotalLine = QRectF(0, TotalLineTop(), Width(), 1);
+    Repaint();
+    CalculateColumnTotals();
+}
+
+Amount TcvReportGrid::ParseCellValue(const QString &sText, const QLocale &aLocale)
+{
+    // Only the regional group separator is removed: the decimal separator of a
+    // locale may be the "," that other locales group with.
+    QString s = sText;
+    if (const QString group = aLocale.groupSeparator(); !group.isEmpty())
+        s.remove(group);
+    s.remove(u'$');
+    s.remove(u'%');
+    return Amount::Parse(s, aLocale).value_or(Amount());
+}
+
+std::optional<Amount> TcvReportGrid::CellValue(int nCol, int nRow, const QLocale &aLocale) const
+{
+    if (nCol < 0 || size_t(nCol) >= FColumns.size())
+        return std::nullopt;
+    const auto &cells = FColumns[size_t(nCol)]->FRowCells;
+    if (nRow < 0 || size_t(nRow) >= cells.size())
+        return std::nullopt;
+    return ParseCellValue(cells[size_t(nRow)]->Text(), aLocale);
+}
+
+void TcvReportGrid::CalculateRowTotals()
+{
+    if (FRowCount <= 1 || FColumns.empty())
+        return;
+    const QLocale locale;
+    const int lastCol = int(FColumns.size()) - 1;
+    const TcvDataType type = FColumns.back()->DataType();
+    for (int r = 1; r < FRowCount; ++r) {
+        Amount sum;
+        for (int c = 1; c < lastCol; ++c)
+            sum += CellValue(c, r, locale).value_or(Amount());
+        QString sText;
+        switch (type) {
+        case TcvDataType::cdtDollar:
+        case TcvDataType::cdtAverage:
+            sText = FormatNumber(QStringLiteral("$#,##0.00"), sum, locale);
+            break;
+        case TcvDataType::cdtFloat:
+            sText = FormatNumber(QStringLiteral("#,##0.00"), sum, locale);
+            break;
+        case TcvDataType::cdtPercent:
+            sText = FormatNumber(QStringLiteral("###0.00%"), sum, locale);
+            break;
+        case TcvDataType::cdtCount:
+            sText = FormatNumber(QStringLiteral("##,##0"), sum, locale);
+            break;
+        case TcvDataType::cdtText:
+            sText = FormatGeneral(sum, locale);
+            break;
+        }
+        CellText(lastCol, r, sText);
+    }
+}
+
+void TcvReportGrid::CalculateColumnTotals()
+{
+    const QLocale locale;
+    const int last = FRowCount - 1;
+    for (int c = 0; c < int(FColumns.size()); ++c) {
+        const TcvReportColumn &column = *FColumns[size_t(c)];
+        const bool boRefsSet = column.AverageDollarCol() > 0 && column.AverageCountCol() > 0;
+        switch (column.DataType()) {
+        case TcvDataType::cdtAverage: {
+            if (!boRefsSet)
+                break;
+            const auto amount = CellValue(column.AverageDollarCol(), last, locale);
+            const auto count = CellValue(column.AverageCountCol(), last, locale);
+            if (!amount || !count || *count <= Amount())
+                break;
+            if (const auto average = Amount::Quotient(*amount, *count))
+                CellText(c, last, FormatNumber(QStringLiteral("$#,##0.00"), *average, locale));
+            break;
+        }
+        case TcvDataType::cdtPercent: {
+            if (!boRefsSet)
+                break;
+            const auto base = CellValue(column.AverageDollarCol(), last, locale);
+            const auto part = CellValue(column.AverageCountCol(), last, locale);
+            if (!base || !part)
+                break;
+            std::optional<Amount> percent;
+            if (part->IsZero())
+                percent = Amount();
+            else if (!base->IsZero())
+                percent = Amount::Percent(part->Abs(), *base);
+            if (percent)
+                CellText(c, last, FormatNumber(QStringLiteral("##0.00%"), *percent, locale));
+            break;
+        }
+        case TcvDataType::cdtText:
+            CellText(c, last, QStringLiteral("Totals"), TcvTextAlign::ctaRight);
+            break;
+        case TcvDataType::cdtDollar:
+        case TcvDataType::cdtCount:
+        case TcvDataType::cdtFloat: {
+            Amount sum;
+            for (int r = 1; r < last; ++r)
+                sum += CellValue(c, r, locale).value_or(Amount());
+            const QString pattern = column.DataType() == TcvDataType::cdtDollar ? QStringLiteral("$#,##0.00")
+                                    : column.DataType() == TcvDataType::cdtCount ? QStringLiteral("#,##0")
+                                                                                  : QStringLiteral("#,##0.0");
+            CellText(c, last, FormatNumber(pattern, sum, locale));
+            break;
+        }
+        }
+    }
+}
+
+void TcvReportGrid::SetScaleFactor(float x)
+{
+    TcvReportBase::SetScaleFactor(x);
+    UpdateHeight();
+    for (const auto &column : FColumns)
+        column->UpdateSize();
+    UpdateWidth();
+    Repaint();
+}
+
+void TcvReportGrid::ClearImage()
+{
+    SetTitleVisible(true);
+    FGridLayout->show();
+    FPanelImage->hide();
+}
+
+void TcvReportGrid::UpdateHeight()
+{
+    size_t n = 0;
+    for (const auto &column : FColumns)
+        n = std::max(n, column->FRowCells.size());
+    if (FUseDoubleHeader)
+        ++n;
+    const float rowHeight = RowHeight();
+    const float gridHeight = float(n) * rowHeight + 1;
+    const float height = TitleBandHeight() + float(n) * rowHeight;
+    // Called after every added cell: most calls change nothing.
+    if (gridHeight == FGridHeight && height == Height())
+        return;
+    FGridHeight = gridHeight;
+    SetHeight(height);
+}
+
+void TcvReportGrid::UpdateWidth()
+{
+    float width = 2;
+    for (const auto &column : FColumns)
+        width += column->Width();
+    if (FTotalLine)
+        FTotalLine = QRectF(0, TotalLineTop(), width, 1);
+    SetWidth(width);
+}
+
+float TcvReportGrid::TotalLineTop() const
+{
+    return float(FUseDoubleHeader ? FRowCount : FRowCount - 1) * RowHeight();
+}
+
+void TcvReportGrid::AlignControls()
+{
+    TcvReportBase::AlignControls();
+    if (!FGridLayout)
+        return;
+    FGridLayout->setGeometry(PixelRect(QRectF(0, TitleDockHeight(), Width(), FGridHeight)));
+    FPanelImage->setGeometry(PixelRect(QRectF(0, 0, Width(), Height())));
+}
+
+float TcvReportGrid::PaintedBottom() const
+{
+    // The grid area is one unit taller than the rows, so its bottom frame line lies
+    // just below the panel's height, in the gap to the next panel.
+    return TitleDockHeight() + FGridHeight;
+}
+
+void TcvReportGrid::Repaint() const
+{
+    if (FGridLayout)
+        FGridLayout->update();
+}
+
+void TcvReportGrid::PaintGrid(QPainter &p, const QRect &aExposed) const
+{
+    const QColor silver = TcvReportCell::Stroke();
+    const QRect area = FGridLayout->rect();
+    // Frame: the bottom line runs the full width; the side lines stand on it.
+    p.fillRect(QRect(0, area.bottom(), area.width(), 1), silver);
+    p.fillRect(QRect(0, 0, 1, area.height() - 1), silver);
+    p.fillRect(QRect(area.right(), 0, 1, area.height() - 1), silver);
+
+    p.setPen(FGridLayout->palette().color(QPalette::WindowText));
+    p.setFont(FGridLayout->font());
+    float left = 1;
+    for (const auto &column : FColumns) {
+        const float width = column->Width();
+        const QRect span = PixelRect(QRectF(left, 0, width, 1));
+        if (span.right() >= aExposed.left() && span.left() <= aExposed.right())
+            column->Paint(p, left, aExposed);
+        left += width;
+    }
+    if (FTotalLine)
+        p.fillRect(PixelRect(*FTotalLine), silver);
+}

@@ -1,0 +1,199 @@
+#pragma once
+// The table panel: a titled block of text cells in columns, with a header row, body
+// rows, an optional totals row, column separators and a one-unit frame.
+
+#include "panels/report_base.h"
+
+#include <QColor>
+#include <QRectF>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class Amount;
+class QLocale;
+class QPainter;
+class QRect;
+class TcvReportColumn;
+class TcvReportGrid;
+
+enum class TcvDataType { cdtText, cdtDollar, cdtPercent, cdtCount, cdtFloat, cdtAverage };
+enum class TcvRowType { rtBody, rtHeader, rtDoubleHeader, rtFooter };
+// The alignment a builder asks for when it writes a cell; ctaDefault keeps the cell's.
+enum class TcvTextAlign { ctaDefault, ctaLeft, ctaCenter, ctaRight };
+
+// One cell. Cells are light objects without widgets of their own: their column
+// paints them. Horizontal alignments are Qt::AlignLeading, Qt::AlignHCenter or
+// Qt::AlignTrailing.
+class TcvReportCell
+{
+public:
+    // Right margin of the text inside the cell, in units; not scaled.
+    static constexpr float kRightMargin = 3;
+
+    TcvReportCell(TcvReportColumn *aColumn, TcvRowType nType);
+
+    const QString &Text() const { return FText; }
+    void SetText(const QString &sText);
+    float FontSize() const { return FFontSize; }
+    void SetFontSize(float nSize);
+    float Height() const { return FHeight; }
+    // Takes a row height: a double-height header cell becomes twice as high.
+    void SetHeight(float nRowHeight);
+    Qt::Alignment HorzAlign() const { return FAlign; }
+    void SetHorzAlign(Qt::Alignment nAlign);
+    Qt::Alignment TextAlign() const { return FAlign; }
+    void SetTextAlign(Qt::Alignment nAlign) { SetHorzAlign(nAlign); }
+
+    // The look fixed when the cell was created.
+    TcvRowType RowType() const { return FRowType; }
+    QColor Fill() const { return QColor::fromRgb(FFill); }
+    Qt::Edges Sides() const;
+    static QColor Stroke();
+    // Text is centred vertically and wraps at word boundaries when it does not fit.
+    static constexpr Qt::Alignment VertAlign() { return Qt::AlignVCenter; }
+    static constexpr bool WordWrap() { return true; }
+
+private:
+    friend class TcvReportColumn;
+    void Paint(QPainter &p, const QRect &r) const;
+
+    TcvReportColumn *FColumn;
+    QString FText;
+    float FHeight = 0;
+    float FFontSize = 0;
+    Qt::Alignment FAlign;
+    TcvRowType FRowType;
+    QRgb FFill;
+};
+
+class TcvReportColumn
+{
+public:
+    explicit TcvReportColumn(TcvReportGrid *aGrid);
+    ~TcvReportColumn();
+    TcvReportColumn(const TcvReportColumn &) = delete;
+    TcvReportColumn &operator=(const TcvReportColumn &) = delete;
+
+    TcvReportGrid *Grid() const { return FGrid; }
+    // Where the column body and the one-unit strip left of it (with the separator)
+    // lie in the grid area. Both are drawn by the grid area, not widgets of their own.
+    QRectF ColLayout() const;
+    QRectF LineLayout() const;
+    float ColumnLineHeight() const { return FColumnLineHeight; }
+    // A cell's rectangle in the grid area; cells are stacked from the top.
+    QRectF CellRect(int nRow) const;
+
+    float Width() const; // body plus strip
+    float NormalWidth() const { return FNormalWidth; }
+    // A value of 0 or less is ignored.
+    void SetNormalWidth(float nWidth);
+    const QString &Title() const { return FTitle; }
+    void SetTitle(const QString &sTitle);
+    const std::vector<std::unique_ptr<TcvReportCell>> &RowCells() const { return FRowCells; }
+    Qt::Alignment TextAlign() const { return FTextAlign; }
+    // Applies to every existing cell, the header included, and to cells added later.
+    void SetTextAlign(Qt::Alignment nAlign);
+    bool ShowColumnLine() const { return FShowColumnLine; }
+    void SetShowColumnLine(bool boShow);
+    TcvDataType DataType() const { return FDataType; }
+    void SetDataType(TcvDataType nType) { FDataType = nType; }
+    // Column indexes used by average and percentage totals; 0 or less = not set.
+    int AverageDollarCol() const { return FAverageDollarCol; }
+    void SetAverageDollarCol(int nCol) { FAverageDollarCol = nCol; }
+    int AverageCountCol() const { return FAverageCountCol; }
+    void SetAverageCountCol(int nCol) { FAverageCountCol = nCol; }
+
+    void AddRow(TcvRowType nType);
+    void DeleteRow(int nRow);
+    void UpdateSize();
+
+private:
+    friend class TcvReportGrid;
+    friend class TcvReportCell;
+    // Paints the strip's separator and the cells that meet the exposed rectangle.
+    void Paint(QPainter &p, float nLeft, const QRect &aExposed) const;
+    void Changed() const;
+
+    TcvReportGrid *FGrid;
+    QString FTitle;
+    Qt::Alignment FTextAlign = Qt::AlignTrailing;
+    float FBodyWidth = 0;
+    float FColumnLineHeight = 0;
+    bool FShowColumnLine = false;
+    std::vector<std::unique_ptr<TcvReportCell>> FRowCells;
+    TcvDataType FDataType = TcvDataType::cdtText;
+    float FNormalWidth = 0;
+    int FAverageDollarCol = 0;
+    int FAverageCountCol = 0;
+};
+
+class TcvReportGrid final : public TcvReportBase
+{
+public:
+    TcvReportGrid(QWidget *aLayout, float nScaleFactor);
+    ~TcvReportGrid() override;
+
+    // Set before adding columns: the header row becomes one cell of twice the row height.
+    bool UseDoubleHeader() const { return FUseDoubleHeader; }
+    void SetUseDoubleHeader(bool boUse) { FUseDoubleHeader = boUse; }
+    // Rows including the header (and the totals row once added). Set before adding
+    // columns; later writes add body cells to or remove cells from every column.
+    int RowCount() const { return FRowCount; }
+    void SetRowCount(int nCount);
+    // Reads the scaled row height; writing sets the unscaled base height.
+    float RowHeight() const;
+    void SetRowHeight(float nBaseHeight);
+    const std::vector<std::unique_ptr<TcvReportColumn>> &Columns() const { return FColumns; }
+
+    TcvReportColumn *AddColumn(const QString &sTitle, float nWidth, TcvDataType nDataType, bool boShowLine);
+    // Invalid column or row indexes are ignored.
+    void CellText(int nCol, int nRow, const QString &sText, TcvTextAlign aAlign = TcvTextAlign::ctaDefault);
+    // Appends the totals row, once, and fills it with CalculateColumnTotals.
+    void AddTotalRow();
+    // The last column of rows 1 to RowCount - 1 gets the sum of the row's other
+    // columns except the first.
+    void CalculateRowTotals();
+    // The last row of every column: sums, or for average and percentage columns the
+    // ratio of the totals of their two reference columns.
+    void CalculateColumnTotals();
+
+    void SetScaleFactor(float x) override;
+    void ReplaceWithImage() override {}
+    // Shows the title band and the grid area and hides the picture layer.
+    void ClearImage();
+
+    QWidget *GridLayout() const;
+    QWidget *PanelImage() const;
+    // The rule above the totals row, in grid area coordinates; empty before AddTotalRow.
+    std::optional<QRectF> TotalLine() const { return FTotalLine; }
+
+protected:
+    void AlignControls() override;
+    float PaintedBottom() const override;
+
+private:
+    friend class TcvReportColumn;
+    friend class TcvReportCell;
+    class GridArea;
+
+    void UpdateHeight();
+    void UpdateWidth();
+    float TotalLineTop() const;
+    void Repaint() const;
+    void PaintGrid(QPainter &p, const QRect &aExposed) const;
+    // A cell's text read back as an amount; empty when the cell does not exist.
+    std::optional<Amount> CellValue(int nCol, int nRow, const QLocale &aLocale) const;
+    static Amount ParseCellValue(const QString &sText, const QLocale &aLocale);
+
+    int FRowCount = 0;
+    float FRowHeight = 22;
+    GridArea *FGridLayout = nullptr;
+    std::vector<std::unique_ptr<TcvReportColumn>> FColumns;
+    bool FUseDoubleHeader = false;
+    QWidget *FPanelImage = nullptr;
+    std::optional<QRectF> FTotalLine;
+    float FGridHeight = 0;
+};

@@ -1,0 +1,96 @@
+#include "panels/report_message.h"
+
+#include "panels/panel_controls.h"
+
+#include <QLabel>
+
+#include <algorithm>
+
+using tdc::panels::PixelRect;
+
+namespace {
+constexpr float kMessageWidth = 500;
+constexpr float kLineFontSize = 13;
+} // namespace
+
+TcvReportMessage::TcvReportMessage(QWidget *aLayout, float nScaleFactor) : TcvReportBase(aLayout, nScaleFactor)
+{
+    SetTitleVisible(false);
+    SetWidth(kMessageWidth * nScaleFactor);
+    FMessageRect = new tdc::panels::TcvRectangle(MainLayout());
+    FMessageRect->setObjectName(QStringLiteral("MessageRect"));
+    AlignControls();
+    FMessageRect->show();
+}
+
+TcvReportMessage::~TcvReportMessage()
+{
+    if (!WidgetsAlive())
+        return;
+    qDeleteAll(FLines);
+    delete FMessageRect;
+}
+
+void TcvReportMessage::AddLine(const QString &sText, TReportMessageStyle nStyle)
+{
+    auto *label = new QLabel(FMessageRect);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QFont font = label->font();
+    font.setPointSizeF(kLineFontSize * ScaleFactor());
+    label->setFont(font);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText,
+                 QColor::fromRgb(nStyle == TReportMessageStyle::rmsRed ? tdc::panels::kRed : tdc::panels::kBlack));
+    label->setPalette(pal);
+    label->setText(sText);
+    FLines.append(label);
+    FLineHeights.append(FLineHeight * ScaleFactor());
+    UpdateHeight();
+    label->show();
+}
+
+float TcvReportMessage::LineHeight() const
+{
+    return FLineHeight * ScaleFactor();
+}
+
+void TcvReportMessage::SetLineHeight(float nBaseHeight)
+{
+    FLineHeight = nBaseHeight;
+    UpdateHeight();
+}
+
+void TcvReportMessage::SetScaleFactor(float x)
+{
+    TcvReportBase::SetScaleFactor(x);
+    for (qsizetype i = 0; i < FLines.size(); ++i) {
+        FLineHeights[i] = FLineHeight * x;
+        QFont font = FLines[i]->font();
+        font.setPointSizeF(kLineFontSize * x);
+        FLines[i]->setFont(font);
+    }
+    UpdateHeight();
+    SetWidth(kMessageWidth * x);
+}
+
+void TcvReportMessage::UpdateHeight()
+{
+    SetHeight(FLineHeight * ScaleFactor() * float(FLines.size()));
+}
+
+void TcvReportMessage::AlignControls()
+{
+    TcvReportBase::AlignControls();
+    if (!FMessageRect)
+        return;
+    const float top = TitleDockHeight();
+    FMessageRect->setGeometry(PixelRect(QRectF(0, top, Width(), std::max(0.0f, Height() - top))));
+    // Lines are docked to the top: each sits under the ones before, whatever its height.
+    float y = 0;
+    for (qsizetype i = 0; i < FLines.size(); ++i) {
+        FLines[i]->setGeometry(PixelRect(QRectF(0, y, Width(), FLineHeights[i])));
+        y += FLineHeights[i];
+    }
+}
