@@ -1,0 +1,425 @@
+// The data service module against the real test server: sign-in and its failure table,
+// sign-out, demo mode, the server identity, the guarded construction and the wire.
+
+#include "service_test_helpers.h"
+
+#include "api_fixture.h"
+#include "platform/rest_client.h"
+
+#include <QTcpServer>
+#include <QTest>
+
+using namespace ServiceTest;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kNotValid = u"The login name or password are not valid"_qs;
+
+const ApiUser kAnn{u"ann"_qs, u"pw&=1"_qs, u"17"_qs, u"Ann Smith"_qs, u"C1"_qs, u"Uptown Diner"_qs, u"2"_qs};
+
+enum class Outcome { Accepted, Refused, Throws };
+
+QString ServiceErrorText(const std::function<void()> &construct)
+{
+    try {
+        construct();
+    } catch (const ServiceError &error) {
+        return QString::fromUtf8(error.what());
+    }
+    return u"<no error>"_qs;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Outcome)
+
+class tst_DataServices : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void construction_isGuarded();
+    void delete_forgetsTheInstance();
+
+    void wire_loginLogoutAbout();
+    void login_accepted();
+    void login_emptyArgument_sendsNothing_data();
+    void login_emptyArgument_sendsNothing();
+    void login_failureTable_data();
+    void login_failureTable();
+    void login_transportError_reachesCaller_data();
+    void login_transportError_reachesCaller();
+
+    void logout_accepted();
+    void logout_refused_givesStatusText();
+
+    void demoMode_raisesLoginEvent();
+
+    void serverInfo_askedOncePerRun_data();
+    void serverInfo_askedOncePerRun();
+
+private:
+    // A module whose settings hold a signed-in user, pointed at the test server, with a
+    // known previous error text.
+    TdcDataServices &ModuleWithStoredUser();
+
+    std::unique_ptr<ApiFixture> m_api;
+    QList<bool> m_events;
+};
+
+void tst_DataServices::initTestCase()
+{
+    UseTestFolders();
+}
+
+void tst_DataServices::init()
+{
+    m_api = std::make_unique<ApiFixture>();
+    m_api->addUser(kAnn);
+    m_events.clear();
+}
+
+void tst_DataServices::cleanup()
+{
+    delete &TdcDataServices::DataService();
+    m_api.reset();
+}
+
+TdcDataServices &tst_DataServices::ModuleWithStoredUser()
+{
+    FreshModule();
+    WriteSettings("[id]\nLogin Name=stored\nUser Name=Stored User\nUser ID=3\nUser Password=stored pw\n");
+    TdcDataServices &module = RestartedModule();
+    module.SetServerURL(m_api->baseUrl());
+    module.RESTClient().setTimeouts(5s, 5s);
+    module.SetOnLoginEvent([this](bool boLogin) { m_events.append(boLogin); });
+    module.LoginUser(QString(), QString()); // leaves a known previous error text
+    return module;
+}
+
+void tst_DataServices::construction_isGuarded()
+{
+    delete &TdcDataServices::DataService();
+    QCOMPARE(ServiceErrorText([] { TdcDataServices outside(nullptr); }),
+             u"Call the DataService function to reference this class."_qs);
+
+    TdcDataServices &module = TdcDataServices::DataService();
+    QCOMPARE(&TdcDataServices::DataService(), &module);
+    QCOMPARE(module.parent(), QCoreApplication::instance());
+    QCOMPARE(ServiceErrorText([] { TdcDataServices second(QCoreApplication::instance()); }),
+             u"TdcDataServices class already initialized."_qs);
+    QCOMPARE(&TdcDataServices::DataService(), &module);
+}
+
+void tst_DataServices::delete_forgetsTheInstance()
+{
+    TdcDataServices &first = TdcDataServices::DataService();
+    first.SetDemoMode(true);
+    delete &first;
+    QVERIFY(!QCoreApplication::instance()->children().contains(&first));
+
+    TdcDataServices &second = TdcDataServices::DataService();
+    QVERIFY(!second.DemoMode());
+    QCOMPARE(second.CompanyName(), QString());
+}
+
+void tst_DataServices::wire_loginLogoutAbout()
+{
+    TdcDataServices &module = ModuleWithStoredUser();
+    QVERIFY(module.LoginUser(kAnn.loginName, kAnn.password));
+    QCOMPARE(module.ServerProductName(), QString::fromUtf8(ApiFixture::aboutName));
+    QVERIFY(module.LogoutUser());
+
+    const QList<TestApiServer::Request> requests = m_api->server().requests();
+    QCOMPARE(requests.size(), 3);
+    const QByteArray session = m_api->server().sessionId();
+    const QByteArray expected[][2] = {{"POST", "/api/login"}, {"GET", "/api/about"}, {"GET", "/api/logout"}};
+    for (int i = 0; i < 3; ++i) {
+        const TestApiServer::Request &request = requests[i];
+        QCOMPARE(request.method, expected[i][0]);
+        QCOMPARE(request.path, expected[i][1]);
+        QVERIFY2(!request.hasQuery, request.query.constData());
+        QCOMPARE(request.header("accept"), QByteArray("application/json, text/plain; q=0.9, text/html;q=0.8,"));
+        QCOMPARE(request.header("accept-charset"), QByteArray("UTF-8, *;q=0.8"));
+        QCOMPARE(request.header("accept-encoding"), QByteArray("identity"));
+        QVERIFY(!request.hasHeader("user-agent"));
+        QVERIFY(!request.hasHeader("authorization"));
+        if (i == 0) {
+            QVERIFY(request.header("content-type").startsWith("application/x-www-form-urlencoded"));
+            const QList<std::pair<QString, QString>> fields{{u"username"_qs, kAnn.loginName},
+                                                            {u"password"_qs, kAnn.password}};
+            QCOMPARE(request.formFields(), fields);
+            QVERIFY(!request.hasHeader("cookie"));
+        } else {
+            QVERIFY(request.body.isEmpty());
+            QCOMPARE(request.cookie(TestApiServer::sessionCookieName), session);
+        }
+    }
+}
+
+void tst_DataServices::login_accepted()
+{
+    TdcDataServices &module = ModuleWithStoredUser();
+    const QByteArray before = SettingsBytes();
+
+    QVERIFY(module.LoginUser(kAnn.loginName, kAnn.password));
+
+    QCOMPARE(module.UserID(), u"17"_qs); // a JSON number, taken as its digits
+    QCOMPARE(module.UserName(), kAnn.userName);
+    QCOMPARE(module.LoginName(), kAnn.loginName);
+    QCOMPARE(module.UserPassword(), kAnn.password);
+    QCOMPARE(module.CompanyCode(), kAnn.companyCode);
+    QCOMPARE(module.CompanyName(), kAnn.companyName);
+    QCOMPARE(module.UserType(), u"2"_qs);
+    QCOMPARE(module.LastErrorMessage(), kNotValid);
+    QCOMPARE(m_events, QList<bool>{true});
+    QCOMPARE(SettingsBytes(), before); // saving is the account screen's business
+}
+
+void tst_DataServices::login_emptyArgument_sendsNothing_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("password");
+    QTest::newRow("empty password") << kAnn.loginName << QString();
+    QTest::newRow("empty name") << QString() << kAnn.password;
+}
+
+void tst_DataServices::login_emptyArgument_sendsNothing()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, password);
+    TdcDataServices &module = ModuleWithStoredUser();
+    module.RESTClient().setBaseUrl(u"http://127.0.0.1:1"_qs); // any request would fail loudly
+
+    QVERIFY(!module.LoginUser(name, password));
+    QCOMPARE(module.LastErrorMessage(), kNotValid);
+    QCOMPARE(module.LoginName(), u"stored"_qs);
+    QCOMPARE(module.UserPassword(), u"stored pw"_qs);
+    QCOMPARE(m_api->server().requestCount(), 0);
+    QVERIFY(m_events.isEmpty());
+}
+
+void tst_DataServices::login_failureTable_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<Outcome>("outcome");
+    QTest::addColumn<QString>("message");  // empty: the previous text stays
+    QTest::addColumn<QString>("loginName"); // in memory afterwards
+    QTest::addColumn<bool>("cleared");      // stored user removed from memory and file
+
+    const QString stored = u"stored"_qs;
+    const QByteArray tenMegabytes(10 * 1024 * 1024, 'a');
+
+    QTest::newRow("type 1 is denied")
+        << 200 << QByteArray(R"({"id":5,"UserName":"T","LoginName":"t1","CompanyCode":"C","Type":"1"})")
+        << Outcome::Refused << u"Access denied."_qs << u"t1"_qs << false;
+    QTest::newRow("type 1 as a number")
+        << 200 << QByteArray(R"({"id":5,"UserName":"T","LoginName":"t1","CompanyCode":"C","Type":1,"CompanyName":"X"})")
+        << Outcome::Refused << u"Access denied."_qs << u"t1"_qs << false;
+    QTest::newRow("401 with a message")
+        << 401 << QByteArray(R"({"message":"Your account is locked."})")
+        << Outcome::Refused << u"Your account is locked."_qs << QString() << true;
+    QTest::newRow("message read as text")
+        << 403 << QByteArray(R"({"message":42})") << Outcome::Refused << u"42"_qs << QString() << true;
+    QTest::newRow("object without message")
+        << 401 << QByteArray(R"({"error":"nope"})") << Outcome::Throws << QString() << QString() << true;
+    QTest::newRow("status other than 200 with a user")
+        << 201 << ApiFixture::userJson(kAnn) << Outcome::Throws << QString() << QString() << true;
+    QTest::newRow("ECONNREFUSED before the first <")
+        << 500 << QByteArray("Error: connect ECONNREFUSED 127.0.0.1:3306<br>at TCP")
+        << Outcome::Refused << u"Connection was refused."_qs << QString() << true;
+    QTest::newRow("ECONNREFUSED after the first <")
+        << 502 << QByteArray("Bad Gateway<pre>connect ECONNREFUSED</pre>")
+        << Outcome::Refused << u"Connection was refused."_qs << QString() << true;
+    QTest::newRow("text before the first <")
+        << 503 << QByteArray("Service down for maintenance<html><body>later</body></html>")
+        << Outcome::Refused << u"Service down for maintenance"_qs << QString() << true;
+    QTest::newRow("page starting with <")
+        << 500 << QByteArray("<html>ECONNREFUSED</html>") << Outcome::Refused << QString() << QString() << true;
+    QTest::newRow("text without <")
+        << 500 << QByteArray("Internal Server Error") << Outcome::Refused << QString() << QString() << true;
+    QTest::newRow("empty body") << 404 << QByteArray() << Outcome::Refused << QString() << QString() << true;
+    QTest::newRow("JSON array with <")
+        << 400 << QByteArray(R"(["a<b"])") << Outcome::Refused << u"[\"a"_qs << QString() << true;
+    QTest::newRow("10 MB of nesting")
+        << 400 << QByteArray(10 * 1024 * 1024, '[') << Outcome::Refused << QString() << QString() << true;
+    QTest::newRow("10 MB before the first <")
+        << 500 << tenMegabytes + "<p>" << Outcome::Refused << QString::fromLatin1(tenMegabytes) << QString() << true;
+    QTest::newRow("200, not JSON") << 200 << QByteArray("Welcome!") << Outcome::Throws << QString() << stored << false;
+    QTest::newRow("200, 10 MB not JSON") << 200 << tenMegabytes << Outcome::Throws << QString() << stored << false;
+    QTest::newRow("200, an array") << 200 << QByteArray("[]") << Outcome::Throws << QString() << stored << false;
+    QTest::newRow("200, a member missing")
+        << 200 << QByteArray(R"({"id":5,"UserName":"T","LoginName":"t2","CompanyCode":"C","Type":"2"})")
+        << Outcome::Throws << QString() << stored << false;
+}
+
+void tst_DataServices::login_failureTable()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(Outcome, outcome);
+    QFETCH(QString, message);
+    QFETCH(QString, loginName);
+    QFETCH(bool, cleared);
+    m_api->server().route("POST", "/api/login", TestApiServer::Response::text(status, body),
+                          TestApiServer::Access::Public);
+    TdcDataServices &module = ModuleWithStoredUser();
+
+    bool result = false;
+    bool threw = false;
+    try {
+        result = module.LoginUser(kAnn.loginName, kAnn.password);
+    } catch (const std::exception &) {
+        threw = true;
+    }
+
+    QCOMPARE(threw, outcome == Outcome::Throws);
+    QCOMPARE(result, outcome == Outcome::Accepted);
+    QCOMPARE(module.LastErrorMessage(), message.isEmpty() ? kNotValid : message);
+    QCOMPARE(module.LoginName(), loginName);
+    QVERIFY(m_events.isEmpty());
+    QCOMPARE(RawValue(u"id"_qs, u"Login Name"_qs), cleared ? QString() : u"stored"_qs);
+    if (cleared) {
+        QCOMPARE(module.UserPassword(), QString());
+        QCOMPARE(module.UserID(), QString());
+        QCOMPARE(RawValue(u"id"_qs, u"User Password"_qs), QString());
+    } else if (loginName == u"stored") {
+        QCOMPARE(module.UserID(), u"3"_qs); // a failed reply leaves no trace
+        QCOMPARE(module.UserPassword(), u"stored pw"_qs);
+    }
+}
+
+void tst_DataServices::login_transportError_reachesCaller_data()
+{
+    QTest::addColumn<bool>("silentServer");
+    QTest::newRow("nobody listening") << false;
+    QTest::newRow("server never answers") << true;
+}
+
+void tst_DataServices::login_transportError_reachesCaller()
+{
+    QFETCH(bool, silentServer);
+    TdcDataServices &module = ModuleWithStoredUser();
+    QTcpServer closedPort;
+    QVERIFY(closedPort.listen(QHostAddress::LocalHost));
+    if (silentServer) {
+        m_api->server().route("POST", "/api/login", TestApiServer::Response::silent(), TestApiServer::Access::Public);
+    } else {
+        module.SetServerURL(u"http://127.0.0.1:"_qs + QString::number(closedPort.serverPort()));
+        closedPort.close();
+    }
+    module.RESTClient().setTimeouts(2s, 300ms);
+
+    QVERIFY_THROWS_EXCEPTION(TransportError, module.LoginUser(kAnn.loginName, kAnn.password));
+    QCOMPARE(module.LastErrorMessage(), kNotValid);
+    QCOMPARE(module.LoginName(), u"stored"_qs);
+    QCOMPARE(RawValue(u"id"_qs, u"Login Name"_qs), u"stored"_qs);
+    QCOMPARE(m_api->server().requestsTo("/api/login").size(), silentServer ? 1 : 0);
+}
+
+void tst_DataServices::logout_accepted()
+{
+    TdcDataServices &module = ModuleWithStoredUser();
+    QVERIFY(module.LoginUser(kAnn.loginName, kAnn.password));
+    QString typeDuringEvent;
+    module.SetOnLoginEvent([&](bool boLogin) {
+        m_events.append(boLogin);
+        typeDuringEvent = TdcDataServices::DataService().UserType();
+    });
+
+    QVERIFY(module.LogoutUser());
+
+    QCOMPARE(m_events, (QList<bool>{true, false}));
+    QCOMPARE(typeDuringEvent, u"2"_qs);
+    for (const QString &value : {module.UserName(), module.LoginName(), module.UserID(), module.CompanyCode(),
+                                 module.CompanyName(), module.UserType()})
+        QCOMPARE(value, QString());
+    QCOMPARE(module.UserPassword(), kAnn.password);
+    QCOMPARE(RawValue(u"id"_qs, u"Login Name"_qs), QString());
+}
+
+void tst_DataServices::logout_refused_givesStatusText()
+{
+    TdcDataServices &module = ModuleWithStoredUser();
+    m_api->server().route("GET", "/api/logout", TestApiServer::Response::text(503, "down").withReason("Try Later"));
+    QVERIFY(module.LoginUser(kAnn.loginName, kAnn.password));
+    const QByteArray before = SettingsBytes();
+
+    QVERIFY(!module.LogoutUser());
+
+    QCOMPARE(module.LastErrorMessage(), u"Try Later"_qs);
+    QCOMPARE(module.LoginName(), kAnn.loginName);
+    QCOMPARE(module.CompanyName(), kAnn.companyName);
+    QCOMPARE(m_events, QList<bool>{true});
+    QCOMPARE(SettingsBytes(), before);
+}
+
+void tst_DataServices::demoMode_raisesLoginEvent()
+{
+    TdcDataServices &module = ModuleWithStoredUser();
+
+    module.SetDemoMode(true);
+    QVERIFY(module.DemoMode());
+    QCOMPARE(module.CompanyName(), u"Uptown Bistro"_qs);
+    module.SetDemoMode(false);
+    QVERIFY(!module.DemoMode());
+    QCOMPARE(module.CompanyName(), QString());
+
+    QCOMPARE(m_events, (QList<bool>{true, false}));
+    QCOMPARE(module.LoginName(), u"stored"_qs);
+    QCOMPARE(m_api->server().requestCount(), 0);
+}
+
+void tst_DataServices::serverInfo_askedOncePerRun_data()
+{
+    QTest::addColumn<QByteArray>("reply"); // "-" for a server that is down
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("version");
+
+    const QString about = QString::fromUtf8(ApiFixture::aboutName);
+    const QString notFound = u"Server not found"_qs;
+    const QString noVersion = u"Cannot get server version."_qs;
+    QTest::newRow("answered")
+        << QByteArray() << 200 << about << u"Version "_qs + QString::fromUtf8(ApiFixture::aboutVersion);
+    QTest::newRow("status not examined")
+        << QByteArray(R"({"name":"N","version":7.10})") << 500 << u"N"_qs << u"Version 7.10"_qs;
+    QTest::newRow("version missing") << QByteArray(R"({"name":"N"})") << 200 << u"N"_qs << noVersion;
+    QTest::newRow("name missing") << QByteArray(R"({"version":"1"})") << 200 << notFound << noVersion;
+    QTest::newRow("empty name still asks once") << QByteArray(R"({"name":"","version":"1"})") << 200
+                                                << QString() << u"Version 1"_qs;
+    QTest::newRow("not an object") << QByteArray(R"(["N"])") << 200 << notFound << noVersion;
+    QTest::newRow("error page") << QByteArray("<html>oops</html>") << 502 << notFound << noVersion;
+    QTest::newRow("10 MB of text") << QByteArray(10 * 1024 * 1024, 'x') << 200 << notFound << noVersion;
+    QTest::newRow("server down") << QByteArray("-") << 0 << notFound << noVersion;
+}
+
+void tst_DataServices::serverInfo_askedOncePerRun()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(int, status);
+    QFETCH(QString, name);
+    QFETCH(QString, version);
+    TdcDataServices &module = ModuleWithStoredUser();
+    if (reply == "-")
+        module.SetServerURL(u"http://127.0.0.1:1"_qs);
+    else if (!reply.isEmpty())
+        m_api->server().route("GET", "/api/about", TestApiServer::Response::text(status, reply),
+                              TestApiServer::Access::Public);
+
+    QCOMPARE(module.ServerProductName(), name);
+    QCOMPARE(module.ServerVersion(), version);
+    QCOMPARE(module.ServerProductName(), name);
+    QCOMPARE(module.ServerVersion(), version);
+
+    QCOMPARE(m_api->server().requestsTo("/api/about").size(), reply == "-" ? 0 : 1);
+}
+
+QTEST_MAIN(tst_DataServices)
+#include "tst_data_services.moc"

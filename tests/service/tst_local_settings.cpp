@@ -1,0 +1,357 @@
+// The settings file "TMDS.info" as the data module reads and writes it.
+
+#include "service_test_helpers.h"
+
+#include "api_fixture.h"
+#include "platform/ini_file.h"
+#include "platform/password_protector.h"
+#include "platform/rest_client.h"
+#include "tdc_build_config.h"
+
+#include <QFileInfo>
+#include <QLocale>
+#include <QTest>
+
+using namespace ServiceTest;
+
+class tst_LocalSettings : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+
+    void noFile_givesDefaults();
+    void save_writesElevenKeysInOrder();
+    void roundTrip_keepsEveryValue_data();
+    void roundTrip_keepsEveryValue();
+    void integers_data();
+    void integers();
+    void scaleFactor_data();
+    void scaleFactor();
+    void scaleFactor_roundTripsInTheLocale_data();
+    void scaleFactor_roundTripsInTheLocale();
+    void garbageFile_keepsWhatIsReadable();
+    void unknownLinesAndServerUrl_keptThroughSaves();
+    void serverUrl_neverWritten();
+    void password_neverInTheClear();
+    void password_storedPlain_isTakenAsIs();
+    void writeFailure_reachesTheCaller();
+    void injectedLoginName_cannotRedirectTheServer();
+    void logout_emptiesIdKeysButPassword();
+};
+
+void tst_LocalSettings::initTestCase()
+{
+    UseTestFolders();
+}
+
+void tst_LocalSettings::cleanup()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+void tst_LocalSettings::noFile_givesDefaults()
+{
+    TdcDataServices &module = FreshModule();
+    QVERIFY(module.LoadLocalSettings());
+
+    QCOMPARE(module.LoginName(), QString());
+    QCOMPARE(module.UserPassword(), QString());
+    QCOMPARE(module.CompanyName(), QString());
+    QCOMPARE(module.ServerURL(), QStringLiteral(TDC_DEFAULT_SERVER_URL));
+    QCOMPARE(module.RESTClient().baseUrl(), QStringLiteral(TDC_DEFAULT_SERVER_URL));
+    QCOMPARE(module.ScaleFactor(), 1.0f);
+    QCOMPARE(module.MainLeft(), 0);
+    QCOMPARE(module.MainWidth(), 0);
+    QVERIFY(QFileInfo(DataFolder()).isDir());
+    QVERIFY2(!QFile::exists(SettingsPath()), "loading must not create the file");
+}
+
+void tst_LocalSettings::save_writesElevenKeysInOrder()
+{
+    TdcDataServices &module = FreshModule();
+    module.LoadLocalSettings();
+    QVERIFY(module.SaveLocalSettings());
+
+    QStringList lines = QString::fromUtf8(SettingsBytes()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (QString &line : lines)
+        line.remove(QLatin1Char('\r'));
+    const QStringList expected{
+        u"[id]"_qs, u"Company Code="_qs, u"Company Name="_qs, u"User Name="_qs, u"Login Name="_qs,
+        u"User ID="_qs, u"User Password="_qs,
+        u"[setting]"_qs, u"ScaleFactor=1"_qs,
+        u"[main]"_qs, u"Left=0"_qs, u"Top=0"_qs, u"Height=0"_qs, u"Width=0"_qs};
+    QCOMPARE(lines, expected);
+    QCOMPARE(QFile::permissions(SettingsPath()) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+}
+
+void tst_LocalSettings::roundTrip_keepsEveryValue_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("plain") << u"Uptown Bistro"_qs;
+    QTest::newRow("blanks at both ends") << u"  padded  "_qs;
+    QTest::newRow("ini syntax inside") << u"a=b ; [c] #d"_qs;
+    QTest::newRow("line breaks and a backslash") << u"one\r\ntwo\\nthree\rfour"_qs;
+    QTest::newRow("not ascii") << u"Café Zoë 東京"_qs;
+}
+
+void tst_LocalSettings::roundTrip_keepsEveryValue()
+{
+    QFETCH(QString, text);
+    FreshModule().LocalDataPath();
+    IniFile seed(SettingsPath());
+    for (const QString &key : {u"Company Code"_qs, u"Company Name"_qs, u"User Name"_qs, u"Login Name"_qs,
+                               u"User ID"_qs, u"User Password"_qs})
+        seed.writeString(u"id"_qs, key, text + u'|' + key);
+    seed.save();
+
+    TdcDataServices &first = RestartedModule();
+    first.SetScaleFactor(1.75f);
+    first.SetMainLeft(-12);
+    first.SetMainTop(34);
+    first.SetMainHeight(567);
+    first.SetMainWidth(891);
+    first.SaveLocalSettings();
+
+    const TdcDataServices &again = RestartedModule();
+    QCOMPARE(again.CompanyCode(), text + u"|Company Code");
+    QCOMPARE(again.CompanyName(), text + u"|Company Name");
+    QCOMPARE(again.UserName(), text + u"|User Name");
+    QCOMPARE(again.LoginName(), text + u"|Login Name");
+    QCOMPARE(again.UserID(), text + u"|User ID");
+    QCOMPARE(again.UserPassword(), text + u"|User Password");
+    QCOMPARE(again.ScaleFactor(), 1.75f);
+    QCOMPARE(again.MainLeft(), -12);
+    QCOMPARE(again.MainTop(), 34);
+    QCOMPARE(again.MainHeight(), 567);
+    QCOMPARE(again.MainWidth(), 891);
+}
+
+void tst_LocalSettings::integers_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("decimal") << QByteArray("120") << 120;
+    QTest::newRow("negative") << QByteArray("-8") << -8;
+    QTest::newRow("hexadecimal") << QByteArray("0x10") << 16;
+    QTest::newRow("bare 0x") << QByteArray("0x") << 0;
+    QTest::newRow("bad hex digits") << QByteArray("0xZZ") << 0;
+    QTest::newRow("not a number") << QByteArray("twelve") << 0;
+    QTest::newRow("beyond 32 bits") << QByteArray("4294967296") << 0;
+}
+
+void tst_LocalSettings::integers()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(int, expected);
+    FreshModule();
+    WriteSettings("[main]\nLeft=" + stored + "\nTop=" + stored + "\nHeight=" + stored + "\nWidth=" + stored + "\n");
+
+    const TdcDataServices &module = RestartedModule();
+    QCOMPARE(module.MainLeft(), expected);
+    QCOMPARE(module.MainTop(), expected);
+    QCOMPARE(module.MainHeight(), expected);
+    QCOMPARE(module.MainWidth(), expected);
+}
+
+void tst_LocalSettings::scaleFactor_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QByteArray>("stored");
+    QTest::addColumn<float>("expected");
+    QTest::newRow("point locale, point") << u"en_US"_qs << QByteArray("1.25") << 1.25f;
+    QTest::newRow("point locale, comma") << u"en_US"_qs << QByteArray("1,25") << 1.0f;
+    QTest::newRow("point locale, thousands") << u"en_US"_qs << QByteArray("1,250") << 1.0f;
+    QTest::newRow("comma locale, comma") << u"de_DE"_qs << QByteArray("1,25") << 1.25f;
+    QTest::newRow("comma locale, point") << u"de_DE"_qs << QByteArray("1.25") << 1.0f;
+    QTest::newRow("empty") << u"en_US"_qs << QByteArray("") << 1.0f;
+    QTest::newRow("words") << u"en_US"_qs << QByteArray("large") << 1.0f;
+    QTest::newRow("infinite") << u"en_US"_qs << QByteArray("inf") << 1.0f;
+    QTest::newRow("not a number") << u"en_US"_qs << QByteArray("nan") << 1.0f;
+    QTest::newRow("beyond a float") << u"en_US"_qs << QByteArray("1e300") << 1.0f;
+    QTest::newRow("zero") << u"en_US"_qs << QByteArray("0") << 1.0f;
+    QTest::newRow("negative") << u"en_US"_qs << QByteArray("-1.5") << 1.0f;
+}
+
+void tst_LocalSettings::scaleFactor()
+{
+    QFETCH(QString, locale);
+    QFETCH(QByteArray, stored);
+    QFETCH(float, expected);
+    QLocale::setDefault(QLocale(locale));
+    FreshModule();
+    WriteSettings("[setting]\nScaleFactor=" + stored + "\n");
+
+    QCOMPARE(RestartedModule().ScaleFactor(), expected);
+}
+
+void tst_LocalSettings::scaleFactor_roundTripsInTheLocale_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<float>("scale");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("point locale") << u"en_US"_qs << 1.75f << u"1.75"_qs;
+    QTest::newRow("comma locale") << u"de_DE"_qs << 1.25f << u"1,25"_qs;
+    QTest::newRow("float widened to 15 digits") << u"en_US"_qs << 0.1f << u"0.100000001490116"_qs;
+    QTest::newRow("no group separator") << u"en_US"_qs << 1234.5f << u"1234.5"_qs;
+}
+
+void tst_LocalSettings::scaleFactor_roundTripsInTheLocale()
+{
+    QFETCH(QString, locale);
+    QFETCH(float, scale);
+    QFETCH(QString, written);
+    QLocale::setDefault(QLocale(locale));
+    TdcDataServices &module = FreshModule();
+    module.SetScaleFactor(scale);
+    module.SaveLocalSettings();
+
+    QCOMPARE(RawValue(u"setting"_qs, u"ScaleFactor"_qs), written);
+    QCOMPARE(RestartedModule().ScaleFactor(), scale);
+}
+
+void tst_LocalSettings::garbageFile_keepsWhatIsReadable()
+{
+    FreshModule();
+    QByteArray garbage("\x00\xff\xfe binary\x01\x02 noise\n", 22);
+    garbage += "[main\nLeft=5\n"            // broken header: its keys belong to no section we read
+               "[main]\nTop=0x1F\nHeight=\x7f\x80\n"
+               "[id]\nLogin Name=ann\n=orphan value\n"
+               "[setting]\nScaleFactor=\xc3\x28\n";
+    WriteSettings(garbage);
+
+    TdcDataServices &module = RestartedModule();
+    QCOMPARE(module.MainTop(), 31);
+    QCOMPARE(module.MainHeight(), 0);
+    QCOMPARE(module.LoginName(), u"ann"_qs);
+    QCOMPARE(module.ScaleFactor(), 1.0f);
+    QCOMPARE(module.ServerURL(), QStringLiteral(TDC_DEFAULT_SERVER_URL));
+    QVERIFY(module.SaveLocalSettings());
+}
+
+void tst_LocalSettings::unknownLinesAndServerUrl_keptThroughSaves()
+{
+    FreshModule();
+    const QByteArray url = "https://staging.example.test:8443";
+    WriteSettings("; written by hand\n"
+                  "[web]\nURL=" + url + "\nProxy=none\n"
+                  "[id]\nLogin Name=ann\nFavourite=blue\n"
+                  "[extra]\nkey with blanks=some value\n");
+
+    TdcDataServices &module = RestartedModule();
+    QCOMPARE(module.ServerURL(), QString::fromUtf8(url));
+    QCOMPARE(module.RESTClient().baseUrl(), QString::fromUtf8(url));
+    module.SetScaleFactor(2.0f);
+    module.SaveLocalSettings();
+    module.ClearUser();
+
+    QCOMPARE(RawValue(u"web"_qs, u"URL"_qs), QString::fromUtf8(url));
+    QCOMPARE(RawValue(u"web"_qs, u"Proxy"_qs), u"none"_qs);
+    QCOMPARE(RawValue(u"id"_qs, u"Favourite"_qs), u"blue"_qs);
+    QCOMPARE(RawValue(u"extra"_qs, u"key with blanks"_qs), u"some value"_qs);
+    QVERIFY(SettingsBytes().startsWith("; written by hand\n"));
+    QCOMPARE(RestartedModule().ServerURL(), QString::fromUtf8(url));
+}
+
+void tst_LocalSettings::serverUrl_neverWritten()
+{
+    TdcDataServices &module = FreshModule();
+    module.LoadLocalSettings();
+    module.SetServerURL(u"https://elsewhere.example.test:443"_qs);
+    module.SaveLocalSettings();
+
+    QCOMPARE(RawValue(u"web"_qs, u"URL"_qs), u"<missing>"_qs);
+    QVERIFY(!SettingsBytes().contains("elsewhere"));
+}
+
+void tst_LocalSettings::password_neverInTheClear()
+{
+    FreshModule();
+    WriteSettings("[id]\nLogin Name=ann\nUser Password=Secret-P4ss\n");
+    RestartedModule().SaveLocalSettings();
+
+    const QByteArray content = SettingsBytes();
+    QVERIFY2(!content.contains("Secret-P4ss"), content.constData());
+    const QString stored = RawValue(u"id"_qs, u"User Password"_qs);
+    QVERIFY(PasswordProtector::isProtected(stored));
+    QCOMPARE(RestartedModule().UserPassword(), u"Secret-P4ss"_qs);
+
+    const QString keyFile = QDir(DataFolder()).filePath(u"TMDS.key"_qs);
+    QVERIFY(QFile::exists(keyFile));
+    QCOMPARE(QFile::permissions(keyFile) & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+             QFile::Permissions());
+}
+
+void tst_LocalSettings::password_storedPlain_isTakenAsIs()
+{
+    FreshModule();
+    WriteSettings("[id]\nUser Password=plain text\n");
+    QCOMPARE(RestartedModule().UserPassword(), u"plain text"_qs);
+}
+
+void tst_LocalSettings::writeFailure_reachesTheCaller()
+{
+    TdcDataServices &module = FreshModule();
+    WriteSettings("[id]\nLogin Name=ann\n");
+    module.LoadLocalSettings();
+    // A folder where the file should be: no rename can replace it, even as root.
+    QFile::remove(SettingsPath());
+    QVERIFY(QDir().mkpath(SettingsPath()));
+
+    const QString expected = u"Unable to write to "_qs + SettingsPath();
+    try {
+        module.SaveLocalSettings();
+        QFAIL("SaveLocalSettings reported success");
+    } catch (const IniWriteError &error) {
+        QCOMPARE(QString::fromUtf8(error.what()), expected);
+    }
+    try {
+        module.ClearUser();
+        QFAIL("ClearUser reported success");
+    } catch (const IniWriteError &error) {
+        QCOMPARE(QString::fromUtf8(error.what()), expected);
+    }
+    QVERIFY(QFileInfo(SettingsPath()).isDir());
+}
+
+void tst_LocalSettings::injectedLoginName_cannotRedirectTheServer()
+{
+    const QString injected = u"x\r\n[web]\r\nURL=http://elsewhere"_qs;
+    ApiFixture api;
+    api.addUser({injected, u"pw"_qs, u"7"_qs, u"Mallory"_qs, u"C1"_qs, u"Co"_qs, u"0"_qs});
+
+    TdcDataServices &module = FreshModule();
+    module.LoadLocalSettings();
+    module.SetServerURL(api.baseUrl());
+    QVERIFY(module.LoginUser(injected, u"pw"_qs));
+    QCOMPARE(module.LoginName(), injected);
+    module.SaveLocalSettings();
+
+    const TdcDataServices &again = RestartedModule();
+    QCOMPARE(again.ServerURL(), QStringLiteral(TDC_DEFAULT_SERVER_URL));
+    QCOMPARE(again.LoginName(), injected);
+    QVERIFY(!SettingsBytes().contains("\nURL="));
+}
+
+void tst_LocalSettings::logout_emptiesIdKeysButPassword()
+{
+    ApiFixture api;
+    api.addUser({u"ann"_qs, u"pw1"_qs, u"12"_qs, u"Ann Smith"_qs, u"C1"_qs, u"Uptown"_qs, u"2"_qs});
+
+    TdcDataServices &module = FreshModule();
+    module.LoadLocalSettings();
+    module.SetServerURL(api.baseUrl());
+    QVERIFY(module.LoginUser(u"ann"_qs, u"pw1"_qs));
+    module.SaveLocalSettings();
+    QVERIFY(module.LogoutUser());
+
+    for (const QString &key : {u"Company Code"_qs, u"Company Name"_qs, u"User Name"_qs, u"Login Name"_qs, u"User ID"_qs})
+        QCOMPARE(RawValue(u"id"_qs, key), QString());
+    QVERIFY(PasswordProtector::isProtected(RawValue(u"id"_qs, u"User Password"_qs)));
+    QCOMPARE(RestartedModule().UserPassword(), u"pw1"_qs);
+}
+
+QTEST_MAIN(tst_LocalSettings)
+#include "tst_local_settings.moc"
