@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QByteArray kBom = QByteArrayLiteral("\xEF\xBB\xBF");
@@ -253,8 +255,11 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
         return;
     }
 
-    if (!m_lines.isEmpty() && !trimBlanks(QString::fromUtf8(m_lines.last().raw)).isEmpty())
-        m_lines.append(Line{}); // a blank line between sections
+    if (!m_lines.isEmpty()) {
+        const Line &last = m_lines.last();
+        if (last.isSection || !last.key.isEmpty() || !trimBlanks(QString::fromUtf8(last.raw)).isEmpty())
+            m_lines.append(Line{}); // a blank line between sections
+    }
     Line header;
     header.section = section;
     header.isSection = true;
@@ -284,12 +289,13 @@ void IniFile::save() const
     }
 
     const QString fullPath = QFileInfo(m_path).absoluteFilePath();
-    const bool existed = QFileInfo::exists(m_path);
+    // A new file would get 0666 less the umask, too open for a file that holds a user's
+    // (protected) password; an existing file keeps its mode exactly (QSaveFile's own
+    // copy of it goes through QFile permissions and can add bits).
+    struct stat existing{};
+    const mode_t mode = ::stat(QFile::encodeName(m_path).constData(), &existing) == 0 ? existing.st_mode & 0777 : 0600;
     QSaveFile file(m_path);
-    // QSaveFile keeps an existing file's mode; a new one would get 0666 less the umask,
-    // too open for a file that holds a user's (protected) password.
-    if (!file.open(QIODevice::WriteOnly)
-        || (!existed && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    if (!file.open(QIODevice::WriteOnly) || ::fchmod(file.handle(), mode) != 0
         || file.write(content) != content.size() || !file.commit()) {
         file.cancelWriting();
         throw IniWriteError(fullPath);
