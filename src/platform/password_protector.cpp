@@ -179,7 +179,8 @@ private:
     GAsyncResult *m_result = nullptr;
 };
 
-// False when the keyring did not answer; `key` stays empty when it holds no key of ours.
+// False when the keyring did not answer, or holds something of ours that is no key (left
+// alone, like a damaged key file); `key` stays empty when it holds no key of ours.
 bool keyringLookup(QByteArray &key)
 {
     KeyringCall call;
@@ -191,13 +192,16 @@ bool keyringLookup(QByteArray &key)
         g_error_free(error);
         return false;
     }
-    if (stored) {
-        QByteArray decoded = QByteArray::fromBase64(QByteArray(stored));
-        if (decoded.size() == kKeySize)
-            key = decoded;
+    if (!stored)
+        return true;
+    QByteArray decoded = QByteArray::fromBase64(QByteArray::fromRawData(stored, qsizetype(qstrlen(stored))));
+    secret_password_free(stored);
+    if (decoded.size() != kKeySize) {
+        qCWarning(lcPassword) << "The keyring's password key has the wrong size; it is left as it is";
         wipe(decoded);
-        secret_password_free(stored);
+        return false;
     }
+    key = std::move(decoded);
     return true;
 }
 

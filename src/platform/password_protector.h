@@ -41,5 +41,5 @@ private:
     QByteArray m_key;
     QByteArray m_keyringKey;
     bool m_keyringLookedUp = false;
-    bool m_keyringAnswered = false; // reachable, whether or not it held our key
+    bool m_keyringAnswered = false; // reachable, holding our key or nothing of ours
 };
