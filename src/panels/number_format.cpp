@@ -58,6 +58,68 @@ bool Skip(QStringView sText, qsizetype &nPos, QStringView sWhat)
     return true;
 }
 
+// Reads an optional sign, digits, the decimal point and digits (at least one digit
+// in all) as a count of 10^-nDecimals, rounded halves to even. Empty when the text
+// is anything else or the count does not fit.
+std::optional<qint64> ReadDecimal(QStringView s, QStringView sPoint, QStringView sMinus, QStringView sPlus, int nDecimals)
+{
+    qsizetype pos = 0;
+    bool boNegative = false;
+    if (Skip(s, pos, u"-") || Skip(s, pos, sMinus))
+        boNegative = true;
+    else if (!Skip(s, pos, u"+"))
+        Skip(s, pos, sPlus);
+
+    constexpr UInt128 kLimit = UInt128(1) << 64;
+    UInt128 mag = 0;
+    bool boAnyDigit = false;
+    for (; pos < s.size() && IsAsciiDigit(s[pos]); ++pos) {
+        boAnyDigit = true;
+        mag = mag * 10 + (s[pos].unicode() - u'0');
+        if (mag >= kLimit)
+            return std::nullopt;
+    }
+    int nFirstDropped = -1;
+    bool boStickyDropped = false;
+    int nKept = 0;
+    if (Skip(s, pos, sPoint)) {
+        for (; pos < s.size() && IsAsciiDigit(s[pos]); ++pos) {
+            boAnyDigit = true;
+            const int digit = s[pos].unicode() - u'0';
+            if (nKept < nDecimals) {
+                mag = mag * 10 + unsigned(digit);
+                ++nKept;
+            } else if (nFirstDropped < 0) {
+                nFirstDropped = digit;
+            } else if (digit != 0) {
+                boStickyDropped = true;
+            }
+        }
+    }
+    if (!boAnyDigit || pos != s.size())
+        return std::nullopt;
+    for (; nKept < nDecimals; ++nKept)
+        mag *= 10;
+    if (nFirstDropped > 5 || (nFirstDropped == 5 && (boStickyDropped || (mag & 1) != 0)))
+        ++mag;
+    return FromMagnitude(boNegative, mag);
+}
+
+// A double read as the shortest decimal that converts back to it, that is as the
+// digits a person would write, counted in 10^-nDecimals.
+std::optional<Amount> ScaledFromDouble(double nValue, int nDecimals)
+{
+    // Amounts end below 10^15; the check also keeps the digit text short.
+    if (!std::isfinite(nValue) || std::fabs(nValue) >= 1e15)
+        return std::nullopt;
+    const QString sDigits = QString::number(nValue, 'f', QLocale::FloatingPointShortest);
+    const auto count = ReadDecimal(sDigits, u".", u"-", u"+", nDecimals);
+    qint64 units = 0;
+    if (!count || __builtin_mul_overflow(*count, kPow10[Amount::kDecimals - nDecimals], &units))
+        return std::nullopt;
+    return Amount::FromUnits(units);
+}
+
 // A number pattern cut into its tokens; see FormatNumber in the header.
 struct Pattern
 {
@@ -197,54 +259,13 @@ std::optional<Amount> Amount::FromWhole(qint64 nWhole)
 
 std::optional<Amount> Amount::FromDouble(double nValue)
 {
-    const double scaled = std::nearbyint(nValue * double(kUnitsPerWhole));
-    // 2^63 is exact as a double; anything at or beyond it does not fit.
-    if (!std::isfinite(scaled) || scaled >= 9223372036854775808.0 || scaled < -9223372036854775808.0)
-        return std::nullopt;
-    return FromUnits(qint64(scaled));
+    return ScaledFromDouble(nValue, kDecimals);
 }
 
 std::optional<Amount> Amount::Parse(const QString &sText, const QLocale &aLocale)
 {
-    const QStringView s = QStringView(sText).trimmed();
-    qsizetype pos = 0;
-    bool boNegative = false;
-    if (Skip(s, pos, u"-") || Skip(s, pos, aLocale.negativeSign()))
-        boNegative = true;
-    else if (!Skip(s, pos, u"+"))
-        Skip(s, pos, aLocale.positiveSign());
-
-    UInt128 mag = 0;
-    constexpr UInt128 kLimit = UInt128(1) << 64;
-    bool boAnyDigit = false;
-    for (; pos < s.size() && IsAsciiDigit(s[pos]); ++pos) {
-        boAnyDigit = true;
-        mag = mag * 10 + (s[pos].unicode() - u'0');
-        if (mag >= kLimit)
-            return std::nullopt;
-    }
-    mag *= kUnitsPerWhole;
-    if (Skip(s, pos, aLocale.decimalPoint())) {
-        int nDecimals = 0;
-        int nFirstDropped = -1;
-        bool boStickyDropped = false;
-        for (; pos < s.size() && IsAsciiDigit(s[pos]); ++pos) {
-            boAnyDigit = true;
-            const int digit = s[pos].unicode() - u'0';
-            if (nDecimals < kDecimals)
-                mag += unsigned(digit) * unsigned(kPow10[kDecimals - 1 - nDecimals]);
-            else if (nFirstDropped < 0)
-                nFirstDropped = digit;
-            else if (digit != 0)
-                boStickyDropped = true;
-            ++nDecimals;
-        }
-        if (nFirstDropped > 5 || (nFirstDropped == 5 && (boStickyDropped || (mag & 1) != 0)))
-            ++mag;
-    }
-    if (!boAnyDigit || pos != s.size())
-        return std::nullopt;
-    const auto units = FromMagnitude(boNegative, mag);
+    const auto units =
+        ReadDecimal(QStringView(sText).trimmed(), aLocale.decimalPoint(), aLocale.negativeSign(), aLocale.positiveSign(), kDecimals);
     if (!units)
         return std::nullopt;
     return FromUnits(*units);
@@ -319,14 +340,10 @@ QString FormatNumber(const QString &sPattern, double nValue, const QLocale &aLoc
         return a ? FormatGeneral(*a, aLocale) : QString();
     }
     const Pattern p(sPattern);
-    // Rounding straight to the shown decimals avoids a second rounding of a value
-    // that was first rounded to four.
-    const int kept = std::min(p.decimals, Amount::kDecimals);
-    const double scaled = std::nearbyint(nValue * double(kPow10[kept]));
-    const double limit = 9223372036854775808.0 / double(kPow10[Amount::kDecimals - kept]);
-    if (!std::isfinite(scaled) || scaled >= limit || scaled <= -limit)
-        return QString();
-    return Render(p, Amount::FromUnits(qint64(scaled) * kPow10[Amount::kDecimals - kept]), aLocale);
+    // Rounding straight to the shown decimals: rounding to four first could round a
+    // value that lies below a half up to one.
+    const auto a = ScaledFromDouble(nValue, std::min(p.decimals, Amount::kDecimals));
+    return a ? Render(p, *a, aLocale) : QString();
 }
 
 QString FormatGeneral(Amount nValue, const QLocale &aLocale)

@@ -28,7 +28,9 @@ public:
     }
     // Empty when the whole number does not fit the range.
     static std::optional<Amount> FromWhole(qint64 nWhole);
-    // Rounded to four decimals, halves to even; empty when not finite or out of range.
+    // A double stands for the shortest decimal that converts back to it (the digits a
+    // person would write: 2.675, not 2.67499...); that decimal is rounded to four
+    // decimals, halves to even. Empty when not finite or out of range.
     static std::optional<Amount> FromDouble(double nValue);
     // A plain decimal in the given locale's format: optional sign, digits, the
     // locale's decimal separator, digits; surrounding blanks are ignored. No grouping,
@@ -70,8 +72,9 @@ private:
 //  not scale the value. A negative value gets a leading "-", before any literal.
 // An empty pattern gives FormatGeneral.
 QString FormatNumber(const QString &sPattern, Amount nValue, const QLocale &aLocale = QLocale());
-// A floating-point value is rounded straight to the pattern's decimals (at most four
-// are kept). Not-finite or out-of-range values give an empty text.
+// A floating-point value is read as FromDouble reads it, then rounded straight to the
+// pattern's decimals (at most four are kept). Not-finite or out-of-range values give
+// an empty text.
 QString FormatNumber(const QString &sPattern, double nValue, const QLocale &aLocale = QLocale());
 
 // General number text: up to 15 significant digits, no trailing zeros, no grouping,

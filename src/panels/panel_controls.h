@@ -22,6 +22,14 @@ inline QRect PixelRect(const QRectF &r)
     return QRect(left, top, qRound(r.right()) - left, qRound(r.bottom()) - top);
 }
 
+// Font sizes are in device-independent units, like every other size of a panel: text
+// of size 13 is 13 units high, so that it fits the 22-unit rows and the column widths
+// the panels are laid out with, whatever the device's logical DPI.
+inline qreal PointSize(float nUnits, const QPaintDevice *aDevice)
+{
+    return qreal(nUnits) * 72.0 / aDevice->logicalDpiY();
+}
+
 // A filled rectangle that draws a one-unit stroke along the chosen sides only.
 class TcvRectangle final : public QWidget
 {

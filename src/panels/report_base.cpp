@@ -39,7 +39,7 @@ TcvReportBase::TcvReportBase(QWidget *aLayout, float nScaleFactor) : FScaleFacto
     FTitleLabel->setPalette(pal);
     QFont font = FTitleLabel->font();
     font.setBold(true);
-    font.setPointSizeF(kTitleFontSize * nScaleFactor);
+    font.setPointSizeF(tdc::panels::PointSize(kTitleFontSize * nScaleFactor, FTitleLabel));
     FTitleLabel->setFont(font);
 
     ApplyGeometry();
@@ -96,7 +96,7 @@ void TcvReportBase::SetScaleFactor(float x)
     FScaleFactor = x;
     FTitleHeight = kTitleBandHeight * x;
     QFont font = FTitleLabel->font();
-    font.setPointSizeF(kTitleFontSize * x);
+    font.setPointSizeF(tdc::panels::PointSize(kTitleFontSize * x, FTitleLabel));
     FTitleLabel->setFont(font);
     AlignControls();
 }

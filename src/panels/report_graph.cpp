@@ -20,6 +20,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <map>
 #include <vector>
@@ -150,6 +151,9 @@ struct TcvReportGraph::Impl
             hi = lo + 1;
         YAxis()->setRange(lo, hi);
         yAxis->applyNiceNumbers();
+        // Whole steps need no decimals: 500, not 500.0.
+        const double step = (yAxis->max() - yAxis->min()) / std::max(1, yAxis->tickCount() - 1);
+        yAxis->setLabelFormat(step >= 1 && step == std::floor(step) ? QStringLiteral("%.0f") : QStringLiteral("%.2f"));
     }
 
     void AddLinePoint(Series &s, const QString &sLabel, double x, double y)
@@ -298,7 +302,7 @@ int TcvReportGraph::AddSeries(const QString &sTitle)
         }
         s.line = new QLineSeries;
         s.line->setName(sTitle);
-        s.line->setColor(color);
+        s.line->setPen(QPen(color, 2));
         d->chart->addSeries(s.line);
         s.line->attachAxis(d->lineAxis);
         s.line->attachAxis(d->YAxis());

@@ -97,9 +97,9 @@ void TcvReportCell::Paint(QPainter &p, const QRect &r) const
     tdc::panels::DrawSides(p, r, Sides(), Stroke());
     if (FText.isEmpty())
         return;
-    if (p.font().pointSizeF() != qreal(FFontSize)) {
+    if (const qreal points = tdc::panels::PointSize(FFontSize, p.device()); p.font().pointSizeF() != points) {
         QFont font = p.font();
-        font.setPointSizeF(FFontSize);
+        font.setPointSizeF(points);
         p.setFont(font);
     }
     const QRectF textRect(r.left(), r.top(), std::max(0.0f, float(r.width()) - kRightMargin), r.height());

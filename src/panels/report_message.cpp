@@ -38,7 +38,7 @@ void TcvReportMessage::AddLine(const QString &sText, TReportMessageStyle nStyle)
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont font = label->font();
-    font.setPointSizeF(kLineFontSize * ScaleFactor());
+    font.setPointSizeF(tdc::panels::PointSize(kLineFontSize * ScaleFactor(), label));
     label->setFont(font);
     QPalette pal = label->palette();
     pal.setColor(QPalette::WindowText,
@@ -68,7 +68,7 @@ void TcvReportMessage::SetScaleFactor(float x)
     for (qsizetype i = 0; i < FLines.size(); ++i) {
         FLineHeights[i] = FLineHeight * x;
         QFont font = FLines[i]->font();
-        font.setPointSizeF(kLineFontSize * x);
+        font.setPointSizeF(tdc::panels::PointSize(kLineFontSize * x, FLines[i]));
         FLines[i]->setFont(font);
     }
     UpdateHeight();

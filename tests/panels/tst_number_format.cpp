@@ -1,0 +1,268 @@
+#include "panels/number_format.h"
+
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+const QLocale kUS(QLocale::English, QLocale::UnitedStates);
+const QLocale kDE(QLocale::German, QLocale::Germany);
+constexpr qint64 kMaxUnits = std::numeric_limits<qint64>::max();
+} // namespace
+
+class tst_NumberFormat : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void formatAmount_data();
+    void formatAmount();
+    void formatDouble_roundsOnceToThePatternsDecimals_data();
+    void formatDouble_roundsOnceToThePatternsDecimals();
+    void fromDouble_data();
+    void fromDouble();
+    void formatGeneral_data();
+    void formatGeneral();
+    void parse_data();
+    void parse();
+    void quotient_roundsHalfToEven_data();
+    void quotient_roundsHalfToEven();
+    void sums_areExactAndSaturate();
+    void formatThenParse_roundTripsInBothLocales();
+};
+
+void tst_NumberFormat::formatAmount_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<qint64>("units");
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("expected");
+
+    // The examples the grid's totals rely on.
+    QTest::newRow("count total") << "#,##0" << qint64(12344000) << kUS << "1,234";
+    QTest::newRow("count row total") << "##,##0" << qint64(123450000) << kUS << "12,345";
+    QTest::newRow("float total") << "#,##0.0" << qint64(12345600) << kUS << "1,234.6";
+    QTest::newRow("percent row total") << "###0.00%" << qint64(71000) << kUS << "7.10%";
+    QTest::newRow("percent is not scaled") << "##0.00%" << qint64(125000) << kUS << "12.50%";
+    QTest::newRow("dollar") << "$#,##0.00" << qint64(12445000) << kUS << "$1,244.50";
+    QTest::newRow("slice value keeps trailing blank") << "$#,##0.00 " << qint64(12345000) << kUS << "$1,234.50 ";
+    QTest::newRow("minus before the dollar sign") << "$#,##0.00" << qint64(-12345000) << kUS << "-$1,234.50";
+    QTest::newRow("millions grouped") << "#,##0.00" << qint64(12345678910) << kUS << "1,234,567.89";
+    QTest::newRow("zero keeps forced digits") << "#,##0.00" << qint64(0) << kUS << "0.00";
+    QTest::newRow("no negative zero") << "#,##0" << qint64(-4000) << kUS << "0";
+    QTest::newRow("negative percent") << "0.00%" << qint64(-166667) << kUS << "-16.67%";
+    // Halves go to the even neighbour.
+    QTest::newRow("half up to even") << "#,##0" << qint64(9995000) << kUS << "1,000";
+    QTest::newRow("half down to even") << "#,##0" << qint64(9985000) << kUS << "998";
+    QTest::newRow("cent half down") << "0.00" << qint64(1250) << kUS << "0.12";
+    QTest::newRow("cent half up") << "0.00" << qint64(1350) << kUS << "0.14";
+    QTest::newRow("past half rounds up") << "0.00" << qint64(1251) << kUS << "0.13";
+    // "#" writes only significant digits; the integer part is never cut short.
+    QTest::newRow("hash integer of zero") << "#.##" << qint64(5000) << kUS << ".5";
+    QTest::newRow("hash decimals dropped") << "0.##" << qint64(50000) << kUS << "5";
+    QTest::newRow("optional second decimal") << "0.0#" << qint64(12000) << kUS << "1.2";
+    QTest::newRow("integer wider than pattern") << "0" << qint64(12345670000) << kUS << "1234567";
+    QTest::newRow("grouping wider than pattern") << "#,##0" << qint64(12345670000) << kUS << "1,234,567";
+    QTest::newRow("leading zeros") << "00000" << qint64(420000) << kUS << "00042";
+    QTest::newRow("more decimals than kept") << "0.000000" << qint64(12345) << kUS << "1.234500";
+    QTest::newRow("largest amount") << "#,##0.00" << kMaxUnits << kUS << "922,337,203,685,477.58";
+    QTest::newRow("empty pattern is general") << "" << qint64(12345000) << kUS << "1234.5";
+    // Regional separators.
+    QTest::newRow("de grouped") << "#,##0.00" << qint64(12345000) << kDE << "1.234,50";
+    QTest::newRow("de dollar") << "$#,##0.00" << qint64(-12345000) << kDE << "-$1.234,50";
+    QTest::newRow("de percent") << "##0.00%" << qint64(125000) << kDE << "12,50%";
+}
+
+void tst_NumberFormat::formatAmount()
+{
+    QFETCH(QString, pattern);
+    QFETCH(qint64, units);
+    QFETCH(QLocale, locale);
+    QFETCH(QString, expected);
+    QCOMPARE(FormatNumber(pattern, Amount::FromUnits(units), locale), expected);
+}
+
+void tst_NumberFormat::formatDouble_roundsOnceToThePatternsDecimals_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("plain") << "#,##0.00" << 1234.5 << "1,234.50";
+    // 1.01495 lies below the half cent; rounding to four decimals first would give 1.0150 and then 1.02.
+    QTest::newRow("no double rounding") << "0.00" << 1.01495 << "1.01";
+    // Halves are those of the written digits, not of the nearest binary fraction (2.67499...).
+    QTest::newRow("written half, odd: up") << "0.00" << 2.675 << "2.68";
+    QTest::newRow("written half, even: down") << "0.00" << 1.005 << "1.00";
+    QTest::newRow("exact binary half to even") << "0.00" << 0.125 << "0.12";
+    QTest::newRow("percentage") << "0.00%" << 100.0 * 200 / 1200 << "16.67%";
+    QTest::newRow("negative half to zero") << "#,##0.00" << -0.005 << "0.00";
+    QTest::newRow("negative") << "#,##0.00" << -1234.567 << "-1,234.57";
+    QTest::newRow("tiny") << "0.00" << 1e-20 << "0.00";
+    QTest::newRow("not a number") << "0.00" << std::nan("") << "";
+    QTest::newRow("infinite") << "0.00" << std::numeric_limits<double>::infinity() << "";
+    QTest::newRow("out of range") << "#,##0.00" << 1e300 << "";
+}
+
+void tst_NumberFormat::formatDouble_roundsOnceToThePatternsDecimals()
+{
+    QFETCH(QString, pattern);
+    QFETCH(double, value);
+    QFETCH(QString, expected);
+    QCOMPARE(FormatNumber(pattern, value, kUS), expected);
+}
+
+void tst_NumberFormat::fromDouble_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<qint64>("units");
+
+    QTest::newRow("cents") << 1234.56 << true << qint64(12345600);
+    QTest::newRow("written half to even, up") << 0.00015 << true << qint64(2);
+    QTest::newRow("written half to even, down") << 0.00025 << true << qint64(2);
+    QTest::newRow("negative") << -0.1 << true << qint64(-1000);
+    QTest::newRow("largest whole") << 922337203685477.0 << true << qint64(9223372036854770000);
+    QTest::newRow("out of range") << 1e15 << false << qint64(0);
+    QTest::newRow("not a number") << std::nan("") << false << qint64(0);
+}
+
+void tst_NumberFormat::fromDouble()
+{
+    QFETCH(double, value);
+    QFETCH(bool, ok);
+    QFETCH(qint64, units);
+    const auto a = Amount::FromDouble(value);
+    QCOMPARE(a.has_value(), ok);
+    if (ok)
+        QCOMPARE(a->Units(), units);
+}
+
+void tst_NumberFormat::formatGeneral_data()
+{
+    QTest::addColumn<qint64>("units");
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("whole") << qint64(15000000) << kUS << "1500";
+    QTest::newRow("trailing zeros dropped") << qint64(12345000) << kUS << "1234.5";
+    QTest::newRow("negative fraction") << qint64(-2500) << kUS << "-0.25";
+    QTest::newRow("zero") << qint64(0) << kUS << "0";
+    QTest::newRow("no grouping, regional point") << qint64(12345000) << kDE << "1234,5";
+    QTest::newRow("fifteen significant digits") << qint64(1234567890123456) << kUS << "123456789012.346";
+}
+
+void tst_NumberFormat::formatGeneral()
+{
+    QFETCH(qint64, units);
+    QFETCH(QLocale, locale);
+    QFETCH(QString, expected);
+    QCOMPARE(FormatGeneral(Amount::FromUnits(units), locale), expected);
+}
+
+void tst_NumberFormat::parse_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<qint64>("units");
+
+    QTest::newRow("decimal") << "1234.5" << kUS << true << qint64(12345000);
+    QTest::newRow("signs") << "-12.25" << kUS << true << qint64(-122500);
+    QTest::newRow("plus sign") << "+7" << kUS << true << qint64(70000);
+    QTest::newRow("blanks around") << " 12 " << kUS << true << qint64(120000);
+    QTest::newRow("no integer digits") << ".5" << kUS << true << qint64(5000);
+    QTest::newRow("no decimals after point") << "5." << kUS << true << qint64(50000);
+    QTest::newRow("fifth decimal half to even, down") << "0.00005" << kUS << true << qint64(0);
+    QTest::newRow("fifth decimal half to even, up") << "0.00015" << kUS << true << qint64(2);
+    QTest::newRow("past half") << "0.000050001" << kUS << true << qint64(1);
+    QTest::newRow("largest") << "922337203685477.5807" << kUS << true << kMaxUnits;
+    QTest::newRow("de decimal comma") << "1234,5" << kDE << true << qint64(12345000);
+    QTest::newRow("de point is not decimal") << "1.5" << kDE << false << qint64(0);
+    QTest::newRow("grouping is not plain") << "1,234.5" << kUS << false << qint64(0);
+    QTest::newRow("empty") << "" << kUS << false << qint64(0);
+    QTest::newRow("letters") << "abc" << kUS << false << qint64(0);
+    QTest::newRow("sign alone") << "-" << kUS << false << qint64(0);
+    QTest::newRow("blank inside") << "12 3" << kUS << false << qint64(0);
+    QTest::newRow("exponent") << "1e3" << kUS << false << qint64(0);
+    QTest::newRow("too large") << "99999999999999999999" << kUS << false << qint64(0);
+    QTest::newRow("past the range") << "922337203685477.5808" << kUS << false << qint64(0);
+}
+
+void tst_NumberFormat::parse()
+{
+    QFETCH(QString, text);
+    QFETCH(QLocale, locale);
+    QFETCH(bool, ok);
+    QFETCH(qint64, units);
+    const auto value = Amount::Parse(text, locale);
+    QCOMPARE(value.has_value(), ok);
+    if (ok)
+        QCOMPARE(value->Units(), units);
+}
+
+void tst_NumberFormat::quotient_roundsHalfToEven_data()
+{
+    QTest::addColumn<qint64>("numerator");
+    QTest::addColumn<qint64>("denominator");
+    QTest::addColumn<qint64>("factor");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<qint64>("units");
+
+    QTest::newRow("average ticket") << qint64(123456700) << qint64(12340000) << qint64(1) << true << qint64(100046);
+    QTest::newRow("third") << qint64(10000) << qint64(30000) << qint64(1) << true << qint64(3333);
+    QTest::newRow("two thirds") << qint64(20000) << qint64(30000) << qint64(1) << true << qint64(6667);
+    QTest::newRow("half down to even") << qint64(1) << qint64(20000) << qint64(1) << true << qint64(0);
+    QTest::newRow("half up to even") << qint64(3) << qint64(20000) << qint64(1) << true << qint64(2);
+    QTest::newRow("negative half to even") << qint64(-3) << qint64(20000) << qint64(1) << true << qint64(-2);
+    QTest::newRow("negative denominator") << qint64(10000) << qint64(-30000) << qint64(1) << true << qint64(-3333);
+    QTest::newRow("percent") << qint64(2500000) << qint64(100000000) << qint64(100) << true << qint64(25000);
+    QTest::newRow("by zero") << qint64(10000) << qint64(0) << qint64(1) << false << qint64(0);
+    QTest::newRow("out of range") << kMaxUnits << qint64(1) << qint64(1) << false << qint64(0);
+}
+
+void tst_NumberFormat::quotient_roundsHalfToEven()
+{
+    QFETCH(qint64, numerator);
+    QFETCH(qint64, denominator);
+    QFETCH(qint64, factor);
+    QFETCH(bool, ok);
+    QFETCH(qint64, units);
+    const auto q = Amount::Quotient(Amount::FromUnits(numerator), Amount::FromUnits(denominator), factor);
+    QCOMPARE(q.has_value(), ok);
+    if (ok)
+        QCOMPARE(q->Units(), units);
+}
+
+void tst_NumberFormat::sums_areExactAndSaturate()
+{
+    Amount sum;
+    const Amount tenth = *Amount::Parse(QStringLiteral("0.1"), kUS);
+    for (int i = 0; i < 1000; ++i)
+        sum += tenth;
+    QCOMPARE(sum, *Amount::FromWhole(100));
+
+    QCOMPARE(Amount::FromUnits(kMaxUnits) + Amount::FromUnits(1), Amount::FromUnits(kMaxUnits));
+    QCOMPARE((-Amount::FromUnits(kMaxUnits)) - Amount::FromUnits(5), Amount::FromUnits(std::numeric_limits<qint64>::min()));
+    QVERIFY(!Amount::FromWhole(std::numeric_limits<qint64>::max() / 1000).has_value());
+}
+
+void tst_NumberFormat::formatThenParse_roundTripsInBothLocales()
+{
+    // A cell written with a pattern reads back as the value shown once the group
+    // separator and the literals are removed.
+    for (const QLocale &locale : {kUS, kDE}) {
+        for (qint64 units : {qint64(0), qint64(12345678900), qint64(-5000), qint64(99999999999900)}) {
+            QString text = FormatNumber(QStringLiteral("$#,##0.00"), Amount::FromUnits(units), locale);
+            text.remove(locale.groupSeparator());
+            text.remove(u'$');
+            const auto back = Amount::Parse(text, locale);
+            QVERIFY2(back.has_value(), qPrintable(text));
+            QCOMPARE(back->Units(), units);
+        }
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_NumberFormat)
+#include "tst_number_format.moc"

@@ -1,0 +1,201 @@
+// Draws one panel of each kind to PNG files in the build folder, for a reviewer to
+// look at, and checks the pixels that the layout fixes.
+
+#include "panels/report_graph.h"
+#include "panels/report_grid.h"
+#include "panels/report_message.h"
+
+#include <QDir>
+#include <QImage>
+#include <QTest>
+#include <QWidget>
+
+namespace {
+
+QString RenderPath(const QString &sName)
+{
+    QDir().mkpath(QStringLiteral(TDC_PANEL_RENDER_DIR));
+    return QStringLiteral(TDC_PANEL_RENDER_DIR "/") + sName;
+}
+
+// The page the dashboard puts panels on; white, as the panels expect.
+std::unique_ptr<QWidget> Page(int w, int h)
+{
+    auto page = std::make_unique<QWidget>();
+    page->setAutoFillBackground(true);
+    QPalette pal = page->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    page->setPalette(pal);
+    page->resize(w, h);
+    return page;
+}
+
+QImage Shoot(QWidget *page, const QString &sName)
+{
+    const QImage image = page->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QString path = RenderPath(sName);
+    if (!image.save(path))
+        qWarning("could not write %s", qPrintable(path));
+    return image;
+}
+
+QRgb Pixel(const QImage &image, QPointF at)
+{
+    return image.pixel(at.toPoint()) | 0xFF000000;
+}
+
+void FillGrid(TcvReportGrid &grid)
+{
+    grid.SetTitle(QStringLiteral("Historic Data - Last Week"));
+    grid.SetUseDoubleHeader(true);
+    grid.SetRowCount(4);
+    grid.AddColumn(QStringLiteral("Store"), 70, TcvDataType::cdtText, false);
+    grid.AddColumn(QStringLiteral("Net Sales Last Week"), 86, TcvDataType::cdtDollar, false);
+    grid.AddColumn(QStringLiteral("Order Count Last Week"), 86, TcvDataType::cdtCount, false);
+    TcvReportColumn *avg = grid.AddColumn(QStringLiteral("Avg Ticket Last Week"), 86, TcvDataType::cdtAverage, false);
+    avg->SetAverageDollarCol(1);
+    avg->SetAverageCountCol(2);
+    grid.AddColumn(QStringLiteral("Total"), 100, TcvDataType::cdtDollar, true);
+    const QStringList stores = {QStringLiteral("Downtown"), QStringLiteral("Airport"), QStringLiteral("Harbour")};
+    const QStringList sales = {QStringLiteral("12,345.67"), QStringLiteral("8,020.00"), QStringLiteral("950.10")};
+    const QStringList counts = {QStringLiteral("1,234"), QStringLiteral("802"), QStringLiteral("95")};
+    const QStringList averages = {QStringLiteral("10.00"), QStringLiteral("10.00"), QStringLiteral("10.00")};
+    for (int r = 1; r <= 3; ++r) {
+        grid.CellText(0, r, stores[r - 1]);
+        grid.CellText(1, r, sales[r - 1]);
+        grid.CellText(2, r, counts[r - 1]);
+        grid.CellText(3, r, averages[r - 1]);
+    }
+    grid.CalculateRowTotals();
+    grid.AddTotalRow();
+}
+
+} // namespace
+
+class tst_PanelRender : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void grid_drawsFillsFrameAndRules();
+    void grid_scaled();
+    void message();
+    void graphs_data();
+    void graphs();
+};
+
+void tst_PanelRender::grid_drawsFillsFrameAndRules()
+{
+    auto page = Page(560, 250);
+    TcvReportGrid grid(page.get(), 1);
+    FillGrid(grid);
+    const QImage image = Shoot(page.get(), QStringLiteral("grid.png"));
+
+    const QPointF origin(10, grid.Top() + 40); // the grid area on the page
+    const QRgb silver = 0xFFC0C0C0;
+    const auto &columns = grid.Columns();
+    const QRectF store = columns[0]->ColLayout().translated(origin);
+    // A double header: the two-row header band is tinted with borders at top and bottom.
+    QCOMPARE(Pixel(image, store.topLeft() + QPointF(1, 0)), silver);
+    QCOMPARE(Pixel(image, store.topLeft() + QPointF(1, 2)), QRgb(0xFFD2E4E6));
+    QCOMPARE(Pixel(image, store.topLeft() + QPointF(1, 43)), silver);
+    // Body rows from white, alternating.
+    QCOMPARE(Pixel(image, store.topLeft() + QPointF(1, 44 + 1)), QRgb(0xFFFFFFFF));
+    QCOMPARE(Pixel(image, store.topLeft() + QPointF(1, 66 + 1)), QRgb(0xFFE4EDF1));
+    // The separator strip between columns shows the page below the header.
+    const QRectF strip = columns[1]->LineLayout().translated(origin);
+    QCOMPARE(Pixel(image, strip.topLeft() + QPointF(0, 10)), silver);
+    QCOMPARE(Pixel(image, strip.topLeft() + QPointF(0, 50)), QRgb(0xFFFFFFFF));
+    // The full-height separator of the last column.
+    const QRectF lastStrip = columns[4]->LineLayout().translated(origin);
+    QCOMPARE(Pixel(image, lastStrip.topLeft() + QPointF(0, 80)), silver);
+    // The totals rule at the top of the last row, and the frame.
+    QCOMPARE(Pixel(image, origin + QPointF(20, grid.TotalLine()->top())), silver);
+    QCOMPARE(Pixel(image, origin + QPointF(0, 60)), silver);
+    QCOMPARE(Pixel(image, origin + QPointF(grid.Width() - 1, 60)), silver);
+    QCOMPARE(Pixel(image, origin + QPointF(20, grid.GridLayout()->height() - 1)), silver);
+    QCOMPARE(Pixel(image, origin + QPointF(grid.Width(), 60)), QRgb(0xFFFFFFFF));
+    // The title band is white and borderless.
+    QCOMPARE(Pixel(image, QPointF(10 + grid.Width() - 2, 1)), QRgb(0xFFFFFFFF));
+}
+
+void tst_PanelRender::grid_scaled()
+{
+    auto page = Page(820, 330);
+    TcvReportGrid grid(page.get(), 1);
+    FillGrid(grid);
+    grid.SetScaleFactor(1.5);
+    Shoot(page.get(), QStringLiteral("grid-1.5.png"));
+    QCOMPARE(grid.Width(), 1.5f * 428 + 5 + 2);
+}
+
+void tst_PanelRender::message()
+{
+    auto page = Page(520, 80);
+    TcvReportMessage message(page.get(), 1);
+    message.AddLine(QStringLiteral("Harbour has not sent information for 2 hours."), TReportMessageStyle::rmsRed);
+    message.AddLine(QStringLiteral("Airport has not sent information for 16 minutes."), TReportMessageStyle::rmsRed);
+    message.AddLine(QStringLiteral("A black line for comparison."), TReportMessageStyle::rmsNone);
+    const QImage image = Shoot(page.get(), QStringLiteral("message.png"));
+    QCOMPARE(message.Height(), 66.0f);
+    // Red text somewhere in the first line, none in the third.
+    auto hasColour = [&](int top, auto test) {
+        for (int y = top; y < top + 22; ++y)
+            for (int x = 10; x < 510; ++x)
+                if (test(QColor(image.pixel(x, y))))
+                    return true;
+        return false;
+    };
+    auto reddish = [](const QColor &c) { return c.red() > 200 && c.green() < 80 && c.blue() < 80; };
+    QVERIFY(hasColour(0, reddish));
+    QVERIFY(!hasColour(44, reddish));
+}
+
+void tst_PanelRender::graphs_data()
+{
+    QTest::addColumn<TcvSeriesType>("style");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("line") << TcvSeriesType::Line << "graph-line.png";
+    QTest::newRow("stacked bar") << TcvSeriesType::StackedBar << "graph-bar.png";
+    QTest::newRow("pie") << TcvSeriesType::Pie << "graph-pie.png";
+}
+
+void tst_PanelRender::graphs()
+{
+    QFETCH(TcvSeriesType, style);
+    QFETCH(QString, file);
+    auto page = Page(720, 400);
+    TcvReportGraph graph(page.get(), 1);
+    graph.SetStyle(style);
+    const QStringList stores = {QStringLiteral("Downtown"), QStringLiteral("Airport"), QStringLiteral("Harbour"),
+                                QStringLiteral("Mall"), QStringLiteral("Station")};
+    const QStringList hours = {QStringLiteral("7am"), QStringLiteral("8am"), QStringLiteral("9am"), QStringLiteral("10am"),
+                               QStringLiteral("11am"), QStringLiteral("12pm"), QStringLiteral("1pm"), QStringLiteral("2pm")};
+    if (style == TcvSeriesType::Pie) {
+        graph.SetTitle(QStringLiteral("Sales Chart - Week to Date"));
+        const double values[] = {5200.5, 3100, 1800.25, 150, 90};
+        for (int i = 0; i < stores.size(); ++i)
+            graph.AddPieSlice(stores[i], values[i]);
+    } else {
+        graph.SetTitle(style == TcvSeriesType::Line ? QStringLiteral("Hourly Sales Line Graph")
+                                                    : QStringLiteral("Hourly Sales Bar Chart"));
+        graph.SetXTitle(QStringLiteral("Time"));
+        graph.SetYTitle(QStringLiteral("Dollars"));
+        for (int s = 0; s < 3; ++s) {
+            const int series = graph.AddSeries(stores[s]);
+            for (int h = 0; h < hours.size(); ++h) {
+                const double value = 100 + 40 * s + 60 * ((h * (s + 2)) % 5);
+                if (style == TcvSeriesType::Line)
+                    graph.AddXY(series, hours[h], 7 + h, value);
+                else
+                    graph.AddY(series, hours[h], value);
+            }
+        }
+    }
+    const QImage image = Shoot(page.get(), file);
+    // A flat white chart background right under the title band.
+    QCOMPARE(Pixel(image, QPointF(12, 42)), QRgb(0xFFFFFFFF));
+}
+
+QTEST_MAIN(tst_PanelRender)
+#include "tst_panel_render.moc"
