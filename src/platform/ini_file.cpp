@@ -247,9 +247,7 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
 
     const int point = insertionPoint(section);
     if (point >= 0) {
-        if (section.isEmpty())
-            keyLine.section = QString();
-        else
+        if (!section.isEmpty())
             keyLine.section = m_lines.at(point - 1).section; // the file's own spelling
         m_lines.insert(point, std::move(keyLine));
         return;

@@ -24,7 +24,7 @@ struct FieldDef
 class MemTable
 {
 public:
-    void addField(const QString &name, FieldType type, int size = 0);
+    void addField(const QString &name, FieldType type, int size = 0); // empty or taken name: std::invalid_argument
     const QList<FieldDef> &fields() const { return m_fields; }
     int fieldIndex(const QString &name) const; // -1 when unknown
     void clear();                              // all records, keeps the fields
