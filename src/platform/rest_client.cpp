@@ -304,6 +304,9 @@ RestReply perform(const Connection &connection, CURLSH *share, const RestRequest
     headers.append(contentType ? contentType : "Content-Type:");
 
     CURL *easy = connection.easy();
+    // curl_easy_reset forgets the list of cookie files without freeing it; emptying the
+    // list first stops that leak. Shared cookies are untouched and come back with the share.
+    curl_easy_setopt(easy, CURLOPT_COOKIEFILE, static_cast<const char *>(nullptr));
     curl_easy_reset(easy);
     TransferState state;
     state.easy = easy;
