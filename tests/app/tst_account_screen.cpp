@@ -1,0 +1,334 @@
+#include "app_test_support.h"
+#include "app_users.h"
+
+#include "platform/dialogs.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+
+using namespace AppTest;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString Page(const TformMain &window)
+{
+    return Find<QStackedWidget>(&window, u"TabControlAccount"_s)->currentWidget()->objectName();
+}
+
+QLineEdit *Edit(const TformMain &window, const QString &name)
+{
+    return Find<QLineEdit>(&window, name);
+}
+
+QPushButton *Button(const TformMain &window, const QString &name)
+{
+    return Find<QPushButton>(&window, name);
+}
+
+QStringList Texts(const RecordingDialogs &dialogs)
+{
+    QStringList texts;
+    for (const RecordingDialogs::Shown &box : dialogs.shown) {
+        if (box.kind != DialogKind::Error)
+            texts.append(u"not an error box: "_s + box.text);
+        else
+            texts.append(box.text);
+    }
+    return texts;
+}
+
+} // namespace
+
+class tst_AccountScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void shownState_data();
+    void shownState();
+    void signIn_data();
+    void signIn();
+    void signIn_transportError_reachesTopLevelHandler();
+    void logout_data();
+    void logout();
+    void demoMode_togglesAndFollowsTheModule();
+    void columns_stayCentred_data();
+    void columns_stayCentred();
+};
+
+void tst_AccountScreen::init()
+{
+    FreshModule();
+}
+
+void tst_AccountScreen::cleanup()
+{
+    DropModule();
+}
+
+void tst_AccountScreen::shownState_data()
+{
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("focus"); // empty: not checked
+    QTest::addColumn<QString>("demoButton");
+    QTest::addColumn<bool>("signInEnabled");
+    QTest::addColumn<QString>("user");
+
+    QTest::newRow("nobody signed in") << u"signed out"_s << u"tabLogin"_s << u"edLoginName"_s
+                                      << u"Enter Demo Mode"_s << true << QString();
+    QTest::newRow("demo mode") << u"demo"_s << u"tabLogin"_s << QString() << u"Exit Demo Mode"_s << false
+                               << QString();
+    QTest::newRow("user signed in") << u"signed in"_s << u"tabLogout"_s << u"btnLogout"_s << u"Enter Demo Mode"_s
+                                    << true << u"User: Ada Admin"_s;
+}
+
+void tst_AccountScreen::shownState()
+{
+    QFETCH(QString, state);
+    QFETCH(QString, page);
+    QFETCH(QString, focus);
+    QFETCH(QString, demoButton);
+    QFETCH(bool, signInEnabled);
+    QFETCH(QString, user);
+
+    const auto api = NewApi();
+    const auto window = StartMainWindow(api->baseUrl());
+    QVERIFY(window);
+    TdcDataServices &module = TdcDataServices::DataService();
+    if (state == u"demo")
+        module.SetDemoMode(true);
+    else if (state == u"signed in")
+        QVERIFY(module.LoginUser(kAdmin.loginName, kAdmin.password));
+    QTRY_VERIFY(!SwitchPending(*window));
+    if (state != u"signed out")
+        Choose(*window, u"lbiAccount"_s);
+
+    QCOMPARE(Page(*window), page);
+    if (!focus.isEmpty())
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(), focus);
+    QCOMPARE(Button(*window, u"btnDemoMode"_s)->text(), demoButton);
+    QCOMPARE(Edit(*window, u"edLoginName"_s)->isEnabled(), signInEnabled);
+    QCOMPARE(Edit(*window, u"edPassword"_s)->isEnabled(), signInEnabled);
+    QCOMPARE(Button(*window, u"btnLogin"_s)->isEnabled(), signInEnabled);
+    QCOMPARE(Find<QLabel>(window.get(), u"labUser"_s)->text(), user);
+    QCOMPARE(Edit(*window, u"edPassword"_s)->echoMode(), QLineEdit::Password);
+}
+
+void tst_AccountScreen::signIn_data()
+{
+    QTest::addColumn<QString>("login");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("trigger");
+    QTest::addColumn<QStringList>("errors");
+    QTest::addColumn<int>("loginRequests");
+    QTest::addColumn<QString>("storedLogin");
+
+    const QStringList none;
+    QTest::newRow("accepted, Login clicked")
+        << u"admin"_s << u"secret"_s << u"click"_s << none << 1 << u"admin"_s;
+    QTest::newRow("accepted, Enter in the login name")
+        << u"admin"_s << u"secret"_s << u"edLoginName"_s << none << 1 << u"admin"_s;
+    QTest::newRow("accepted, Enter in the password")
+        << u"admin"_s << u"secret"_s << u"edPassword"_s << none << 1 << u"admin"_s;
+    QTest::newRow("password refused") << u"admin"_s << u"wrong"_s << u"click"_s
+                                      << QStringList{u"Login Error: Invalid login name or password."_s} << 1
+                                      << QString();
+    QTest::newRow("empty password, no request")
+        << u"admin"_s << QString() << u"edPassword"_s
+        << QStringList{u"Login Error: The login name or password are not valid"_s} << 0 << u"<missing>"_s;
+    QTest::newRow("user type 1") << u"legacy"_s << u"secret"_s << u"click"_s
+                                 << QStringList{u"Login Error: Access denied."_s} << 1 << u"<missing>"_s;
+}
+
+void tst_AccountScreen::signIn()
+{
+    QFETCH(QString, login);
+    QFETCH(QString, password);
+    QFETCH(QString, trigger);
+    QFETCH(QStringList, errors);
+    QFETCH(int, loginRequests);
+    QFETCH(QString, storedLogin);
+
+    RecordingDialogs dialogs;
+    const auto api = NewApi();
+    const auto window = StartMainWindow(api->baseUrl());
+    QVERIFY(window);
+    const QPointer<QObject> account = Screen(*window, u"formAccount"_s);
+    const QStringList menuBefore = Menu(*window);
+
+    QTest::keyClicks(Edit(*window, u"edLoginName"_s), login);
+    QTest::keyClicks(Edit(*window, u"edPassword"_s), password);
+    if (trigger == u"click")
+        QTest::mouseClick(Button(*window, u"btnLogin"_s), Qt::LeftButton);
+    else
+        QTest::keyClick(Edit(*window, trigger), Qt::Key_Return);
+
+    QCOMPARE(Texts(dialogs), errors);
+    QCOMPARE(api->server().requestsTo("/api/login").size(), loginRequests);
+    QCOMPARE(StoredValue(u"id"_s, u"Login Name"_s), storedLogin);
+    if (errors.isEmpty()) {
+        // Saved before the switch; the password only in its protected form.
+        const QString storedPassword = StoredValue(u"id"_s, u"User Password"_s);
+        QVERIFY(!storedPassword.isEmpty());
+        QVERIFY(!storedPassword.contains(password));
+        QTRY_VERIFY(!account);
+        QCOMPARE(Title(*window), u"Harbor Cafe"_s);
+        QVERIFY(Screen(*window, u"formDashboard"_s));
+    } else {
+        QTest::qWait(0);
+        QVERIFY(!SwitchPending(*window));
+        QVERIFY(account);
+        QCOMPARE(Page(*window), u"tabLogin"_s);
+        QCOMPARE(Edit(*window, u"edLoginName"_s)->text(), login);
+        QCOMPARE(Edit(*window, u"edPassword"_s)->text(), password);
+        QCOMPARE(Menu(*window), menuBefore);
+    }
+}
+
+void tst_AccountScreen::signIn_transportError_reachesTopLevelHandler()
+{
+    RecordingDialogs dialogs;
+    const auto api = NewApi();
+    const auto window = StartMainWindow(api->baseUrl());
+    QVERIFY(window);
+    PointAt(UnreachableUrl());
+
+    QTest::keyClicks(Edit(*window, u"edLoginName"_s), kAdmin.loginName);
+    QTest::keyClicks(Edit(*window, u"edPassword"_s), kAdmin.password);
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        // The exception ends the button's release event, which therefore counts as unhandled.
+        QTest::ignoreMessage(QtWarningMsg, "Mouse event \"MouseRelease\" not accepted by receiving widget");
+        QTest::mouseClick(Button(*window, u"btnLogin"_s), Qt::LeftButton);
+        QCOMPARE(dialogs.shown.size(), attempt);
+        QCOMPARE(dialogs.shown.last().kind, DialogKind::Error);
+        QVERIFY(!dialogs.shown.last().text.isEmpty());
+        QVERIFY(!dialogs.shown.last().text.startsWith(u"Login Error: "));
+    }
+    QVERIFY(Screen(*window, u"formAccount"_s));
+    QCOMPARE(Page(*window), u"tabLogin"_s);
+}
+
+void tst_AccountScreen::logout_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("errors");
+
+    QTest::newRow("accepted") << 200 << QStringList();
+    QTest::newRow("refused") << 503 << QStringList{u"Logout Error: Service Unavailable"_s};
+}
+
+void tst_AccountScreen::logout()
+{
+    QFETCH(int, status);
+    QFETCH(QStringList, errors);
+
+    RecordingDialogs dialogs;
+    const auto api = NewApi();
+    api->server().route("GET", "/api/logout", TestApiServer::Response::text(status, "{}"));
+    const auto window = StartMainWindow(api->baseUrl());
+    QVERIFY(window);
+    QVERIFY(TdcDataServices::DataService().LoginUser(kAdmin.loginName, kAdmin.password));
+    QTRY_VERIFY(!SwitchPending(*window));
+    Choose(*window, u"lbiAccount"_s);
+    const QPointer<QObject> account = Screen(*window, u"formAccount"_s);
+    const QStringList menuBefore = Menu(*window);
+
+    QTest::mouseClick(Button(*window, u"btnLogout"_s), Qt::LeftButton);
+    QCOMPARE(Texts(dialogs), errors);
+    QVERIFY(account);
+    if (status == 200) {
+        QCOMPARE(Page(*window), u"tabLogin"_s);
+        QCOMPARE(Find<QLabel>(window.get(), u"labUser"_s)->text(), QString());
+        QTRY_VERIFY(!account);
+        QVERIFY(Screen(*window, u"formAccount"_s));
+        QCOMPARE(Page(*window), u"tabLogin"_s);
+        QCOMPARE(Menu(*window), (QStringList{u"Account"_s, u"About"_s}));
+        QCOMPARE(StoredValue(u"id"_s, u"Login Name"_s), QString());
+    } else {
+        QCOMPARE(Page(*window), u"tabLogout"_s);
+        QCOMPARE(Find<QLabel>(window.get(), u"labUser"_s)->text(), u"User: Ada Admin"_s);
+        QCOMPARE(Menu(*window), menuBefore);
+        QTest::qWait(0);
+        QVERIFY(!SwitchPending(*window));
+        QVERIFY(account);
+    }
+}
+
+void tst_AccountScreen::demoMode_togglesAndFollowsTheModule()
+{
+    RecordingDialogs dialogs;
+    const auto api = NewApi();
+    const auto window = StartMainWindow(api->baseUrl());
+    QVERIFY(window);
+    TdcDataServices &module = TdcDataServices::DataService();
+    QPointer<QObject> account = Screen(*window, u"formAccount"_s);
+
+    QTest::mouseClick(Button(*window, u"btnDemoMode"_s), Qt::LeftButton);
+    QVERIFY(module.DemoMode());
+    QVERIFY(account);
+    QCOMPARE(Button(*window, u"btnDemoMode"_s)->text(), u"Exit Demo Mode"_s);
+    QVERIFY(!Button(*window, u"btnLogin"_s)->isEnabled());
+    QTRY_VERIFY(!account);
+    QCOMPARE(Title(*window), u"Uptown Bistro"_s);
+    QCOMPARE(Menu(*window), (QStringList{u"Account"_s, u"Dashboard"_s, u"About"_s}));
+
+    Choose(*window, u"lbiAccount"_s);
+    account = Screen(*window, u"formAccount"_s);
+    QCOMPARE(Button(*window, u"btnDemoMode"_s)->text(), u"Exit Demo Mode"_s);
+    QTest::mouseClick(Button(*window, u"btnDemoMode"_s), Qt::LeftButton);
+    QVERIFY(!module.DemoMode());
+    QCOMPARE(module.CompanyName(), QString());
+    QCOMPARE(Button(*window, u"btnDemoMode"_s)->text(), u"Enter Demo Mode"_s);
+    QVERIFY(Edit(*window, u"edLoginName"_s)->isEnabled());
+    QTRY_VERIFY(!account);
+    QVERIFY(Screen(*window, u"formAccount"_s));
+    QCOMPARE(Title(*window), u"Account"_s);
+    QCOMPARE(Menu(*window), (QStringList{u"Account"_s, u"About"_s}));
+    QVERIFY(dialogs.shown.isEmpty());
+    QVERIFY(api->server().requests().isEmpty());
+}
+
+void tst_AccountScreen::columns_stayCentred_data()
+{
+    QTest::addColumn<int>("windowWidth");
+    QTest::addColumn<bool>("signedIn");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<int>("columnWidth");
+
+    QTest::newRow("sign-in page, designed width") << 791 << false << u"Layout1"_s << 262;
+    QTest::newRow("sign-in page, narrower than the column") << 200 << false << u"Layout1"_s << 262;
+    QTest::newRow("sign-out page, narrower than the column") << 200 << true << u"Layout2"_s << 240;
+}
+
+void tst_AccountScreen::columns_stayCentred()
+{
+    QFETCH(int, windowWidth);
+    QFETCH(bool, signedIn);
+    QFETCH(QString, column);
+    QFETCH(int, columnWidth);
+
+    const auto api = NewApi();
+    const auto window = StartMainWindow(api->baseUrl());
+    QVERIFY(window);
+    if (signedIn) {
+        QVERIFY(TdcDataServices::DataService().LoginUser(kAdmin.loginName, kAdmin.password));
+        QTRY_VERIFY(!SwitchPending(*window));
+        Choose(*window, u"lbiAccount"_s);
+    }
+    window->resize(windowWidth, 500);
+
+    const QWidget *shown = Find(window.get(), column);
+    const QWidget *page = shown->parentWidget();
+    QTRY_COMPARE(page->width(), windowWidth);
+    QCOMPARE(shown->geometry(), QRect((windowWidth - columnWidth) / 2, 0, columnWidth, page->height()));
+}
+
+TDC_APP_TEST_MAIN(tst_AccountScreen)
+#include "tst_account_screen.moc"
