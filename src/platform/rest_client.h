@@ -28,7 +28,8 @@ struct RestRequest
     QString resource; // relative to the base URL, no leading slash
     // Query on GET and DELETE; an application/x-www-form-urlencoded body on POST.
     QList<std::pair<QString, QString>> params;
-    // A POST with a JSON body is sent as application/json; params must be empty then.
+    // A POST with a JSON body is sent as application/json; params must be empty then
+    // (execute throws std::invalid_argument for any other use of it).
     QByteArray jsonBody;
 
     RestRequest &addParam(const QString &name, const QString &value);
@@ -69,7 +70,8 @@ public:
     void setBaseUrl(const QString &url);
     QString baseUrl() const;
 
-    // Both 30 s unless set; tests set them short.
+    // Both 30 s unless set; tests set them short. Read = no byte received for that long.
+    // Throws std::invalid_argument for a time-out that is not positive.
     void setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds read);
 
     // Blocks the calling thread until the reply is complete: no event loop runs meanwhile.
