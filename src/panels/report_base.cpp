@@ -68,6 +68,11 @@ void TcvReportBase::SetTitle(const QString &sTitle)
     FTitleLabel->setText(sTitle);
 }
 
+QWidget *TcvReportBase::TitleRect() const
+{
+    return FTitleRect;
+}
+
 QWidget *TcvReportBase::MainLayout() const
 {
     return FMainLayout.data();

@@ -37,7 +37,7 @@ public:
     virtual void ReplaceWithImage() = 0;
 
     // The title band and its label, for the panels' own layout and for tests.
-    tdc::panels::TcvRectangle *TitleRect() const { return FTitleRect; }
+    QWidget *TitleRect() const;
     QLabel *TitleLabel() const { return FTitleLabel; }
 
 protected:

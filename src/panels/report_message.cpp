@@ -51,6 +51,11 @@ void TcvReportMessage::AddLine(const QString &sText, TReportMessageStyle nStyle)
     label->show();
 }
 
+QWidget *TcvReportMessage::MessageRect() const
+{
+    return FMessageRect;
+}
+
 float TcvReportMessage::LineHeight() const
 {
     return FLineHeight * ScaleFactor();

@@ -18,7 +18,7 @@ public:
     float LineHeight() const;
     void SetLineHeight(float nBaseHeight);
     const QList<QLabel *> &Lines() const { return FLines; }
-    tdc::panels::TcvRectangle *MessageRect() const { return FMessageRect; }
+    QWidget *MessageRect() const;
 
     void SetScaleFactor(float x) override;
     void ReplaceWithImage() override {}
