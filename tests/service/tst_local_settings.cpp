@@ -104,7 +104,7 @@ void tst_LocalSettings::roundTrip_keepsEveryValue()
     IniFile seed(SettingsPath());
     for (const QString &key : {u"Company Code"_qs, u"Company Name"_qs, u"User Name"_qs, u"Login Name"_qs,
                                u"User ID"_qs, u"User Password"_qs})
-        seed.writeString(u"id"_qs, key, text + u'|' + key);
+        seed.writeString(u"id"_qs, key, QString(text + u'|' + key));
     seed.save();
 
     TdcDataServices &first = RestartedModule();
@@ -116,12 +116,13 @@ void tst_LocalSettings::roundTrip_keepsEveryValue()
     first.SaveLocalSettings();
 
     const TdcDataServices &again = RestartedModule();
-    QCOMPARE(again.CompanyCode(), text + u"|Company Code");
-    QCOMPARE(again.CompanyName(), text + u"|Company Name");
-    QCOMPARE(again.UserName(), text + u"|User Name");
-    QCOMPARE(again.LoginName(), text + u"|Login Name");
-    QCOMPARE(again.UserID(), text + u"|User ID");
-    QCOMPARE(again.UserPassword(), text + u"|User Password");
+    const auto seeded = [&text](const QString &key) { return QString(text + u'|' + key); };
+    QCOMPARE(again.CompanyCode(), seeded(u"Company Code"_qs));
+    QCOMPARE(again.CompanyName(), seeded(u"Company Name"_qs));
+    QCOMPARE(again.UserName(), seeded(u"User Name"_qs));
+    QCOMPARE(again.LoginName(), seeded(u"Login Name"_qs));
+    QCOMPARE(again.UserID(), seeded(u"User ID"_qs));
+    QCOMPARE(again.UserPassword(), seeded(u"User Password"_qs));
     QCOMPARE(again.ScaleFactor(), 1.75f);
     QCOMPARE(again.MainLeft(), -12);
     QCOMPARE(again.MainTop(), 34);
@@ -215,7 +216,8 @@ void tst_LocalSettings::scaleFactor_roundTripsInTheLocale()
 void tst_LocalSettings::garbageFile_keepsWhatIsReadable()
 {
     FreshModule();
-    QByteArray garbage("\x00\xff\xfe binary\x01\x02 noise\n", 22);
+    static const char binary[] = "\x00\xff\xfe binary\x01\x02 noise\n";
+    QByteArray garbage(binary, sizeof binary - 1);
     garbage += "[main\nLeft=5\n"            // broken header: its keys belong to no section we read
                "[main]\nTop=0x1F\nHeight=\x7f\x80\n"
                "[id]\nLogin Name=ann\n=orphan value\n"
