@@ -80,7 +80,7 @@ void tst_ServerApi::builders_data()
         << ServerApi::UserReportList(QStringLiteral("42")) << u"GET"_qs << u"api/userreportlist/42"_qs << QStringList() << QByteArray();
     QTest::newRow("user report list: id cannot leave its path segment")
         << ServerApi::UserReportList(QStringLiteral("7/../admin?x=1"))
-        << u"GET"_qs << resourceWithId(QStringLiteral("api/userreportlist/"), QStringLiteral("7/../admin?x=1"))
+        << u"GET"_qs << u"api/userreportlist/7%2F..%2Fadmin%3Fx%3D1"_qs
         << QStringList() << QByteArray();
     QTest::newRow("store short list")
         << ServerApi::StoreShortList() << u"GET"_qs << u"api/storeshortlist"_qs << QStringList() << QByteArray();
