@@ -67,6 +67,8 @@ void tst_LocalSettings::noFile_givesDefaults()
     QCOMPARE(module.MainWidth(), 0);
     QVERIFY(QFileInfo(DataFolder()).isDir());
     QVERIFY2(!QFile::exists(SettingsPath()), "loading must not create the file");
+    QCOMPARE(module.DemoDataPath(), QDir(DataFolder()).filePath(u"Demo Data"_qs));
+    QVERIFY2(!QFile::exists(module.DemoDataPath()), "the demo folder is the demo files' business");
 }
 
 void tst_LocalSettings::save_writesElevenKeysInOrder()
