@@ -43,10 +43,10 @@ QColor PaletteColor(qsizetype i)
 
 // A title over the legend's entries. The legend lays its entries out itself, so
 // the title finds them when it is painted and stands just above them.
-class LegendTitle final : public QGraphicsItem
+class LegendHeading final : public QGraphicsItem
 {
 public:
-    explicit LegendTitle(QLegend *aLegend) : QGraphicsItem(aLegend), FLegend(aLegend)
+    explicit LegendHeading(QLegend *aLegend) : QGraphicsItem(aLegend), FLegend(aLegend)
     {
         QObject::connect(aLegend, &QGraphicsWidget::geometryChanged, aLegend, [this] { prepareGeometryChange(); });
     }
@@ -124,7 +124,7 @@ struct TcvReportGraph::Impl
     QStackedBarSeries *stack = nullptr; // bar series stack as the sets of one Qt series
     QBarCategoryAxis *barAxis = nullptr;
     std::vector<double> stackUp, stackDown; // per bar position: sum of positive and of negative values
-    LegendTitle *legendTitle = nullptr;
+    LegendHeading *legendTitle = nullptr;
 
     QValueAxis *YAxis()
     {
@@ -373,8 +373,13 @@ void TcvReportGraph::AddPieSlice(const QString &sTitle, double nValue)
     if (d->series.front().kind != TcvSeriesType::Pie)
         return;
     if (!d->legendTitle)
-        d->legendTitle = new LegendTitle(d->chart->legend());
+        d->legendTitle = new LegendHeading(d->chart->legend());
     d->legendTitle->SetText(kLegendTitle);
+}
+
+QString TcvReportGraph::LegendTitle() const
+{
+    return d->legendTitle ? d->legendTitle->Text() : QString();
 }
 
 void TcvReportGraph::SetScaleFactor(float x)

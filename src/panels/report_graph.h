@@ -43,6 +43,9 @@ public:
     // Adds a slice to series 0, creating that series on an empty chart.
     void AddPieSlice(const QString &sTitle, double nValue);
 
+    // The title over the legend's entries; a pie's legend is titled "Stores".
+    QString LegendTitle() const;
+
     void SetScaleFactor(float x) override;
     void ReplaceWithImage() override {}
 

@@ -1,0 +1,277 @@
+#include "panel_test_helpers.h"
+
+#include "panels/report_graph.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QLegend>
+#include <QLineSeries>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QStackedBarSeries>
+#include <QTest>
+#include <QValueAxis>
+
+namespace {
+
+QPieSeries *Pie(const TcvReportGraph &graph)
+{
+    return qobject_cast<QPieSeries *>(graph.Chart()->series().value(0));
+}
+
+// Points, bar values and slices of every series of the chart.
+int PointCount(const TcvReportGraph &graph)
+{
+    int n = 0;
+    for (QAbstractSeries *s : graph.Chart()->series()) {
+        if (auto *line = qobject_cast<QLineSeries *>(s))
+            n += int(line->count());
+        else if (auto *bars = qobject_cast<QStackedBarSeries *>(s))
+            for (QBarSet *set : bars->barSets())
+                n += int(set->count());
+        else if (auto *pie = qobject_cast<QPieSeries *>(s))
+            n += int(pie->count());
+    }
+    return n;
+}
+
+} // namespace
+
+class tst_ReportGraph : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void sizes_data();
+    void sizes();
+    void chart_isFlatWhiteUntitledAndIgnoresPointer();
+    void invalidSeries_addNothing_data();
+    void invalidSeries_addNothing();
+    void pie_combinesSlicesBelowThreePercent_data();
+    void pie_combinesSlicesBelowThreePercent();
+    void pie_firstSliceCreatesTheSeries();
+    void stackedBars_stackAtOnePosition();
+    void line_labelsTheXAxisAtThePointsValues();
+    void axisTitles_applyBeforeAndAfterSeries();
+};
+
+void tst_ReportGraph::sizes_data()
+{
+    QTest::addColumn<float>("scale");
+    QTest::addColumn<bool>("rescaled");
+    QTest::newRow("1") << 1.0f << false;
+    QTest::newRow("2") << 2.0f << false;
+    QTest::newRow("re-scaled to 2") << 2.0f << true;
+    QTest::newRow("re-scaled to 0.75") << 0.75f << true;
+}
+
+void tst_ReportGraph::sizes()
+{
+    QFETCH(float, scale);
+    QFETCH(bool, rescaled);
+    auto page = MakePage();
+    TcvReportGraph graph(page.get(), rescaled ? 1 : scale);
+    if (rescaled)
+        graph.SetScaleFactor(scale);
+    QCOMPARE(graph.Width(), 700 * scale);
+    QCOMPARE(graph.Height(), 400 * scale);
+    QCOMPARE(graph.TitleRect()->height(), qRound(40 * scale));
+    QCOMPARE(graph.ChartView()->geometry(), QRect(0, qRound(40 * scale), qRound(700 * scale), qRound(360 * scale)));
+}
+
+void tst_ReportGraph::chart_isFlatWhiteUntitledAndIgnoresPointer()
+{
+    auto page = MakePage();
+    TcvReportGraph graph(page.get(), 1);
+    QCOMPARE(graph.Style(), TcvSeriesType::Line);
+    QChartView *view = graph.ChartView();
+    QVERIFY(view->testAttribute(Qt::WA_TransparentForMouseEvents));
+    QVERIFY(!view->isInteractive());
+    QCOMPARE(view->frameShape(), QFrame::NoFrame);
+    QChart *chart = graph.Chart();
+    QVERIFY(chart->title().isEmpty());
+    QCOMPARE(chart->backgroundBrush().color(), QColor(Qt::white));
+    QCOMPARE(chart->backgroundPen().style(), Qt::NoPen);
+    QCOMPARE(chart->backgroundRoundness(), 0.0);
+    QVERIFY(!chart->isDropShadowEnabled());
+    QVERIFY(!chart->legend()->isInteractive());
+}
+
+void tst_ReportGraph::invalidSeries_addNothing_data()
+{
+    QTest::addColumn<TcvSeriesType>("style");
+    QTest::newRow("line") << TcvSeriesType::Line;
+    QTest::newRow("stacked bar") << TcvSeriesType::StackedBar;
+    QTest::newRow("pie") << TcvSeriesType::Pie;
+}
+
+void tst_ReportGraph::invalidSeries_addNothing()
+{
+    QFETCH(TcvSeriesType, style);
+    auto page = MakePage();
+    TcvReportGraph graph(page.get(), 1);
+    graph.SetStyle(style);
+    QCOMPARE(graph.AddSeries(QStringLiteral("A")), 0);
+    QCOMPARE(graph.AddSeries(QStringLiteral("B")), 1);
+    for (int index : {-1, 2, 100}) {
+        graph.AddXY(index, QStringLiteral("7am"), 7, 10);
+        graph.AddY(index, QStringLiteral("7am"), 10);
+    }
+    QCOMPARE(PointCount(graph), 0);
+    graph.AddY(1, QStringLiteral("7am"), 10);
+    QCOMPARE(PointCount(graph), 1);
+}
+
+void tst_ReportGraph::pie_combinesSlicesBelowThreePercent_data()
+{
+    QTest::addColumn<QList<double>>("values");
+    QTest::addColumn<QStringList>("shown"); // labels: "$value title"
+    QTest::addColumn<QList<int>>("colours"); // palette index per shown slice; -1 for the combined one
+
+    QTest::newRow("2 of 100 combined") << QList<double>{50, 30, 18, 2}
+                                       << QStringList{QStringLiteral("$50.00 S0"), QStringLiteral("$30.00 S1"),
+                                                      QStringLiteral("$18.00 S2"), QStringLiteral("$2.00 Other")}
+                                       << QList<int>{0, 1, 2, -1};
+    QTest::newRow("3 of 83 kept") << QList<double>{50, 30, 3}
+                                  << QStringList{QStringLiteral("$50.00 S0"), QStringLiteral("$30.00 S1"),
+                                                 QStringLiteral("$3.00 S2")}
+                                  << QList<int>{0, 1, 2};
+    // A later slice raises the total: the 3 falls below 3 percent of 183.
+    QTest::newRow("recomputed as slices come") << QList<double>{50, 30, 3, 100}
+                                               << QStringList{QStringLiteral("$50.00 S0"), QStringLiteral("$30.00 S1"),
+                                                              QStringLiteral("$100.00 S3"), QStringLiteral("$3.00 Other")}
+                                               << QList<int>{0, 1, 3, -1};
+    QTest::newRow("small ones gathered") << QList<double>{2, 90, 1.5}
+                                         << QStringList{QStringLiteral("$90.00 S1"), QStringLiteral("$3.50 Other")}
+                                         << QList<int>{1, -1};
+    QTest::newRow("palette wraps") << QList<double>(16, 10.0) << QStringList() << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 0};
+    QTest::newRow("thousands") << QList<double>{1234.5}
+                               << QStringList{QStringLiteral("$1,234.50 S0")} << QList<int>{0};
+}
+
+void tst_ReportGraph::pie_combinesSlicesBelowThreePercent()
+{
+    QFETCH(QList<double>, values);
+    QFETCH(QStringList, shown);
+    QFETCH(QList<int>, colours);
+    auto page = MakePage();
+    TcvReportGraph graph(page.get(), 1);
+    graph.SetStyle(TcvSeriesType::Pie);
+    for (qsizetype i = 0; i < values.size(); ++i)
+        graph.AddPieSlice(QStringLiteral("S%1").arg(i), values[i]);
+
+    const QList<QPieSlice *> slices = Pie(graph)->slices();
+    QCOMPARE(slices.size(), colours.size());
+    if (!shown.isEmpty()) {
+        QStringList labels;
+        for (QPieSlice *slice : slices)
+            labels << slice->label();
+        QCOMPARE(labels, shown);
+    }
+    for (qsizetype i = 0; i < slices.size(); ++i) {
+        const QRgb expected = colours[i] < 0 ? QRgb(0xFFC0C0C0) : TcvReportGraph::PiePalette()[size_t(colours[i])];
+        QCOMPARE(slices[i]->color().rgba(), expected);
+        QCOMPARE(slices[i]->pen().style(), Qt::NoPen);
+    }
+    QCOMPARE(graph.LegendTitle(), QStringLiteral("Stores"));
+}
+
+void tst_ReportGraph::pie_firstSliceCreatesTheSeries()
+{
+    auto page = MakePage();
+    TcvReportGraph graph(page.get(), 1);
+    graph.SetStyle(TcvSeriesType::Pie);
+    QCOMPARE(graph.SeriesCount(), 0);
+    QVERIFY(graph.LegendTitle().isEmpty());
+    graph.AddPieSlice(QStringLiteral("Downtown"), 10);
+    QCOMPARE(graph.SeriesCount(), 1);
+    QCOMPARE(graph.Chart()->series().size(), 1);
+    QVERIFY(Pie(graph));
+    graph.AddPieSlice(QStringLiteral("Airport"), 20);
+    QCOMPARE(graph.SeriesCount(), 1);
+    QCOMPARE(Pie(graph)->count(), 2);
+    QCOMPARE(Pie(graph)->sum(), 30.0);
+    QVERIFY(graph.Chart()->axes().isEmpty());
+}
+
+void tst_ReportGraph::stackedBars_stackAtOnePosition()
+{
+    auto page = MakePage();
+    TcvReportGraph graph(page.get(), 1);
+    graph.SetStyle(TcvSeriesType::StackedBar);
+    const int a = graph.AddSeries(QStringLiteral("Downtown"));
+    const int b = graph.AddSeries(QStringLiteral("Airport"));
+    graph.AddY(a, QStringLiteral("7am"), 10);
+    graph.AddY(b, QStringLiteral("7am"), 5);
+    graph.AddY(a, QStringLiteral("8am"), 0);
+    graph.AddY(b, QStringLiteral("8am"), 2);
+
+    QCOMPARE(graph.Chart()->series().size(), 1);
+    auto *stack = qobject_cast<QStackedBarSeries *>(graph.Chart()->series().front());
+    QVERIFY(stack);
+    QVERIFY(!stack->isLabelsVisible());
+    const QList<QBarSet *> sets = stack->barSets();
+    QCOMPARE(sets.size(), 2);
+    QCOMPARE(sets[0]->label(), QStringLiteral("Downtown"));
+    QCOMPARE(sets[0]->at(0) + sets[1]->at(0), 15.0);
+    QCOMPARE(sets[0]->pen().style(), Qt::NoPen);
+    auto *x = qobject_cast<QBarCategoryAxis *>(graph.Chart()->axes(Qt::Horizontal).value(0));
+    QVERIFY(x);
+    QCOMPARE(x->categories(), (QStringList{QStringLiteral("7am"), QStringLiteral("8am")}));
+    auto *y = qobject_cast<QValueAxis *>(graph.Chart()->axes(Qt::Vertical).value(0));
+    QVERIFY(y);
+    QVERIFY(y->max() >= 15);
+    QCOMPARE(y->min(), 0.0);
+}
+
+void tst_ReportGraph::line_labelsTheXAxisAtThePointsValues()
+{
+    auto page = MakePage();
+    TcvReportGraph graph(page.get(), 1);
+    const int a = graph.AddSeries(QStringLiteral("Downtown"));
+    const int b = graph.AddSeries(QStringLiteral("Airport"));
+    // Hours past midnight continue the count: 25 is plotted after 23.
+    graph.AddXY(a, QStringLiteral("11pm"), 23, 40);
+    graph.AddXY(a, QStringLiteral("1am"), 25, 10);
+    graph.AddXY(b, QStringLiteral("7am"), 7, 0);
+    graph.AddXY(b, QStringLiteral("11pm"), 23, 35);
+
+    auto *lineA = qobject_cast<QLineSeries *>(graph.Chart()->series()[a]);
+    QVERIFY(lineA);
+    QCOMPARE(lineA->name(), QStringLiteral("Downtown"));
+    QCOMPARE(lineA->at(1), QPointF(25, 10));
+    auto *x = qobject_cast<QCategoryAxis *>(graph.Chart()->axes(Qt::Horizontal).value(0));
+    QVERIFY(x);
+    QCOMPARE(x->categoriesLabels(), (QStringList{QStringLiteral("7am"), QStringLiteral("11pm"), QStringLiteral("1am")}));
+    QCOMPARE(x->endValue(QStringLiteral("11pm")), 23.0);
+    QCOMPARE(x->min(), 7.0);
+    QCOMPARE(x->max(), 25.0);
+
+    // A point without an x value takes the series' next position.
+    const int c = graph.AddSeries(QStringLiteral("Harbour"));
+    graph.AddY(c, QStringLiteral("first"), 1);
+    graph.AddY(c, QStringLiteral("second"), 2);
+    auto *lineC = qobject_cast<QLineSeries *>(graph.Chart()->series()[c]);
+    QCOMPARE(lineC->points(), (QList<QPointF>{{0, 1}, {1, 2}}));
+}
+
+void tst_ReportGraph::axisTitles_applyBeforeAndAfterSeries()
+{
+    auto page = MakePage();
+    for (TcvSeriesType style : {TcvSeriesType::Line, TcvSeriesType::StackedBar}) {
+        TcvReportGraph graph(page.get(), 1);
+        graph.SetStyle(style);
+        graph.SetXTitle(QStringLiteral("Time"));
+        graph.AddSeries(QStringLiteral("A"));
+        graph.SetYTitle(QStringLiteral("Dollars"));
+        QCOMPARE(graph.XTitle(), QStringLiteral("Time"));
+        QCOMPARE(graph.Chart()->axes(Qt::Horizontal).value(0)->titleText(), QStringLiteral("Time"));
+        QCOMPARE(graph.Chart()->axes(Qt::Vertical).value(0)->titleText(), QStringLiteral("Dollars"));
+    }
+}
+
+QTEST_MAIN(tst_ReportGraph)
+#include "tst_report_graph.moc"
