@@ -1,0 +1,202 @@
+// Report grid benchmarks, run offscreen:
+//  1. build a grid of 26 rows x 42 columns (a time column, 40 stores, a total column)
+//     with AddColumn and CellText, compute row and column totals and paint it once,
+//     side by side with filling and painting a QTableWidget with the same texts;
+//  2. re-scale a page of 15 such grids through the dashboard's zoom steps.
+// Usage: bench_panels [rounds]   (default 30)
+
+#include "panels/number_format.h"
+#include "panels/report_grid.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QImage>
+#include <QPainter>
+#include <QTableWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kStores = 40;
+constexpr int kHours = 24;
+
+struct Texts
+{
+    QStringList titles;             // 42 column titles
+    QStringList hours;              // 24 row labels
+    std::vector<QStringList> values; // [hour][store]
+};
+
+Texts MakeTexts()
+{
+    Texts t;
+    t.titles << QStringLiteral("Time");
+    for (int s = 0; s < kStores; ++s)
+        t.titles << QStringLiteral("Store %1").arg(s + 1);
+    t.titles << QStringLiteral("Total");
+    for (int h = 0; h < kHours; ++h) {
+        const int hour = 6 + h;
+        t.hours << (hour == 24 ? QStringLiteral("12:00 am")
+                    : hour > 24 ? QStringLiteral("%1:00 am").arg(hour - 24)
+                    : hour == 12 ? QStringLiteral("12:00 pm")
+                    : hour > 12 ? QStringLiteral("%1:00 pm").arg(hour - 12)
+                                : QStringLiteral("%1:00 am").arg(hour));
+        QStringList row;
+        for (int s = 0; s < kStores; ++s)
+            row << FormatNumber(QStringLiteral("#,##0.00"), double((h * 7919 + s * 104729) % 250000) / 100.0);
+        t.values.push_back(row);
+    }
+    return t;
+}
+
+std::unique_ptr<TcvReportGrid> BuildGrid(QWidget *page, const Texts &t, float scale = 1)
+{
+    auto grid = std::make_unique<TcvReportGrid>(page, scale);
+    grid->SetTitle(QStringLiteral("Hourly Sales"));
+    grid->SetRowCount(kHours + 1);
+    grid->AddColumn(t.titles[0], 70, TcvDataType::cdtText, false);
+    for (int h = 0; h < kHours; ++h)
+        grid->CellText(0, h + 1, t.hours[h]);
+    for (int s = 0; s < kStores; ++s)
+        grid->AddColumn(t.titles[s + 1], 80, TcvDataType::cdtDollar, false);
+    grid->AddColumn(t.titles.back(), 100, TcvDataType::cdtDollar, true);
+    for (int h = 0; h < kHours; ++h)
+        for (int s = 0; s < kStores; ++s)
+            grid->CellText(s + 1, h + 1, t.values[size_t(h)][s]);
+    grid->CalculateRowTotals();
+    grid->AddTotalRow();
+    return grid;
+}
+
+void Paint(QWidget *w)
+{
+    QImage image(w->size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    w->render(&image);
+}
+
+// The texts of the finished grid, rows 1 .. 25, to fill the table with the same.
+std::vector<QStringList> GridBody(const TcvReportGrid &grid)
+{
+    std::vector<QStringList> rows(size_t(grid.RowCount() - 1));
+    for (const auto &column : grid.Columns())
+        for (int r = 1; r < grid.RowCount(); ++r)
+            rows[size_t(r - 1)] << column->RowCells()[size_t(r)]->Text();
+    return rows;
+}
+
+void BuildTable(QWidget *page, const Texts &t, const std::vector<QStringList> &body)
+{
+    QTableWidget table(int(body.size()), int(t.titles.size()), page);
+    table.show(); // like a panel, which shows at once on the dashboard's page
+    table.setHorizontalHeaderLabels(t.titles);
+    table.verticalHeader()->hide();
+    for (int c = 0; c < t.titles.size(); ++c)
+        table.setColumnWidth(c, c == 0 ? 70 : c == t.titles.size() - 1 ? 100 : 80);
+    for (int r = 0; r < int(body.size()); ++r) {
+        table.setRowHeight(r, 22);
+        for (int c = 0; c < body[size_t(r)].size(); ++c) {
+            auto *item = new QTableWidgetItem(body[size_t(r)][c]);
+            item->setTextAlignment(c == 0 ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
+            table.setItem(r, c, item);
+        }
+    }
+    table.resize(3 + 70 + 40 * 80 + 100, 3 + table.horizontalHeader()->height() + int(body.size()) * 22);
+    Paint(&table);
+}
+
+struct Stats
+{
+    double median;
+    double min;
+};
+
+template <typename F>
+Stats Measure(int rounds, F &&f)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < rounds; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        f();
+        ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    return {ms[ms.size() / 2], ms.front()};
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 30;
+
+    const Texts texts = MakeTexts();
+    // A shown page, as on the dashboard: geometry changes of shown widgets cost more.
+    QWidget page;
+    page.resize(1280, 900);
+    page.show();
+
+    std::vector<QStringList> body;
+    {
+        auto grid = BuildGrid(&page, texts);
+        body = GridBody(*grid);
+    }
+    // One warm-up of each, so that fonts and glyph caches are loaded before timing.
+    BuildTable(&page, texts, body);
+    Paint(BuildGrid(&page, texts)->MainLayout());
+
+    // Interleaved, so that both see the same machine load.
+    std::vector<double> gridMs, tableMs;
+    for (int i = 0; i < rounds; ++i) {
+        gridMs.push_back(Measure(1, [&] {
+                             auto grid = BuildGrid(&page, texts);
+                             Paint(grid->MainLayout());
+                         }).median);
+        tableMs.push_back(Measure(1, [&] { BuildTable(&page, texts, body); }).median);
+    }
+    std::sort(gridMs.begin(), gridMs.end());
+    std::sort(tableMs.begin(), tableMs.end());
+    std::printf("grid 26x42: build, totals, paint once   median %7.2f ms   min %7.2f ms\n", gridMs[gridMs.size() / 2],
+                gridMs.front());
+    std::printf("QTableWidget 26x42: fill, paint once     median %7.2f ms   min %7.2f ms\n",
+                tableMs[tableMs.size() / 2], tableMs.front());
+
+    // A page of 15 grids re-scaled through the zoom steps, as the dashboard does it:
+    // each grid cleared of its picture, re-scaled, moved to its new top.
+    std::vector<std::unique_ptr<TcvReportGrid>> grids;
+    for (int i = 0; i < 15; ++i)
+        grids.push_back(BuildGrid(&page, texts));
+    const float steps[] = {1.25f, 1.5f, 1.75f, 2.0f, 1.75f, 1.5f, 1.25f, 1.0f, 0.75f, 1.0f};
+    size_t step = 0;
+    const Stats rescale = Measure(rounds, [&] {
+        const float scale = steps[step++ % std::size(steps)];
+        float top = 0;
+        for (const auto &grid : grids) {
+            grid->ClearImage();
+            grid->SetScaleFactor(scale);
+            grid->SetTop(top);
+            grid->ReplaceWithImage();
+            top += grid->Height() + 1;
+        }
+    });
+    std::printf("re-scale 15 grids 26x42 (one zoom step)  median %7.3f ms   min %7.3f ms   = %.4f ms per grid\n",
+                rescale.median, rescale.min, rescale.median / 15);
+    // What the screen then shows: one 1280x900 view of the page repainted.
+    const Stats repaint = Measure(rounds, [&] {
+        QImage view(1280, 900, QImage::Format_ARGB32_Premultiplied);
+        view.fill(Qt::white);
+        page.render(&view, QPoint(), QRegion(0, 0, 1280, 900));
+    });
+    std::printf("repaint a 1280x900 view of that page      median %7.2f ms   min %7.2f ms\n", repaint.median,
+                repaint.min);
+    return 0;
+}
