@@ -34,6 +34,13 @@ constexpr float kGraphHeight = 400;
 const QString kSliceValuePattern = QStringLiteral("$#,##0.00 ");
 const QString kLegendTitle = QStringLiteral("Stores");
 const QString kCombinedSliceLabel = QStringLiteral("Other");
+// More x labels than this do not fit side by side at the base width: they stand upright.
+constexpr qsizetype kLevelLabelsAtMost = 12;
+
+void FitLabels(QAbstractAxis *axis, qsizetype nLabels)
+{
+    axis->setLabelsAngle(nLabels > kLevelLabelsAtMost ? -90 : 0);
+}
 
 QColor PaletteColor(qsizetype i)
 {
@@ -170,6 +177,7 @@ struct TcvReportGraph::Impl
             const double first = lineLabels.begin()->first;
             const double last = lineLabels.rbegin()->first;
             lineAxis->setStartValue(first);
+            FitLabels(lineAxis, qsizetype(lineLabels.size()));
             if (first == last)
                 lineAxis->setRange(first - 0.5, last + 0.5);
             else
@@ -187,8 +195,10 @@ struct TcvReportGraph::Impl
             stackDown.resize(index + 1, 0);
         }
         (y >= 0 ? stackUp : stackDown)[index] += y;
-        if (qsizetype(index) >= barAxis->count())
+        if (qsizetype(index) >= barAxis->count()) {
             barAxis->append(sLabel);
+            FitLabels(barAxis, barAxis->count());
+        }
         UpdateValueRange();
     }
 

@@ -154,41 +154,55 @@ void tst_PanelRender::message()
 void tst_PanelRender::graphs_data()
 {
     QTest::addColumn<TcvSeriesType>("style");
+    QTest::addColumn<int>("stores");
+    QTest::addColumn<int>("hours");
     QTest::addColumn<QString>("file");
-    QTest::newRow("line") << TcvSeriesType::Line << "graph-line.png";
-    QTest::newRow("stacked bar") << TcvSeriesType::StackedBar << "graph-bar.png";
-    QTest::newRow("pie") << TcvSeriesType::Pie << "graph-pie.png";
+    QTest::newRow("line") << TcvSeriesType::Line << 3 << 8 << "graph-line.png";
+    QTest::newRow("stacked bar") << TcvSeriesType::StackedBar << 3 << 8 << "graph-bar.png";
+    QTest::newRow("pie") << TcvSeriesType::Pie << 5 << 0 << "graph-pie.png";
+    // A large company's day: many stores, hours past midnight.
+    QTest::newRow("line, full day") << TcvSeriesType::Line << 12 << 21 << "graph-line-day.png";
+    QTest::newRow("pie, many stores") << TcvSeriesType::Pie << 24 << 0 << "graph-pie-many.png";
 }
 
 void tst_PanelRender::graphs()
 {
     QFETCH(TcvSeriesType, style);
+    QFETCH(int, stores);
+    QFETCH(int, hours);
     QFETCH(QString, file);
     auto page = Page(720, 400);
     TcvReportGraph graph(page.get(), 1);
     graph.SetStyle(style);
-    const QStringList stores = {QStringLiteral("Downtown"), QStringLiteral("Airport"), QStringLiteral("Harbour"),
-                                QStringLiteral("Mall"), QStringLiteral("Station")};
-    const QStringList hours = {QStringLiteral("7am"), QStringLiteral("8am"), QStringLiteral("9am"), QStringLiteral("10am"),
-                               QStringLiteral("11am"), QStringLiteral("12pm"), QStringLiteral("1pm"), QStringLiteral("2pm")};
+    auto storeName = [](int s) {
+        static const QStringList names = {QStringLiteral("Downtown"), QStringLiteral("Airport"), QStringLiteral("Harbour"),
+                                          QStringLiteral("Mall"), QStringLiteral("Station")};
+        return s < names.size() ? names[s] : QStringLiteral("Store %1").arg(s + 1);
+    };
+    auto hourLabel = [](int h) {
+        return h == 24 ? QStringLiteral("12am")
+               : h > 24 ? QStringLiteral("%1am").arg(h - 24)
+               : h == 12 ? QStringLiteral("12pm")
+               : h > 12 ? QStringLiteral("%1pm").arg(h - 12)
+                        : QStringLiteral("%1am").arg(h);
+    };
     if (style == TcvSeriesType::Pie) {
         graph.SetTitle(QStringLiteral("Sales Chart - Week to Date"));
-        const double values[] = {5200.5, 3100, 1800.25, 150, 90};
-        for (int i = 0; i < stores.size(); ++i)
-            graph.AddPieSlice(stores[i], values[i]);
+        for (int s = 0; s < stores; ++s)
+            graph.AddPieSlice(storeName(s), s < 5 ? QList<double>{5200.5, 3100, 1800.25, 150, 90}[s] : 400.0 + 37 * s);
     } else {
         graph.SetTitle(style == TcvSeriesType::Line ? QStringLiteral("Hourly Sales Line Graph")
                                                     : QStringLiteral("Hourly Sales Bar Chart"));
         graph.SetXTitle(QStringLiteral("Time"));
         graph.SetYTitle(QStringLiteral("Dollars"));
-        for (int s = 0; s < 3; ++s) {
-            const int series = graph.AddSeries(stores[s]);
-            for (int h = 0; h < hours.size(); ++h) {
+        for (int s = 0; s < stores; ++s) {
+            const int series = graph.AddSeries(storeName(s));
+            for (int h = 0; h < hours; ++h) {
                 const double value = 100 + 40 * s + 60 * ((h * (s + 2)) % 5);
                 if (style == TcvSeriesType::Line)
-                    graph.AddXY(series, hours[h], 7 + h, value);
+                    graph.AddXY(series, hourLabel(7 + h), 7 + h, value);
                 else
-                    graph.AddY(series, hours[h], value);
+                    graph.AddY(series, hourLabel(7 + h), value);
             }
         }
     }
