@@ -14,7 +14,6 @@
 using tdc::panels::PixelRect;
 
 namespace {
-constexpr float kBaseRowHeight = 22;
 constexpr float kCellFontSize = 13;
 constexpr QRgb kHeaderFill = 0xFFD2E4E6;
 constexpr QRgb kTintedFill = 0xFFE4EDF1;
@@ -48,7 +47,7 @@ private:
 TcvReportCell::TcvReportCell(TcvReportColumn *aColumn, TcvRowType nType) : FColumn(aColumn), FRowType(nType)
 {
     const TcvReportGrid *grid = aColumn->Grid();
-    SetHeight(grid->RowHeight());
+    FHeight = HeightFor(grid->RowHeight());
     FFontSize = kCellFontSize * grid->ScaleFactor();
     FAlign = nType == TcvRowType::rtDoubleHeader ? Qt::AlignHCenter : aColumn->TextAlign();
     if (IsHeader(nType))
@@ -71,8 +70,13 @@ void TcvReportCell::SetFontSize(float nSize)
 
 void TcvReportCell::SetHeight(float nRowHeight)
 {
-    FHeight = FRowType == TcvRowType::rtDoubleHeader ? 2 * nRowHeight : nRowHeight;
+    FHeight = HeightFor(nRowHeight);
     FColumn->Changed();
+}
+
+float TcvReportCell::HeightFor(float nRowHeight) const
+{
+    return FRowType == TcvRowType::rtDoubleHeader ? 2 * nRowHeight : nRowHeight;
 }
 
 void TcvReportCell::SetHorzAlign(Qt::Alignment nAlign)
@@ -201,8 +205,9 @@ void TcvReportColumn::UpdateSize()
     FBodyWidth = FNormalWidth * FGrid->ScaleFactor();
     const float rowHeight = FGrid->RowHeight();
     const float fontSize = kCellFontSize * FGrid->ScaleFactor();
+    // Straight to the fields: the grid repaints once after a re-scale, not per cell.
     for (const auto &cell : FRowCells) {
-        cell->FHeight = cell->FRowType == TcvRowType::rtDoubleHeader ? 2 * rowHeight : rowHeight;
+        cell->FHeight = cell->HeightFor(rowHeight);
         cell->FFontSize = fontSize;
     }
     SetShowColumnLine(FShowColumnLine);

@@ -58,6 +58,7 @@ public:
 
 private:
     friend class TcvReportColumn;
+    float HeightFor(float nRowHeight) const;
     void Paint(QPainter &p, const QRect &r) const;
 
     TcvReportColumn *FColumn;
@@ -189,7 +190,7 @@ private:
     static Amount ParseCellValue(const QString &sText, const QLocale &aLocale);
 
     int FRowCount = 0;
-    float FRowHeight = 22;
+    float FRowHeight = 22; // unscaled
     GridArea *FGridLayout = nullptr;
     std::vector<std::unique_ptr<TcvReportColumn>> FColumns;
     bool FUseDoubleHeader = false;
