@@ -6,6 +6,7 @@
 // Usage: bench_panels [rounds]   (default 30)
 
 #include "panels/number_format.h"
+#include "panels/report_graph.h"
 #include "panels/report_grid.h"
 
 #include <QApplication>
@@ -198,5 +199,31 @@ int main(int argc, char **argv)
     });
     std::printf("repaint a 1280x900 view of that page      median %7.2f ms   min %7.2f ms\n", repaint.median,
                 repaint.min);
+    grids.clear();
+
+    // Charts re-scale too: a line chart of 12 stores over 21 hours, a stacked bar chart
+    // of the same and a pie of 24 stores, each through one zoom step.
+    std::vector<std::unique_ptr<TcvReportGraph>> graphs;
+    for (TcvSeriesType style : {TcvSeriesType::Line, TcvSeriesType::StackedBar, TcvSeriesType::Pie}) {
+        auto graph = std::make_unique<TcvReportGraph>(&page, 1);
+        graph->SetStyle(style);
+        for (int s = 0; s < (style == TcvSeriesType::Pie ? 24 : 12); ++s) {
+            if (style == TcvSeriesType::Pie) {
+                graph->AddPieSlice(texts.titles[s + 1], 400.0 + 37 * s);
+                continue;
+            }
+            const int series = graph->AddSeries(texts.titles[s + 1]);
+            for (int h = 0; h < 21; ++h)
+                graph->AddXY(series, texts.hours[h], 6 + h, 100 + (h * 37 + s * 11) % 400);
+        }
+        graphs.push_back(std::move(graph));
+    }
+    step = 0;
+    const Stats charts = Measure(rounds, [&] {
+        const float scale = steps[step++ % std::size(steps)];
+        for (const auto &graph : graphs)
+            graph->SetScaleFactor(scale);
+    });
+    std::printf("re-scale 3 charts (one zoom step)         median %7.2f ms   min %7.2f ms\n", charts.median, charts.min);
     return 0;
 }

@@ -96,6 +96,13 @@ void TcvReportBase::SetHeight(float nHeight)
     ApplyGeometry();
 }
 
+void TcvReportBase::SetSize(float nWidth, float nHeight)
+{
+    FWidth = nWidth;
+    FHeight = nHeight;
+    ApplyGeometry();
+}
+
 void TcvReportBase::SetScaleFactor(float x)
 {
     FScaleFactor = x;

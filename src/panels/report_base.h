@@ -42,6 +42,8 @@ public:
 
 protected:
     void SetHeight(float nHeight);
+    // Both at once: one re-layout of the children.
+    void SetSize(float nWidth, float nHeight);
     // The band's scaled height, shown or not; TitleDockHeight is the room it takes
     // at the top of the panel: 0 while it is hidden.
     float TitleBandHeight() const { return FTitleHeight; }

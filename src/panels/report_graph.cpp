@@ -242,8 +242,7 @@ const std::array<QRgb, 15> &TcvReportGraph::PiePalette()
 TcvReportGraph::TcvReportGraph(QWidget *aLayout, float nScaleFactor)
     : TcvReportBase(aLayout, nScaleFactor), d(std::make_unique<Impl>())
 {
-    SetWidth(kGraphWidth * nScaleFactor);
-    SetHeight(kGraphHeight * nScaleFactor);
+    SetSize(kGraphWidth * nScaleFactor, kGraphHeight * nScaleFactor);
 
     d->view = new QChartView(MainLayout());
     d->view->setObjectName(QStringLiteral("Chart"));
@@ -395,8 +394,7 @@ QString TcvReportGraph::LegendTitle() const
 void TcvReportGraph::SetScaleFactor(float x)
 {
     TcvReportBase::SetScaleFactor(x);
-    SetWidth(kGraphWidth * x);
-    SetHeight(kGraphHeight * x);
+    SetSize(kGraphWidth * x, kGraphHeight * x);
 }
 
 QChart *TcvReportGraph::Chart() const
