@@ -123,7 +123,7 @@ std::optional<Amount> ScaledFromDouble(double nValue, int nDecimals)
 // A number pattern cut into its tokens; see FormatNumber in the header.
 struct Pattern
 {
-    enum class Kind { Zero, Hash, Point, Comma, Literal };
+    enum class Kind { Zero, Hash, Comma, Literal };
     struct Token
     {
         Kind kind;
