@@ -1,5 +1,8 @@
 #include "platform/password_protector.h"
 
+// Windows protects with the user-scope data-protection API instead: password_protector_win.cpp.
+#ifndef _WIN32
+
 #include <QFile>
 #include <QLoggingCategory>
 
@@ -349,3 +352,5 @@ QString PasswordProtector::unprotect(const QString &stored)
     wipe(message);
     return {};
 }
+
+#endif // _WIN32
