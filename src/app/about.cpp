@@ -94,7 +94,11 @@ TformAbout::TformAbout(QObject *AOwner)
 
 TformAbout::~TformAbout()
 {
-    delete ScrollBox1.data();
+    if (ScrollBox1) {
+        // This object is no longer a whole TformAbout: no more events from its scroll box.
+        ScrollBox1->removeEventFilter(this);
+        delete ScrollBox1.data();
+    }
 }
 
 void TformAbout::PlaceIn(QWidget *ALayout)

@@ -1,6 +1,7 @@
 #include "app/account_login.h"
 
 #include "app/controls.h"
+#include "app/error_boundary.h"
 #include "platform/dialogs.h"
 #include "service/data_services.h"
 
@@ -65,9 +66,11 @@ TformAccount::TformAccount(QObject *AOwner)
     actLogin = NewAction(ActionListLogin, u"actLogin"_s, u"Login"_s);
     actLogout = NewAction(ActionListLogin, u"actLogout"_s, u"Logout"_s);
     actDemoMode = NewAction(ActionListLogin, u"actDemoMode"_s, u"Demo Mode"_s);
-    connect(actLogin, &QAction::triggered, this, &TformAccount::actLoginExecute);
-    connect(actLogout, &QAction::triggered, this, &TformAccount::actLogoutExecute);
-    connect(actDemoMode, &QAction::triggered, this, &TformAccount::actDemoModeExecute);
+    // Transport errors of the sign-in and sign-out are not handled here: they go to the
+    // top-level error report.
+    connect(actLogin, &QAction::triggered, this, ReportingSlot(this, &TformAccount::actLoginExecute));
+    connect(actLogout, &QAction::triggered, this, ReportingSlot(this, &TformAccount::actLogoutExecute));
+    connect(actDemoMode, &QAction::triggered, this, ReportingSlot(this, &TformAccount::actDemoModeExecute));
 
     layoutDetail = new QWidget;
     layoutDetail->setObjectName(u"layoutDetail"_s);

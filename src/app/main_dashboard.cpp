@@ -3,6 +3,7 @@
 #include "app/about.h"
 #include "app/account_login.h"
 #include "app/app_images.h"
+#include "app/error_boundary.h"
 #include "app/menu_list.h"
 #include "app/navigation_drawer.h"
 #include "app/screen_placeholders.h"
@@ -111,13 +112,13 @@ TformMain::TformMain(QWidget *parent)
     lbiStoreList = addEntry(u"lbiStoreList"_s, u"Store List"_s);
     lbiUserList = addEntry(u"lbiUserList"_s, u"User List"_s);
     lbiAbout = addEntry(u"lbiAbout"_s, u"About"_s);
-    connect(lbMenu, &MenuList::itemClick, this, &TformMain::lbMenuItemClick);
+    connect(lbMenu, &MenuList::itemClick, this, ReportingSlot(this, &TformMain::lbMenuItemClick));
     connect(btnMV, &QToolButton::clicked, multiView, &NavigationDrawer::openDrawer);
 
     TimerStart = NewTimer(this, u"TimerStart"_s, 100);
     TimerChangeCenter = NewTimer(this, u"TimerChangeCenter"_s, 1);
-    connect(TimerStart, &QTimer::timeout, this, &TformMain::TimerStartTimer);
-    connect(TimerChangeCenter, &QTimer::timeout, this, &TformMain::TimerChangeCenterTimer);
+    connect(TimerStart, &QTimer::timeout, this, ReportingSlot(this, &TformMain::TimerStartTimer));
+    connect(TimerChangeCenter, &QTimer::timeout, this, ReportingSlot(this, &TformMain::TimerChangeCenterTimer));
 
     // FormCreate. The drawer has no other mode than sliding over the content.
     UpdateMenu(false);
@@ -151,7 +152,8 @@ void TformMain::showEvent(QShowEvent *event)
 
 void TformMain::closeEvent(QCloseEvent *event)
 {
-    FormClose();
+    // A settings file that cannot be written is reported; the window closes all the same.
+    RunReportingErrors([this] { FormClose(); });
     event->accept();
 }
 

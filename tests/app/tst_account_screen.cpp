@@ -203,8 +203,6 @@ void tst_AccountScreen::signIn_transportError_reachesTopLevelHandler()
     QTest::keyClicks(Edit(*window, u"edLoginName"_s), kAdmin.loginName);
     QTest::keyClicks(Edit(*window, u"edPassword"_s), kAdmin.password);
     for (int attempt = 1; attempt <= 2; ++attempt) {
-        // The exception ends the button's release event, which therefore counts as unhandled.
-        QTest::ignoreMessage(QtWarningMsg, "Mouse event \"MouseRelease\" not accepted by receiving widget");
         QTest::mouseClick(Button(*window, u"btnLogin"_s), Qt::LeftButton);
         QCOMPARE(dialogs.shown.size(), attempt);
         QCOMPARE(dialogs.shown.last().kind, DialogKind::Error);

@@ -29,6 +29,7 @@ private Q_SLOTS:
     void automaticSignIn();
     void geometry_restoredOnNextStart_data();
     void geometry_restoredOnNextStart();
+    void close_unwritableSettings_reportedAndClosed();
     void drawerGestures_data();
     void drawerGestures();
     void becomingActive_refreshesShownDashboard_data();
@@ -306,6 +307,23 @@ void tst_MainWindow::geometry_restoredOnNextStart()
     }
 }
 
+void tst_MainWindow::close_unwritableSettings_reportedAndClosed()
+{
+    RecordingDialogs dialogs;
+    const auto api = NewApi();
+    const auto window = StartMainWindow(api->baseUrl());
+    QVERIFY(window);
+    // A folder where the file should be: the write fails even for root.
+    QFile::remove(SettingsPath());
+    QVERIFY(QDir().mkpath(SettingsPath()));
+
+    QVERIFY(window->close());
+    QVERIFY(!window->isVisible());
+    QCOMPARE(dialogs.shown.size(), 1);
+    QCOMPARE(dialogs.shown.first().kind, DialogKind::Error);
+    QCOMPARE(dialogs.shown.first().text, u"Unable to write to "_s + SettingsPath());
+}
+
 void tst_MainWindow::drawerGestures_data()
 {
     QTest::addColumn<QString>("gesture");
@@ -335,10 +353,10 @@ void tst_MainWindow::drawerGestures()
     if (gesture == u"button") {
         QTest::mouseClick(Find<QToolButton>(window.get(), u"btnMV"_s), Qt::LeftButton);
     } else if (gesture == u"touch swipe") {
-        QPointingDevice *touch = QTest::createTouchDevice();
-        QTest::touchEvent(window.get(), touch).press(0, {0, y});
-        QTest::touchEvent(window.get(), touch).move(0, {dragDistance * 4, y});
-        QTest::touchEvent(window.get(), touch).release(0, {dragDistance * 4, y});
+        const std::unique_ptr<QPointingDevice> touch(QTest::createTouchDevice());
+        QTest::touchEvent(window.get(), touch.get()).press(0, {0, y});
+        QTest::touchEvent(window.get(), touch.get()).move(0, {dragDistance * 4, y});
+        QTest::touchEvent(window.get(), touch.get()).release(0, {dragDistance * 4, y});
     } else {
         const int dx = gesture == u"mouse swipe" ? dragDistance * 4 : gesture == u"mouse nudge" ? dragDistance / 2 : 0;
         QTest::mousePress(edge, Qt::LeftButton, {}, {0, y});
