@@ -65,6 +65,9 @@ void tst_Screenshots::render()
     QTRY_COMPARE(drawer->x(), drawerOpen ? 0 : -drawer->width());
     QTRY_VERIFY(drawer->isVisible() == drawerOpen);
 
+    // The pointer away from the tool button, which would otherwise be drawn hovered.
+    QTest::mouseMove(window.get(), {window->width() - 20, window->height() - 20});
+
     const QDir folder(QCoreApplication::applicationDirPath() + u"/screenshots"_s);
     QVERIFY(folder.mkpath(u"."_s));
     const QString path = folder.filePath(QString::fromLatin1(QTest::currentDataTag()) + u".png"_s);
