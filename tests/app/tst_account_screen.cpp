@@ -182,7 +182,7 @@ void tst_AccountScreen::signIn()
         QCOMPARE(Title(*window), u"Harbor Cafe"_s);
         QVERIFY(Screen(*window, u"formDashboard"_s));
     } else {
-        QTest::qWait(0);
+        QCoreApplication::processEvents();
         QVERIFY(!SwitchPending(*window));
         QVERIFY(account);
         QCOMPARE(Page(*window), u"tabLogin"_s);
@@ -253,7 +253,7 @@ void tst_AccountScreen::logout()
         QCOMPARE(Page(*window), u"tabLogout"_s);
         QCOMPARE(Find<QLabel>(window.get(), u"labUser"_s)->text(), u"User: Ada Admin"_s);
         QCOMPARE(Menu(*window), menuBefore);
-        QTest::qWait(0);
+        QCoreApplication::processEvents();
         QVERIFY(!SwitchPending(*window));
         QVERIFY(account);
     }
