@@ -12,6 +12,8 @@
 #include "platform/rest_client.h"
 #include "service/data_services.h"
 
+#include "module_fixture.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -38,32 +40,10 @@
 
 namespace AppTest {
 
-inline QString DataFolder()
-{
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
-        .filePath(QStringLiteral("Tallymere"));
-}
-
-inline QString SettingsPath()
-{
-    return QDir(DataFolder()).filePath(QStringLiteral("TMDS.info"));
-}
-
-// Forgets the module of the previous test and the files it left.
-inline TdcDataServices &FreshModule()
-{
-    QStandardPaths::setTestModeEnabled(true);
-    delete &TdcDataServices::DataService();
-    QDir(DataFolder()).removeRecursively();
-    TdcDataServices &module = TdcDataServices::DataService();
-    module.SetPasswordKeyStore(PasswordProtector::KeyStore::File);
-    return module;
-}
-
-inline void DropModule()
-{
-    delete &TdcDataServices::DataService();
-}
+using TestModule::DataFolder;
+using TestModule::DropModule;
+using TestModule::FreshModule;
+using TestModule::SettingsPath;
 
 inline QString StoredValue(const QString &section, const QString &key)
 {

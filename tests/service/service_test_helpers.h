@@ -3,7 +3,7 @@
 // Shared by the service tests: a fresh data module per test and direct access to the
 // settings file it reads and writes.
 
-#include "service/data_services.h"
+#include "module_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,36 +17,10 @@ inline void UseTestFolders()
     QStandardPaths::setTestModeEnabled(true);
 }
 
-inline QString DataFolder()
-{
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
-        .filePath(QStringLiteral("Tallymere"));
-}
-
-inline QString SettingsPath()
-{
-    return QDir(DataFolder()).filePath(QStringLiteral("TMDS.info"));
-}
-
-// Forgets the module of the previous test and the files it left.
-inline TdcDataServices &FreshModule()
-{
-    delete &TdcDataServices::DataService();
-    QDir(DataFolder()).removeRecursively();
-    TdcDataServices &module = TdcDataServices::DataService();
-    module.SetPasswordKeyStore(PasswordProtector::KeyStore::File);
-    return module;
-}
-
-// A second module over the same files: what the next start of the program sees.
-inline TdcDataServices &RestartedModule()
-{
-    delete &TdcDataServices::DataService();
-    TdcDataServices &module = TdcDataServices::DataService();
-    module.SetPasswordKeyStore(PasswordProtector::KeyStore::File);
-    module.LoadLocalSettings();
-    return module;
-}
+using TestModule::DataFolder;
+using TestModule::FreshModule;
+using TestModule::RestartedModule;
+using TestModule::SettingsPath;
 
 inline QByteArray SettingsBytes()
 {
