@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/mem_table.h"
+
+#include <QString>
+#include <QStringList>
+
+class JsonValue;
+class QIODevice;
+
+// One report of the dashboard: its name, number, store order and rows. It is plain data:
+// the refresh fetches the reply off the user-interface thread and fills a TdcReportData
+// from it; demo mode fills one from a pair of files. Rows are one String field per
+// member of the first JSON element, values as the reply's text ("12.5" stays "12.5").
+//
+// Report file (".rd"), little-endian: int16 version; name length as a 7-bit group number
+// (1 to 5 bytes) and the name in UTF-8; the number the same way; then every store code
+// followed by CR LF up to the end of the file (written in Windows-1252; read as UTF-8 or
+// UTF-16 after their byte-order mark, Windows-1252 without one). The rows live beside it
+// in a table image (MemTable::saveImage) named "<path>Data.rd".
+class TdcReportData
+{
+public:
+    TdcReportData() = default;
+
+    qint16 Version() const { return FVersion; }
+    MemTable &Table() { return FTable; }
+    const MemTable &Table() const { return FTable; }
+    const QStringList &StoreOrder() const { return FStoreOrder; }
+    QStringList &StoreOrder() { return FStoreOrder; }
+    int StoreCount() const { return FStoreOrder.size(); }
+    QString ReportName() const { return FReportName; }
+    void SetReportName(const QString &s) { FReportName = s; }
+    QString ReportNumber() const { return FReportNumber; }
+    void SetReportNumber(const QString &s) { FReportNumber = s; }
+
+    // The reply of "api/reports" (status 200): rows from "theData", then "ReportNumber",
+    // "ReportName" and "StoreOrder" (delimited text). Throws JsonError when the reply is
+    // not such an object; the report is then left out by the caller.
+    void LoadFromReply(const JsonValue &reply);
+
+    // Throw std::runtime_error with a clear text on any malformed input (prefix over
+    // five bytes, negative length, length past the end, shorter than two bytes).
+    void SaveToStream(QIODevice &aStream) const;
+    void LoadFromStream(QIODevice &aStream);
+    // sFileName has no extension: reads sFileName + ".rd" and sFileName + "Data.rd".
+    // Throws std::runtime_error naming the file when one is missing or unreadable.
+    void SaveToFile(const QString &sFileName) const;
+    bool LoadFromFile(const QString &sFileName);
+
+private:
+    qint16 FVersion = 1;
+    MemTable FTable;
+    QStringList FStoreOrder;
+    QString FReportName;
+    QString FReportNumber;
+};
+
+// "StoreOrder" as delimited text: split at ","; blanks and control characters outside
+// double quotes end an entry and are skipped; "..." quotes with "" for one quote; a
+// comma at the very end adds an empty entry; an empty text gives none.
+QStringList SplitDelimitedText(const QString &sText);
