@@ -5,6 +5,7 @@
 #include <QVariant>
 
 class JsonValue;
+class QIODevice;
 
 enum class FieldType { String, Memo, Integer, LargeInt, Float, Currency, Date, Time, DateTime, Boolean };
 
@@ -72,6 +73,17 @@ public:
     // lacks are ignored; an empty array gives no fields. Throws JsonError when the shape
     // does not fit, and then leaves the table as it was.
     void loadJson(const JsonValue &json, const QString &rootElement = {});
+
+    // The table as an image in a binary format of our own (described in
+    // mem_table_image.cpp): field names, types and sizes, then the records with their
+    // nulls. loadImage reads from the device's position to its end, replaces fields and
+    // records, clears the filter and stands on the first record; a malformed image throws
+    // std::runtime_error and leaves the table as it was. The file variants name the file
+    // in their errors.
+    void saveImage(QIODevice &device) const;
+    void loadImage(QIODevice &device);
+    void saveImageFile(const QString &fileName) const;
+    void loadImageFile(const QString &fileName);
 
 private:
     int fieldOrThrow(const QString &name) const;
