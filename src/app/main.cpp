@@ -1,3 +1,5 @@
+#include "app/desktop_integration.h"
+#include "admin/international_formats.h"
 #include "app/main_dashboard.h"
 #include "app/message_box_presenter.h"
 #include "app/tdc_application.h"
@@ -8,10 +10,20 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char *argv[])
 {
+    // The regional formats are fixed before any window exists.
+    TcvInternationalFormats::Setup();
+
+    // --help and --version print and end here, so they work without a window system.
+    if (AnswersOnConsole(argc, argv)) {
+        QCoreApplication console(argc, argv);
+        SetApplicationIdentity();
+        ParseCommandLine(QCoreApplication::arguments());
+        return 0;
+    }
+
     TcvApplication app(argc, argv);
-    TcvApplication::setApplicationName(u"Tallymere Dashboard"_s);
-    TcvApplication::setApplicationVersion(QString::asprintf("%d.%d.%d.%d", TDC_VERSION_MAJOR, TDC_VERSION_MINOR,
-                                                            TDC_VERSION_RELEASE, TDC_VERSION_BUILD));
+    SetApplicationIdentity();
+    const TStartOptions options = ParseCommandLine(TcvApplication::arguments());
     // Every orientation is allowed: nothing to restrict on a desktop.
 
     MessageBoxPresenter presenter;
@@ -21,6 +33,8 @@ int main(int argc, char *argv[])
     {
         TformMain formMain;
         formMain.show();
+        if (options.DemoMode)
+            formMain.StartInDemoMode();
         result = TcvApplication::exec();
     }
     Dialogs::setPresenter(nullptr);

@@ -192,6 +192,13 @@ void TformMain::TimerStartTimer()
     }
 }
 
+void TformMain::StartInDemoMode()
+{
+    // The stored user stays in the settings for the next ordinary start.
+    TimerStart->stop();
+    TdcDataServices::DataService().SetDemoMode(true);
+}
+
 void TformMain::SetNextCenter(const QString &name)
 {
     FNextCenter = name;

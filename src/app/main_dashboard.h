@@ -29,6 +29,8 @@ public:
     void UpdateMenu(bool boLogin);
     void DoLoginEvent(bool boLogin);
     bool HandleAppEvent(Qt::ApplicationState aAppEvent);
+    // Started with --demo: demo mode replaces the automatic sign-in of the stored user.
+    void StartInDemoMode();
 
     QString NextCenter() const { return FNextCenter; }
 

@@ -1,0 +1,76 @@
+#include "app/desktop_integration.h"
+
+#include "app/about.h"
+#include "tdc_build_config.h"
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QScrollArea> // about.h returns its QPointer<QScrollArea> inline
+
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+using namespace Qt::StringLiterals;
+
+QString ApplicationId()
+{
+    return QStringLiteral(TDC_APP_ID);
+}
+
+QIcon ApplicationIcon()
+{
+    // The PNGs are rendered from the scalable icon; the largest one serves the high ratios.
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(u":/icon/%1/"_s.arg(size) + ApplicationId() + u".png"_s, QSize(size, size));
+    return icon;
+}
+
+void SetApplicationIdentity()
+{
+    QCoreApplication::setApplicationName(u"Tallymere Dashboard"_s);
+    QCoreApplication::setApplicationVersion(TformAbout::GetAppVersion());
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        QGuiApplication::setDesktopFileName(ApplicationId());
+        QGuiApplication::setWindowIcon(ApplicationIcon());
+    }
+}
+
+bool AnswersOnConsole(int argc, const char *const *argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg(argv[i]);
+        if (arg == "--")
+            break;
+        if (arg == "-h" || arg == "--help" || arg == "-?" || arg == "-v"
+            || arg == "--version")
+            return true;
+    }
+    return false;
+}
+
+TStartOptions ParseCommandLine(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        u"Sales reports of restaurant stores for one business day, from the Tallymere cloud service."_s);
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption demo(u"demo"_s, u"Start in demo mode: sample data, no server, no sign-in."_s);
+    parser.addOption(demo);
+    parser.process(arguments);
+
+    // Nothing takes a file or an address; a stray word is more likely a mistyped option.
+    if (!parser.positionalArguments().isEmpty()) {
+        const QString message = QCoreApplication::applicationName() + u": Unexpected argument '"_s
+            + parser.positionalArguments().constFirst() + u"'.\n"_s;
+        std::fputs(qPrintable(message), stderr);
+        std::exit(EXIT_FAILURE);
+    }
+
+    TStartOptions options;
+    options.DemoMode = parser.isSet(demo);
+    return options;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QIcon;
+
+// The application id, in reverse-domain form, names the launcher entry, the AppStream
+// metainfo and the icon in the hicolor theme. The window carries it as its desktop file
+// name, so the desktop groups the window with its launcher.
+QString ApplicationId();
+
+// The application icon, sharp at every size and device pixel ratio the desktop asks for.
+QIcon ApplicationIcon();
+
+// Name and version (the about screen's) for --version and the window system. The desktop
+// file name and the window icon are set too when a QGuiApplication runs.
+void SetApplicationIdentity();
+
+// What the command line asks of this run.
+struct TStartOptions
+{
+    bool DemoMode = false; // --demo: start in demo mode instead of signing the stored user in
+};
+
+// True when the arguments ask only for --help or --version, which print on the console
+// and must work without a window system (before a QApplication exists).
+bool AnswersOnConsole(int argc, const char *const *argv);
+
+// Parses the program's arguments (the first is the program). Like
+// QCommandLineParser::process, it prints and ends the process for --help and --version
+// (exit code 0) and for an unknown option or an unexpected argument (exit code 1).
+TStartOptions ParseCommandLine(const QStringList &arguments);
