@@ -1,8 +1,5 @@
 #include "platform/json.h"
 
-#include <rapidjson/error/en.h>
-#include <rapidjson/reader.h>
-
 #include <QHash>
 
 #include <cstring>
@@ -116,40 +113,346 @@ JsonError::JsonError(const QString &message)
 {
 }
 
-// Builds the tree from the reader's events. Containers under construction wait on a
-// stack of their own, so the parse itself never recurses.
-struct JsonParseHandler : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, JsonParseHandler>
+// Reads JSON text into a tree. Every byte is read through a bounds check against the
+// text's own length, so no terminator is needed and none is trusted. Containers under
+// construction wait on a stack of their own, so reading never recurses. Numbers are
+// checked against the JSON grammar and kept as text whatever their size: only a later
+// conversion to a number can fail.
+struct JsonParseHandler
 {
+    const char *begin;
+    const char *p;
+    const char *end;
     std::vector<JsonValue> open;
     std::vector<QString> keys; // one pending member name per open object
     JsonValue root;
-    QString error;
 
-    bool add(JsonValue value)
+    explicit JsonParseHandler(const QByteArray &utf8)
+        : begin(utf8.constData())
+        , p(begin)
+        , end(begin + utf8.size())
+    {
+    }
+
+    [[noreturn]] void fail(const QString &reason) const
+    {
+        throw JsonError(QStringLiteral("Invalid JSON at offset %1: %2").arg(p - begin).arg(reason));
+    }
+
+    void skipSpace()
+    {
+        while (p < end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t'))
+            ++p;
+    }
+
+    bool atDigit() const { return p < end && *p >= '0' && *p <= '9'; }
+
+    JsonValue read()
+    {
+        for (;;) {
+            if (!startValue())
+                continue; // a container opened: its first value comes next
+            // A value is complete; what follows it depends on where it stands.
+            for (;;) {
+                skipSpace();
+                if (open.empty()) {
+                    if (p != end)
+                        fail(QStringLiteral("Text follows the value."));
+                    return std::move(root);
+                }
+                if (p == end)
+                    fail(QStringLiteral("The text ends inside an %1.")
+                             .arg(open.back().isArray() ? QStringLiteral("array") : QStringLiteral("object")));
+                const char c = *p;
+                if (open.back().isArray()) {
+                    if (c == ']') {
+                        ++p;
+                        close();
+                        continue;
+                    }
+                    if (c != ',')
+                        fail(QStringLiteral("Missing a comma or ']' after an array element."));
+                    ++p;
+                } else {
+                    if (c == '}') {
+                        ++p;
+                        close();
+                        continue;
+                    }
+                    if (c != ',')
+                        fail(QStringLiteral("Missing a comma or '}' after an object member."));
+                    ++p;
+                    readName();
+                }
+                break;
+            }
+        }
+    }
+
+    // Reads a scalar or an empty container and returns true, or opens a container that
+    // has content and returns false.
+    bool startValue()
+    {
+        skipSpace();
+        if (p == end)
+            fail(QStringLiteral("The text ends where a value should stand."));
+        switch (*p) {
+        case '{':
+            ++p;
+            push(JsonValue::makeObject());
+            keys.emplace_back();
+            skipSpace();
+            if (p < end && *p == '}') {
+                ++p;
+                close();
+                return true;
+            }
+            readName();
+            return false;
+        case '[':
+            ++p;
+            push(JsonValue::makeArray());
+            skipSpace();
+            if (p < end && *p == ']') {
+                ++p;
+                close();
+                return true;
+            }
+            return false;
+        case '"': {
+            JsonValue value;
+            value.m_type = JsonValue::Type::String;
+            readString(value.m_text);
+            add(std::move(value));
+            return true;
+        }
+        case 't':
+            literal("true", JsonValue::makeBool(true));
+            return true;
+        case 'f':
+            literal("false", JsonValue::makeBool(false));
+            return true;
+        case 'n':
+            literal("null", JsonValue::makeNull());
+            return true;
+        default:
+            readNumber();
+            return true;
+        }
+    }
+
+    void literal(const char *word, JsonValue value)
+    {
+        const auto length = static_cast<std::ptrdiff_t>(std::strlen(word));
+        if (end - p < length || std::memcmp(p, word, static_cast<std::size_t>(length)) != 0)
+            fail(QStringLiteral("Invalid value."));
+        p += length;
+        add(std::move(value));
+    }
+
+    void readNumber()
+    {
+        const char *start = p;
+        if (p < end && *p == '-')
+            ++p;
+        if (!atDigit())
+            fail(QStringLiteral("Invalid value."));
+        if (*p == '0')
+            ++p;
+        else
+            while (atDigit())
+                ++p;
+        if (p < end && *p == '.') {
+            ++p;
+            if (!atDigit())
+                fail(QStringLiteral("Missing digits after the decimal point."));
+            while (atDigit())
+                ++p;
+        }
+        if (p < end && (*p == 'e' || *p == 'E')) {
+            ++p;
+            if (p < end && (*p == '+' || *p == '-'))
+                ++p;
+            if (!atDigit())
+                fail(QStringLiteral("Missing digits in the exponent."));
+            while (atDigit())
+                ++p;
+        }
+        JsonValue number;
+        number.m_type = JsonValue::Type::Number;
+        number.m_text = QString::fromLatin1(start, p - start);
+        add(std::move(number));
+    }
+
+    void readName()
+    {
+        skipSpace();
+        if (p == end || *p != '"')
+            fail(QStringLiteral("Missing the name of an object member."));
+        readString(keys.back());
+        skipSpace();
+        if (p == end || *p != ':')
+            fail(QStringLiteral("Missing a colon after the name of an object member."));
+        ++p;
+    }
+
+    // The length of the well-formed UTF-8 sequence at p (shortest form, no surrogates,
+    // nothing above U+10FFFF), or 0.
+    qsizetype utf8SequenceLength() const
+    {
+        const auto byte = [this](std::ptrdiff_t at) { return static_cast<unsigned char>(p[at]); };
+        const auto within = [&](std::ptrdiff_t at, unsigned char low, unsigned char high) {
+            return at < end - p && byte(at) >= low && byte(at) <= high;
+        };
+        const unsigned char lead = byte(0);
+        if (lead >= 0xC2 && lead <= 0xDF)
+            return within(1, 0x80, 0xBF) ? 2 : 0;
+        if (lead >= 0xE0 && lead <= 0xEF) {
+            const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;
+            const unsigned char high = lead == 0xED ? 0x9F : 0xBF;
+            return within(1, low, high) && within(2, 0x80, 0xBF) ? 3 : 0;
+        }
+        if (lead >= 0xF0 && lead <= 0xF4) {
+            const unsigned char low = lead == 0xF0 ? 0x90 : 0x80;
+            const unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;
+            return within(1, low, high) && within(2, 0x80, 0xBF) && within(3, 0x80, 0xBF) ? 4 : 0;
+        }
+        return 0;
+    }
+
+    char32_t readHex4()
+    {
+        if (end - p < 4)
+            fail(QStringLiteral("The text ends inside a \\u escape."));
+        char32_t value = 0;
+        for (int i = 0; i < 4; ++i, ++p) {
+            const char c = *p;
+            value <<= 4;
+            if (c >= '0' && c <= '9')
+                value |= char32_t(c - '0');
+            else if (c >= 'a' && c <= 'f')
+                value |= char32_t(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F')
+                value |= char32_t(c - 'A' + 10);
+            else
+                fail(QStringLiteral("Invalid hexadecimal digit in a \\u escape."));
+        }
+        return value;
+    }
+
+    static void appendUtf8(QByteArray &out, char32_t code)
+    {
+        if (code < 0x80) {
+            out += char(code);
+        } else if (code < 0x800) {
+            out += char(0xC0 | (code >> 6));
+            out += char(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            out += char(0xE0 | (code >> 12));
+            out += char(0x80 | ((code >> 6) & 0x3F));
+            out += char(0x80 | (code & 0x3F));
+        } else {
+            out += char(0xF0 | (code >> 18));
+            out += char(0x80 | ((code >> 12) & 0x3F));
+            out += char(0x80 | ((code >> 6) & 0x3F));
+            out += char(0x80 | (code & 0x3F));
+        }
+    }
+
+    // Escapes are rare in the service's replies: plain runs are taken whole, and a buffer
+    // is only built once an escape turns up.
+    void readString(QString &out)
+    {
+        ++p; // the opening quote
+        const char *run = p;
+        QByteArray unescaped;
+        bool escaped = false;
+        for (;;) {
+            if (p == end)
+                fail(QStringLiteral("The text ends inside a string."));
+            const auto c = static_cast<unsigned char>(*p);
+            if (c == '"')
+                break;
+            if (c < 0x20)
+                fail(QStringLiteral("A control character stands unescaped in a string."));
+            if (c < 0x80 && c != '\\') {
+                ++p;
+                continue;
+            }
+            if (c >= 0x80) {
+                const qsizetype length = utf8SequenceLength();
+                if (length == 0)
+                    fail(QStringLiteral("Invalid UTF-8 in a string."));
+                p += length;
+                continue;
+            }
+            escaped = true;
+            unescaped.append(run, p - run);
+            ++p; // the backslash
+            if (p == end)
+                fail(QStringLiteral("The text ends inside a string."));
+            const char kind = *p++;
+            switch (kind) {
+            case '"': unescaped += '"'; break;
+            case '\\': unescaped += '\\'; break;
+            case '/': unescaped += '/'; break;
+            case 'b': unescaped += '\b'; break;
+            case 'f': unescaped += '\f'; break;
+            case 'n': unescaped += '\n'; break;
+            case 'r': unescaped += '\r'; break;
+            case 't': unescaped += '\t'; break;
+            case 'u': {
+                char32_t code = readHex4();
+                if (code >= 0xDC00 && code <= 0xDFFF)
+                    fail(QStringLiteral("An unpaired surrogate escape."));
+                if (code >= 0xD800 && code <= 0xDBFF) {
+                    if (end - p < 2 || p[0] != '\\' || p[1] != 'u')
+                        fail(QStringLiteral("An unpaired surrogate escape."));
+                    p += 2;
+                    const char32_t low = readHex4();
+                    if (low < 0xDC00 || low > 0xDFFF)
+                        fail(QStringLiteral("An unpaired surrogate escape."));
+                    code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+                }
+                appendUtf8(unescaped, code);
+                break;
+            }
+            default:
+                --p;
+                fail(QStringLiteral("Invalid escape in a string."));
+            }
+            run = p;
+        }
+        if (escaped) {
+            unescaped.append(run, p - run);
+            out = QString::fromUtf8(unescaped);
+        } else {
+            out = QString::fromUtf8(run, p - run);
+        }
+        ++p; // the closing quote
+    }
+
+    void push(JsonValue container)
+    {
+        if (open.size() >= maxDepth)
+            fail(QStringLiteral("The JSON text is nested deeper than %1 levels.").arg(maxDepth));
+        open.push_back(std::move(container));
+    }
+
+    void add(JsonValue value)
     {
         if (open.empty()) {
             root = std::move(value);
-            return true;
+            return;
         }
         JsonValue &parent = open.back();
         if (parent.isArray())
             parent.m_items.push_back(std::move(value));
         else
             parent.m_members.push_back(JsonMember{std::move(keys.back()), std::move(value)});
-        return true;
     }
 
-    bool start(JsonValue container)
-    {
-        if (open.size() >= maxDepth) {
-            error = QStringLiteral("The JSON text is nested deeper than %1 levels.").arg(maxDepth);
-            return false;
-        }
-        open.push_back(std::move(container));
-        return true;
-    }
-
-    bool end()
+    void close()
     {
         JsonValue done = std::move(open.back());
         open.pop_back();
@@ -157,7 +460,7 @@ struct JsonParseHandler : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, JsonPa
             keys.pop_back();
             dropDuplicateMembers(done.m_members);
         }
-        return add(std::move(done));
+        add(std::move(done));
     }
 
     // A later member of the same name replaces the earlier one in its place, as insert()
@@ -187,54 +490,6 @@ struct JsonParseHandler : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, JsonPa
                 kept.push_back(std::move(members[i]));
         members = std::move(kept);
     }
-
-    // Input is validated UTF-8, so an encoded surrogate (ED A0..BF) can only come from an
-    // unpaired \uDC00..\uDFFF escape, which is no character.
-    bool takeString(const char *str, rapidjson::SizeType length, QString &out)
-    {
-        const char *p = str;
-        const char *end = str + length;
-        while ((p = static_cast<const char *>(std::memchr(p, 0xED, static_cast<std::size_t>(end - p))))) {
-            if (p + 1 < end && static_cast<unsigned char>(p[1]) >= 0xA0) {
-                error = QStringLiteral("The JSON text contains an unpaired surrogate escape.");
-                return false;
-            }
-            ++p;
-        }
-        out = QString::fromUtf8(str, static_cast<qsizetype>(length));
-        return true;
-    }
-
-    bool Null() { return add(JsonValue::makeNull()); }
-    bool Bool(bool b) { return add(JsonValue::makeBool(b)); }
-    bool RawNumber(const char *str, rapidjson::SizeType length, bool)
-    {
-        JsonValue number;
-        number.m_type = JsonValue::Type::Number;
-        number.m_text = QString::fromLatin1(str, static_cast<qsizetype>(length));
-        return add(std::move(number));
-    }
-    bool String(const char *str, rapidjson::SizeType length, bool)
-    {
-        QString text;
-        return takeString(str, length, text) && add(JsonValue::makeString(text));
-    }
-    bool StartObject()
-    {
-        keys.emplace_back();
-        if (!start(JsonValue::makeObject())) {
-            keys.pop_back();
-            return false;
-        }
-        return true;
-    }
-    bool Key(const char *str, rapidjson::SizeType length, bool)
-    {
-        return takeString(str, length, keys.back());
-    }
-    bool EndObject(rapidjson::SizeType) { return end(); }
-    bool StartArray() { return start(JsonValue::makeArray()); }
-    bool EndArray(rapidjson::SizeType) { return end(); }
 };
 
 JsonValue JsonValue::makeNull()
@@ -367,23 +622,7 @@ QByteArray JsonValue::toCompactJson() const
 
 JsonValue parseJson(const QByteArray &utf8)
 {
-    // The reader takes a NUL byte for the end of the text and would accept what precedes it.
-    if (utf8.contains('\0'))
-        throw JsonError(QStringLiteral("Invalid JSON: the text contains a NUL byte."));
-
-    constexpr unsigned flags = rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag
-                               | rapidjson::kParseValidateEncodingFlag;
-    JsonParseHandler handler;
-    rapidjson::Reader reader;
-    rapidjson::StringStream stream(utf8.constData());
-    const rapidjson::ParseResult result = reader.Parse<flags>(stream, handler);
-    if (result.IsError()) {
-        const QString reason = handler.error.isEmpty()
-                                   ? QString::fromUtf8(rapidjson::GetParseError_En(result.Code()))
-                                   : handler.error;
-        throw JsonError(QStringLiteral("Invalid JSON at offset %1: %2").arg(result.Offset()).arg(reason));
-    }
-    return std::move(handler.root);
+    return JsonParseHandler(utf8).read();
 }
 
 JsonValue parseJsonObject(const QByteArray &utf8)

@@ -2,7 +2,27 @@
 
 #include <QTest>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// The text in a heap block of exactly its own size, with no terminator after it, so
+// that AddressSanitizer reports a read of even one byte past the end.
+struct ExactText
+{
+    explicit ExactText(const QByteArray &text)
+        : bytes(std::make_unique<char[]>(static_cast<std::size_t>(text.size())))
+    {
+        std::copy(text.cbegin(), text.cend(), bytes.get());
+        view = QByteArray::fromRawData(bytes.get(), text.size());
+    }
+    std::unique_ptr<char[]> bytes;
+    QByteArray view;
+};
+
+} // namespace
 
 class tst_Json : public QObject
 {
@@ -33,14 +53,19 @@ void tst_Json::numbersKeepTheirText_data()
 {
     QTest::addColumn<QByteArray>("number");
     for (const char *n : {"7.0", "1234.5678", "0.10", "-0", "-0.0", "100", "1e5", "1E+2", "-1.5E-07",
-                          "123456789012345678901234567890", "0.000000000000000000000000001"})
+                          "123456789012345678901234567890", "0.000000000000000000000000001",
+                          // beyond any double: kept as text, only a conversion may refuse them
+                          "1e309", "-1E+309", "1e-400", "1.5e99999999999", "-0.0e-0"})
         QTest::newRow(n) << QByteArray(n);
+    QTest::newRow("309 digits") << "1" + QByteArray(308, '7');
+    QTest::newRow("309 digits and a fraction") << "-" + QByteArray(309, '9') + ".25";
 }
 
 void tst_Json::numbersKeepTheirText()
 {
     QFETCH(QByteArray, number);
-    const JsonValue value = parseJson("{\"n\": " + number + " }");
+    const ExactText text("{\"n\": " + number + " }");
+    const JsonValue value = parseJson(text.view);
     const JsonValue &n = value.member(u"n");
     QVERIFY(n.isNumber());
     QCOMPARE(n.text(), QString::fromLatin1(number));
@@ -103,12 +128,31 @@ void tst_Json::invalidTextIsRejected_data()
     QTest::newRow("lone high surrogate escape") << QByteArray(R"("\ud83d")");
     QTest::newRow("lone low surrogate escape") << QByteArray(R"("\ude00")");
     QTest::newRow("reversed surrogates") << QByteArray(R"("\ude00\ud83d")");
+    // Text that stops inside a token: nothing past the end may be read.
+    QTest::newRow("ends in a 4-byte lead") << QByteArray("\"\xf1");
+    QTest::newRow("ends in a 3-byte sequence") << QByteArray("\"\xe2\x82");
+    QTest::newRow("ends in a 4-byte sequence") << QByteArray("[\"\xf0\x9f\x98");
+    QTest::newRow("ends in a backslash") << QByteArray("\"a\\");
+    QTest::newRow("ends in a \\u escape") << QByteArray("\"\\u00e");
+    QTest::newRow("ends before the low surrogate") << QByteArray("\"\\ud83d\\u");
+    QTest::newRow("ends in a string") << QByteArray("{\"a\":\"b");
+    QTest::newRow("ends in a literal") << QByteArray("[tru");
+    QTest::newRow("ends in an exponent") << QByteArray("[1e+");
+    QTest::newRow("ends after a name") << QByteArray("{\"a\"");
+    QTest::newRow("ends after a comma") << QByteArray("[1,");
+    QTest::newRow("lone minus") << QByteArray("-");
+    QTest::newRow("5-byte lead") << QByteArray("\"\xf8\x88\x80\x80\x80\"");
+    QTest::newRow("above U+10FFFF") << QByteArray("\"\xf4\x90\x80\x80\"");
+    QTest::newRow("stray continuation byte") << QByteArray("\"\x80\"");
+    QTest::newRow("non-ASCII outside a string") << QByteArray("[1,\xc3\xa9]");
+    QTest::newRow("byte-order mark") << QByteArray("\xef\xbb\xbf{}");
 }
 
 void tst_Json::invalidTextIsRejected()
 {
     QFETCH(QByteArray, json);
-    QVERIFY_THROWS_EXCEPTION(JsonError, parseJson(json));
+    const ExactText text(json);
+    QVERIFY_THROWS_EXCEPTION(JsonError, parseJson(text.view));
 }
 
 void tst_Json::unicodeEscapes_data()
