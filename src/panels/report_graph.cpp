@@ -31,9 +31,16 @@ namespace {
 
 constexpr float kGraphWidth = 700;
 constexpr float kGraphHeight = 400;
+// Font sizes of the chart's own texts, in units; they grow with the scale like every
+// other size of a panel.
+constexpr float kLabelFontSize = 11;
+constexpr float kAxisTitleFontSize = 12;
+// Space around the legend, in units.
+constexpr float kLegendPadding = 8;
 const QString kSliceValuePattern = QStringLiteral("$#,##0.00 ");
 const QString kLegendTitle = QStringLiteral("Stores");
 const QString kCombinedSliceLabel = QStringLiteral("Other");
+const QString kNotDrawnSuffix = QStringLiteral(" (below zero, not in the pie)");
 // More x labels than this do not fit side by side at the base width: they stand upright.
 constexpr qsizetype kLevelLabelsAtMost = 12;
 
@@ -48,56 +55,130 @@ QColor PaletteColor(qsizetype i)
     return QColor::fromRgb(palette[size_t(i) % palette.size()]);
 }
 
-// A title over the legend's entries. The legend lays its entries out itself, so
-// the title finds them when it is painted and stands just above them.
-class LegendHeading final : public QGraphicsItem
+QFont UnitFont(float nUnits, const QPaintDevice *aDevice, bool boBold = false)
+{
+    QFont font;
+    font.setPointSizeF(tdc::panels::PointSize(nUnits, aDevice));
+    font.setBold(boBold);
+    return font;
+}
+
+// The chart's legend. The chart component's own legend stacks its entries in one
+// column and cuts them off when they outgrow the chart's height (about 22 stores);
+// this one fills as many columns as the entries need at the right of the chart, so
+// that every store (and the combined slice) stays readable.
+class ChartLegend final : public QGraphicsItem
 {
 public:
-    explicit LegendHeading(QLegend *aLegend) : QGraphicsItem(aLegend), FLegend(aLegend)
+    struct Entry
     {
-        QObject::connect(aLegend, &QGraphicsWidget::geometryChanged, aLegend, [this] { prepareGeometryChange(); });
+        QString text;
+        QColor color;
+        bool filled = true; // an outline only: the entry is not drawn in the chart
+    };
+
+    explicit ChartLegend(QGraphicsItem *aParent) : QGraphicsItem(aParent) {}
+
+    const QString &Title() const { return FTitle; }
+    const std::vector<Entry> &Entries() const { return FEntries; }
+    const std::vector<QRectF> &EntryRects() const { return FRects; }
+
+    void SetContent(const QString &sTitle, std::vector<Entry> entries)
+    {
+        FTitle = sTitle;
+        FEntries = std::move(entries);
     }
 
-    const QString &Text() const { return FText; }
-    void SetText(const QString &sText)
+    // Lays the entries out top to bottom, then left to right, at the right of aBounds;
+    // returns the width taken (0 without entries).
+    qreal Layout(const QRectF &aBounds, const QFont &aFont, qreal nPadding)
     {
-        if (sText == FText)
-            return;
-        FText = sText;
-        // Keep the entries clear of the title's line.
-        qreal left = 0, top = 0, right = 0, bottom = 0;
-        FLegend->getContentsMargins(&left, &top, &right, &bottom);
-        FLegend->setContentsMargins(left, LineHeight(), right, bottom);
-        update();
+        prepareGeometryChange();
+        FFont = aFont;
+        FRects.clear();
+        FArea = QRectF();
+        if (FEntries.empty())
+            return 0;
+        const QFontMetricsF fm(FFont);
+        FLineHeight = std::ceil(fm.height() * 1.25);
+        FSwatch = std::round(fm.height() * 0.75);
+        const qreal gap = std::ceil(fm.averageCharWidth());
+        const qreal titleHeight = FTitle.isEmpty() ? 0 : FLineHeight;
+        const qreal available = aBounds.height() - 2 * nPadding - titleHeight;
+        const auto n = qsizetype(FEntries.size());
+        qsizetype rows = std::max<qsizetype>(1, qsizetype(available / FLineHeight));
+        const qsizetype columns = (n + rows - 1) / rows;
+        rows = (n + columns - 1) / columns;
+
+        std::vector<qreal> columnWidths(size_t(columns), 0);
+        for (qsizetype i = 0; i < n; ++i) {
+            qreal &w = columnWidths[size_t(i / rows)];
+            w = std::max(w, FSwatch + gap + std::ceil(fm.horizontalAdvance(FEntries[size_t(i)].text)));
+        }
+        qreal width = 2 * nPadding + 2 * gap * qreal(columns - 1);
+        for (qreal w : columnWidths)
+            width += w;
+        width = std::max(width, 2 * nPadding + std::ceil(QFontMetricsF(TitleFont()).horizontalAdvance(FTitle)));
+
+        const qreal blockHeight = titleHeight + qreal(rows) * FLineHeight;
+        const qreal left = aBounds.right() - width + nPadding;
+        const qreal top = aBounds.top() + std::max(nPadding, (aBounds.height() - blockHeight) / 2);
+        FTitleRect = QRectF(left, top, width - 2 * nPadding, titleHeight);
+        qreal x = left;
+        for (qsizetype c = 0; c < columns; ++c) {
+            for (qsizetype r = 0; r < rows && c * rows + r < n; ++r)
+                FRects.emplace_back(x, top + titleHeight + qreal(r) * FLineHeight, columnWidths[size_t(c)], FLineHeight);
+            x += columnWidths[size_t(c)] + 2 * gap;
+        }
+        FArea = QRectF(aBounds.right() - width, aBounds.top(), width, aBounds.height());
+        return width;
     }
 
-    QRectF boundingRect() const override { return FLegend->rect(); }
+    QRectF boundingRect() const override { return FArea; }
 
     void paint(QPainter *p, const QStyleOptionGraphicsItem *, QWidget *) override
     {
-        QRectF entries;
-        for (const QGraphicsItem *child : FLegend->childItems())
-            if (child != this && child->isVisible())
-                entries |= child->mapRectToParent(child->childrenBoundingRect());
-        const QRectF bounds = FLegend->rect();
-        const qreal left = entries.isEmpty() ? bounds.left() : entries.left();
-        const qreal top = std::max(bounds.top(), (entries.isEmpty() ? bounds.top() : entries.top()) - LineHeight());
-        p->setFont(Font());
-        p->setPen(FLegend->labelColor());
-        p->drawText(QRectF(left, top, bounds.right() - left, LineHeight()), Qt::AlignLeft | Qt::AlignVCenter, FText);
+        if (FRects.empty())
+            return;
+        const QColor text = QColor::fromRgb(tdc::panels::kBlack);
+        if (!FTitle.isEmpty()) {
+            p->setFont(TitleFont());
+            p->setPen(text);
+            p->drawText(FTitleRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, FTitle);
+        }
+        p->setFont(FFont);
+        for (size_t i = 0; i < FRects.size(); ++i) {
+            const QRectF &r = FRects[i];
+            const Entry &e = FEntries[i];
+            const QRectF swatch(r.left(), r.center().y() - FSwatch / 2, FSwatch, FSwatch);
+            if (e.filled) {
+                p->fillRect(swatch, e.color);
+            } else {
+                p->setPen(QColor::fromRgb(tdc::panels::kSilver));
+                p->drawRect(swatch.adjusted(0.5, 0.5, -0.5, -0.5));
+            }
+            p->setPen(text);
+            p->drawText(r.adjusted(FSwatch + std::ceil(QFontMetricsF(FFont).averageCharWidth()), 0, 0, 0),
+                        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, e.text);
+        }
     }
 
 private:
-    QFont Font() const
+    QFont TitleFont() const
     {
-        QFont font = FLegend->font();
+        QFont font = FFont;
         font.setBold(true);
         return font;
     }
-    qreal LineHeight() const { return QFontMetricsF(Font()).height() + 4; }
 
-    QLegend *FLegend;
-    QString FText;
+    QString FTitle;
+    std::vector<Entry> FEntries;
+    std::vector<QRectF> FRects;
+    QRectF FTitleRect;
+    QRectF FArea;
+    QFont FFont;
+    qreal FLineHeight = 0;
+    qreal FSwatch = 0;
 };
 
 } // namespace
@@ -112,6 +193,8 @@ struct TcvReportGraph::Impl
     struct Series
     {
         TcvSeriesType kind;
+        QString title;
+        QColor color;
         QLineSeries *line = nullptr;
         QBarSet *bar = nullptr;
         QPieSeries *pie = nullptr;
@@ -120,6 +203,7 @@ struct TcvReportGraph::Impl
 
     QChartView *view = nullptr;
     QChart *chart = nullptr;
+    float scale = 1;
     std::vector<Series> series;
     QString xTitle, yTitle;
 
@@ -131,16 +215,45 @@ struct TcvReportGraph::Impl
     QStackedBarSeries *stack = nullptr; // bar series stack as the sets of one Qt series
     QBarCategoryAxis *barAxis = nullptr;
     std::vector<double> stackUp, stackDown; // per bar position: sum of positive and of negative values
-    LegendHeading *legendTitle = nullptr;
+    ChartLegend *legend = nullptr;
+    QString legendTitle;
+    std::vector<ChartLegend::Entry> pieEntries; // the pie's legend: drawn slices, then those left out
+
+    void ApplyAxisFonts(QAbstractAxis *axis) const
+    {
+        axis->setLabelsFont(UnitFont(kLabelFontSize * scale, view));
+        axis->setTitleFont(UnitFont(kAxisTitleFontSize * scale, view, true));
+    }
 
     QValueAxis *YAxis()
     {
         if (!yAxis) {
             yAxis = new QValueAxis;
             yAxis->setTitleText(yTitle);
+            ApplyAxisFonts(yAxis);
             chart->addAxis(yAxis, Qt::AlignLeft);
+            UpdateValueRange();
         }
         return yAxis;
+    }
+
+    // The bottom axis of line or of bar series; made before any series exists so
+    // that an empty chart still shows its axis titles.
+    QAbstractAxis *XAxis(TcvSeriesType nStyle)
+    {
+        if (nStyle == TcvSeriesType::Line && !lineAxis) {
+            lineAxis = new QCategoryAxis;
+            lineAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+            lineAxis->setTitleText(xTitle);
+            ApplyAxisFonts(lineAxis);
+            chart->addAxis(lineAxis, Qt::AlignBottom);
+        } else if (nStyle == TcvSeriesType::StackedBar && !barAxis) {
+            barAxis = new QBarCategoryAxis;
+            barAxis->setTitleText(xTitle);
+            ApplyAxisFonts(barAxis);
+            chart->addAxis(barAxis, Qt::AlignBottom);
+        }
+        return nStyle == TcvSeriesType::Line ? static_cast<QAbstractAxis *>(lineAxis) : barAxis;
     }
 
     void UpdateValueRange()
@@ -156,9 +269,10 @@ struct TcvReportGraph::Impl
             lo = std::min(lo, v);
         if (lo == hi)
             hi = lo + 1;
-        YAxis()->setRange(lo, hi);
+        yAxis->setRange(lo, hi);
         yAxis->applyNiceNumbers();
-        // Whole steps need no decimals: 500, not 500.0.
+        // Whole steps need no decimals: 500, not 500.0. The chart writes the labels
+        // in the regional format (separators and grouping), as every other number.
         const double step = (yAxis->max() - yAxis->min()) / std::max(1, yAxis->tickCount() - 1);
         yAxis->setLabelFormat(step >= 1 && step == std::floor(step) ? QStringLiteral("%.0f") : QStringLiteral("%.2f"));
     }
@@ -205,21 +319,30 @@ struct TcvReportGraph::Impl
     void AddSlice(Series &s, const QString &sTitle, double nValue)
     {
         s.slices.push_back({sTitle, nValue});
+        // A pie shows shares of a whole: a value below zero has no share, so it is
+        // left out of the pie and of the total that small slices are measured
+        // against, and listed at the end of the legend as not drawn.
         double total = 0;
         for (const PieSlice &slice : s.slices)
-            total += slice.value;
+            total += std::max(0.0, slice.value);
         // Grouping depends on the total, so every slice is placed anew.
         s.pie->clear();
+        pieEntries.clear();
+        std::vector<ChartLegend::Entry> leftOut;
         double combined = 0;
         bool boAnyCombined = false;
         auto append = [&](const QString &title, double value, const QColor &color) {
             auto *slice = s.pie->append(FormatNumber(kSliceValuePattern, value) + title, value);
             slice->setColor(color);
             slice->setPen(Qt::NoPen);
+            pieEntries.push_back({slice->label(), color, true});
         };
         for (size_t i = 0; i < s.slices.size(); ++i) {
             const PieSlice &slice = s.slices[i];
-            if (slice.value * 100 < kCombinedBelowPercent * total) {
+            if (slice.value < 0) {
+                leftOut.push_back({FormatNumber(kSliceValuePattern, slice.value) + slice.title + kNotDrawnSuffix,
+                                   PaletteColor(qsizetype(i)), false});
+            } else if (slice.value * 100 < kCombinedBelowPercent * total) {
                 combined += slice.value;
                 boAnyCombined = true;
             } else {
@@ -228,6 +351,30 @@ struct TcvReportGraph::Impl
         }
         if (boAnyCombined)
             append(kCombinedSliceLabel, combined, QColor::fromRgb(tdc::panels::kSilver));
+        pieEntries.insert(pieEntries.end(), leftOut.begin(), leftOut.end());
+    }
+
+    // Legend entries, the room they take at the right, and the axes' fonts.
+    void Relayout()
+    {
+        std::vector<ChartLegend::Entry> entries;
+        bool boPie = false;
+        for (const Series &s : series) {
+            if (s.kind == TcvSeriesType::Pie)
+                boPie = true;
+            else
+                entries.push_back({s.title, s.color, true});
+        }
+        if (boPie)
+            entries.insert(entries.end(), pieEntries.begin(), pieEntries.end());
+        legend->SetContent(legendTitle, std::move(entries));
+        const qreal padding = qreal(kLegendPadding * scale);
+        const qreal width = legend->Layout(QRectF(QPointF(0, 0), chart->size()), UnitFont(kLabelFontSize * scale, view), padding);
+        const int margin = qRound(padding);
+        const QMargins margins(margin, margin, width > 0 ? qCeil(width) : margin, margin);
+        if (chart->margins() != margins)
+            chart->setMargins(margins);
+        legend->update();
     }
 };
 
@@ -243,6 +390,7 @@ TcvReportGraph::TcvReportGraph(QWidget *aLayout, float nScaleFactor)
     : TcvReportBase(aLayout, nScaleFactor), d(std::make_unique<Impl>())
 {
     SetSize(kGraphWidth * nScaleFactor, kGraphHeight * nScaleFactor);
+    d->scale = nScaleFactor;
 
     d->view = new QChartView(MainLayout());
     d->view->setObjectName(QStringLiteral("Chart"));
@@ -258,9 +406,16 @@ TcvReportGraph::TcvReportGraph(QWidget *aLayout, float nScaleFactor)
     d->chart->setBackgroundRoundness(0);
     d->chart->setDropShadowEnabled(false);
     d->chart->layout()->setContentsMargins(0, 0, 0, 0);
-    d->chart->legend()->setAlignment(Qt::AlignRight);
     d->chart->legend()->setBackgroundVisible(false);
     d->chart->legend()->setInteractive(false);
+    d->chart->legend()->hide();
+    // Axis labels in the user's regional format, like every other number on screen.
+    QLocale locale;
+    locale.setNumberOptions(QLocale::DefaultNumberOptions);
+    d->chart->setLocale(locale);
+    d->chart->setLocalizeNumbers(true);
+    d->legend = new ChartLegend(d->chart);
+    QObject::connect(d->chart, &QGraphicsWidget::geometryChanged, d->chart, [impl = d.get()] { impl->Relayout(); });
     AlignControls();
     d->view->show();
 }
@@ -279,6 +434,8 @@ QString TcvReportGraph::XTitle() const
 void TcvReportGraph::SetXTitle(const QString &sTitle)
 {
     d->xTitle = sTitle;
+    if (FStyle != TcvSeriesType::Pie)
+        d->XAxis(FStyle);
     if (d->lineAxis)
         d->lineAxis->setTitleText(sTitle);
     if (d->barAxis)
@@ -293,6 +450,8 @@ QString TcvReportGraph::YTitle() const
 void TcvReportGraph::SetYTitle(const QString &sTitle)
 {
     d->yTitle = sTitle;
+    if (FStyle != TcvSeriesType::Pie)
+        d->YAxis();
     if (d->yAxis)
         d->yAxis->setTitleText(sTitle);
 }
@@ -300,45 +459,39 @@ void TcvReportGraph::SetYTitle(const QString &sTitle)
 int TcvReportGraph::AddSeries(const QString &sTitle)
 {
     Impl::Series s{FStyle};
-    const QColor color = PaletteColor(qsizetype(d->series.size()));
+    s.title = sTitle;
+    s.color = PaletteColor(qsizetype(d->series.size()));
     switch (FStyle) {
     case TcvSeriesType::Line:
-        if (!d->lineAxis) {
-            d->lineAxis = new QCategoryAxis;
-            d->lineAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-            d->lineAxis->setTitleText(d->xTitle);
-            d->chart->addAxis(d->lineAxis, Qt::AlignBottom);
-        }
         s.line = new QLineSeries;
         s.line->setName(sTitle);
-        s.line->setPen(QPen(color, 2));
+        s.line->setPen(QPen(s.color, 2 * d->scale));
         d->chart->addSeries(s.line);
-        s.line->attachAxis(d->lineAxis);
+        s.line->attachAxis(d->XAxis(FStyle));
         s.line->attachAxis(d->YAxis());
         break;
     case TcvSeriesType::StackedBar:
         if (!d->stack) {
-            d->barAxis = new QBarCategoryAxis;
-            d->barAxis->setTitleText(d->xTitle);
-            d->chart->addAxis(d->barAxis, Qt::AlignBottom);
             d->stack = new QStackedBarSeries;
             d->stack->setLabelsVisible(false);
             d->chart->addSeries(d->stack);
-            d->stack->attachAxis(d->barAxis);
+            d->stack->attachAxis(d->XAxis(FStyle));
             d->stack->attachAxis(d->YAxis());
         }
         s.bar = new QBarSet(sTitle);
-        s.bar->setColor(color);
+        s.bar->setColor(s.color);
         s.bar->setPen(Qt::NoPen);
         d->stack->append(s.bar);
         break;
     case TcvSeriesType::Pie:
         s.pie = new QPieSeries;
         s.pie->setName(sTitle);
+        s.pie->setPieSize(0.85);
         d->chart->addSeries(s.pie);
         break;
     }
     d->series.push_back(std::move(s));
+    d->Relayout();
     return int(d->series.size()) - 1;
 }
 
@@ -362,6 +515,7 @@ void TcvReportGraph::AddXY(int nSeries, const QString &sLabel, double axisX, dou
         break;
     case TcvSeriesType::Pie:
         d->AddSlice(s, sLabel, axisY);
+        d->Relayout();
         break;
     }
 }
@@ -378,23 +532,41 @@ void TcvReportGraph::AddPieSlice(const QString &sTitle, double nValue)
 {
     if (d->series.empty())
         AddSeries(QString());
+    if (d->series.front().kind == TcvSeriesType::Pie)
+        d->legendTitle = kLegendTitle;
     AddY(0, sTitle, nValue);
-    if (d->series.front().kind != TcvSeriesType::Pie)
-        return;
-    if (!d->legendTitle)
-        d->legendTitle = new LegendHeading(d->chart->legend());
-    d->legendTitle->SetText(kLegendTitle);
 }
 
 QString TcvReportGraph::LegendTitle() const
 {
-    return d->legendTitle ? d->legendTitle->Text() : QString();
+    return d->legendTitle;
+}
+
+QStringList TcvReportGraph::LegendTexts() const
+{
+    QStringList texts;
+    for (const auto &entry : d->legend->Entries())
+        texts << entry.text;
+    return texts;
+}
+
+QList<QRectF> TcvReportGraph::LegendRects() const
+{
+    const auto &rects = d->legend->EntryRects();
+    return QList<QRectF>(rects.begin(), rects.end());
 }
 
 void TcvReportGraph::SetScaleFactor(float x)
 {
     TcvReportBase::SetScaleFactor(x);
+    d->scale = x;
+    for (QAbstractAxis *axis : d->chart->axes())
+        d->ApplyAxisFonts(axis);
+    for (const Impl::Series &s : d->series)
+        if (s.line)
+            s.line->setPen(QPen(s.color, 2 * x));
     SetSize(kGraphWidth * x, kGraphHeight * x);
+    d->Relayout();
 }
 
 QChart *TcvReportGraph::Chart() const

@@ -4,7 +4,10 @@
 #include "panels/report_base.h"
 
 #include <QColor>
+#include <QList>
+#include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <memory>
@@ -45,6 +48,12 @@ public:
 
     // The title over the legend's entries; a pie's legend is titled "Stores".
     QString LegendTitle() const;
+    // The legend: one entry per line or bar series, or per drawn pie slice (the
+    // combined one included) followed by the slices below zero, which a pie cannot
+    // show. Entries fill columns at the right of the chart, so all of them stay
+    // readable; their places are in the chart view's coordinates.
+    QStringList LegendTexts() const;
+    QList<QRectF> LegendRects() const;
 
     void SetScaleFactor(float x) override;
     void ReplaceWithImage() override {}

@@ -3,6 +3,7 @@
 #include "panels/number_format.h"
 #include "panels/panel_controls.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLocale>
 #include <QPaintEvent>
@@ -10,6 +11,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 
 using tdc::panels::PixelRect;
 
@@ -17,6 +19,9 @@ namespace {
 constexpr float kCellFontSize = 13;
 constexpr QRgb kHeaderFill = 0xFFD2E4E6;
 constexpr QRgb kTintedFill = 0xFFE4EDF1;
+// Room beyond the measured text, so that rounding at any scale never pushes a
+// figure's last digit against the column edge.
+constexpr float kFitSlack = 2;
 
 bool IsHeader(TcvRowType t)
 {
@@ -59,6 +64,7 @@ TcvReportCell::TcvReportCell(TcvReportColumn *aColumn, TcvRowType nType) : FColu
 void TcvReportCell::SetText(const QString &sText)
 {
     FText = sText;
+    FColumn->FitCell(*this);
     FColumn->Changed();
 }
 
@@ -107,7 +113,7 @@ void TcvReportCell::Paint(QPainter &p, const QRect &r) const
         p.setFont(font);
     }
     const QRectF textRect(r.left(), r.top(), std::max(0.0f, float(r.width()) - kRightMargin), r.height());
-    p.drawText(textRect, int(FAlign | VertAlign() | Qt::TextWordWrap), FText);
+    p.drawText(textRect, int(FAlign | VertAlign() | (WordWrap() ? Qt::TextWordWrap : Qt::TextSingleLine)), FText);
 }
 
 // ---------------------------------------------------------------------------
@@ -158,8 +164,24 @@ void TcvReportColumn::SetNormalWidth(float nWidth)
     if (nWidth <= 0)
         return;
     FNormalWidth = nWidth;
-    FBodyWidth = nWidth * FGrid->ScaleFactor();
+    FitAll();
     FGrid->UpdateWidth();
+}
+
+void TcvReportColumn::FitCell(const TcvReportCell &cell)
+{
+    const float needed = FGrid->NeededWidth(cell);
+    if (needed <= FBodyWidth)
+        return;
+    FBodyWidth = needed;
+    FGrid->UpdateWidth();
+}
+
+void TcvReportColumn::FitAll()
+{
+    FBodyWidth = FNormalWidth * FGrid->ScaleFactor();
+    for (const auto &cell : FRowCells)
+        FBodyWidth = std::max(FBodyWidth, FGrid->NeededWidth(*cell));
 }
 
 void TcvReportColumn::SetTitle(const QString &sTitle)
@@ -202,7 +224,6 @@ void TcvReportColumn::DeleteRow(int nRow)
 
 void TcvReportColumn::UpdateSize()
 {
-    FBodyWidth = FNormalWidth * FGrid->ScaleFactor();
     const float rowHeight = FGrid->RowHeight();
     const float fontSize = kCellFontSize * FGrid->ScaleFactor();
     // Straight to the fields: the grid repaints once after a re-scale, not per cell.
@@ -210,6 +231,8 @@ void TcvReportColumn::UpdateSize()
         cell->FHeight = cell->HeightFor(rowHeight);
         cell->FFontSize = fontSize;
     }
+    // Text does not grow exactly with the scale (hinting): measure again.
+    FitAll();
     SetShowColumnLine(FShowColumnLine);
 }
 
@@ -237,6 +260,12 @@ void TcvReportColumn::Paint(QPainter &p, float nLeft, const QRect &aExposed) con
 
 // ---------------------------------------------------------------------------
 // TcvReportGrid
+
+struct TcvReportGrid::CellMetrics
+{
+    float fontSize;
+    QFontMetricsF metrics;
+};
 
 TcvReportGrid::TcvReportGrid(QWidget *aLayout, float nScaleFactor) : TcvReportBase(aLayout, nScaleFactor)
 {
@@ -490,8 +519,35 @@ void TcvReportGrid::UpdateHeight()
     SetHeight(height);
 }
 
+float TcvReportGrid::NeededWidth(const TcvReportCell &cell) const
+{
+    const QString &text = cell.Text();
+    if (text.isEmpty() || !FGridLayout)
+        return 0;
+    if (!FMetrics || FMetrics->fontSize != cell.FontSize()) {
+        QFont font = FGridLayout->font();
+        font.setPointSizeF(tdc::panels::PointSize(cell.FontSize(), FGridLayout));
+        FMetrics = std::make_unique<CellMetrics>(CellMetrics{cell.FontSize(), QFontMetricsF(font, FGridLayout)});
+    }
+    const QFontMetricsF &fm = FMetrics->metrics;
+    qreal advance = fm.horizontalAdvance(text);
+    if (cell.WordWrap()) {
+        // Two lines: the break at a blank that makes the longer line shortest.
+        for (qsizetype i = text.indexOf(u' '); i > 0; i = text.indexOf(u' ', i + 1)) {
+            const QString first = text.left(i).trimmed();
+            const QString second = text.mid(i + 1).trimmed();
+            if (!first.isEmpty() && !second.isEmpty())
+                advance = std::min(advance, std::max(fm.horizontalAdvance(first), fm.horizontalAdvance(second)));
+        }
+    }
+    return float(std::ceil(advance)) + TcvReportCell::kRightMargin + kFitSlack;
+}
+
 void TcvReportGrid::UpdateWidth()
 {
+    // A grid without columns keeps the base width, so its title stays readable.
+    if (FColumns.empty())
+        return;
     float width = 2;
     for (const auto &column : FColumns)
         width += column->Width();

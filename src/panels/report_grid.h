@@ -52,9 +52,11 @@ public:
     QColor Fill() const { return QColor::fromRgb(FFill); }
     Qt::Edges Sides() const;
     static QColor Stroke();
-    // Text is centred vertically and wraps at word boundaries when it does not fit.
+    // Text is centred vertically. Only a double-height header wraps (at word
+    // boundaries, onto its two lines); every other cell stays on one line, and its
+    // column widens to show it whole: a wrapped figure reads as a different number.
     static constexpr Qt::Alignment VertAlign() { return Qt::AlignVCenter; }
-    static constexpr bool WordWrap() { return true; }
+    bool WordWrap() const { return FRowType == TcvRowType::rtDoubleHeader; }
 
 private:
     friend class TcvReportColumn;
@@ -88,6 +90,8 @@ public:
     QRectF CellRect(int nRow) const;
 
     float Width() const; // body plus strip
+    // The base width asked for. It is a minimum: the body widens to show every cell
+    // text whole (a double-height header on at most two lines).
     float NormalWidth() const { return FNormalWidth; }
     // A value of 0 or less is ignored.
     void SetNormalWidth(float nWidth);
@@ -117,6 +121,10 @@ private:
     // Paints the strip's separator and the cells that meet the exposed rectangle.
     void Paint(QPainter &p, float nLeft, const QRect &aExposed) const;
     void Changed() const;
+    // Widens the body when the cell's text needs more room than it has.
+    void FitCell(const TcvReportCell &cell);
+    // Body width := the larger of the base width (scaled) and what the texts need.
+    void FitAll();
 
     TcvReportGrid *FGrid;
     QString FTitle;
@@ -182,6 +190,8 @@ private:
 
     void UpdateHeight();
     void UpdateWidth();
+    // Scaled body width a cell needs to show its text whole; 0 for an empty cell.
+    float NeededWidth(const TcvReportCell &cell) const;
     float TotalLineTop() const;
     void Repaint() const;
     void PaintGrid(QPainter &p, const QRect &aExposed) const;
@@ -197,4 +207,7 @@ private:
     QWidget *FPanelImage = nullptr;
     std::optional<QRectF> FTotalLine;
     float FGridHeight = 0;
+    // Metrics of the cell font at the size they were made for; rebuilt after a re-scale.
+    struct CellMetrics;
+    mutable std::unique_ptr<CellMetrics> FMetrics;
 };

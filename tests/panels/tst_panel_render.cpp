@@ -126,7 +126,9 @@ void tst_PanelRender::grid_scaled()
     FillGrid(grid);
     grid.SetScaleFactor(1.5);
     Shoot(page.get(), QStringLiteral("grid-1.5.png"));
-    QCOMPARE(grid.Width(), 1.5f * 428 + 5 + 2);
+    // Base widths are minimums: "Order Count" needs a little more than 1.5 x 86 to stay on
+    // one line of its two-line heading.
+    QVERIFY(grid.Width() >= 1.5f * 428 + 5 + 2);
 }
 
 void tst_PanelRender::message()

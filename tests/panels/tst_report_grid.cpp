@@ -210,7 +210,7 @@ void tst_ReportGrid::cells_lookByRowType()
     QCOMPARE(cell.Stroke().rgba(), QRgb(0xFFC0C0C0));
     QCOMPARE(int(cell.HorzAlign()), align);
     QCOMPARE(cell.VertAlign(), Qt::AlignVCenter);
-    QVERIFY(cell.WordWrap());
+    QCOMPARE(cell.WordWrap(), cell.RowType() == TcvRowType::rtDoubleHeader);
 }
 
 void tst_ReportGrid::rowCount_growsAndShrinksEveryColumn()

@@ -1,0 +1,130 @@
+// The chart panels: hourly line and stacked bar charts, sales and category pies.
+
+#include "dashboard/builders_common.h"
+#include "dashboard/report_data.h"
+#include "panels/report_graph.h"
+
+#include <QHash>
+
+#include <map>
+
+using namespace tdc::builders;
+
+namespace {
+
+const QString kStoreCode = QStringLiteral("Store Code");
+
+std::unique_ptr<TcvReportGraph> NewGraph(const TdcBuildContext &context, TcvSeriesType nStyle)
+{
+    auto graph = std::make_unique<TcvReportGraph>(context.layout, context.scaleFactor);
+    graph->SetStyle(nStyle);
+    return graph;
+}
+
+// The values of each store of the order, by hour. The server sends a store's hours
+// ascending and once; should it not, the hours are put in order here and a repeated
+// hour keeps its later value (as in the hourly grids), so that no line runs back
+// in time and no point is drawn twice.
+using HourValues = std::map<int, double>;
+
+QHash<QString, HourValues> ValuesByStore(MemTable &table, const QString &sReport, const QStringList &order,
+                                         const QString &sHourField, const QString &sValueField)
+{
+    QHash<QString, HourValues> stores;
+    for (const QString &code : order)
+        stores.insert(code, {});
+    for (table.first(); !table.eof(); table.next()) {
+        const auto store = stores.find(ReadText(table, sReport, kStoreCode));
+        if (store == stores.end())
+            continue;
+        const int hour = ReadHour(table, sReport, sHourField);
+        (*store)[hour] = ReadAmount(table, sReport, sValueField).ToDouble();
+    }
+    return stores;
+}
+
+// One series per store of the order, in that order. A line starts at the report's
+// earliest hour (0 until the store's first record) and ends at the store's last
+// record; every bar series has a value (0 where none came) for every hour of the
+// report, so the stacks line up hour by hour.
+std::unique_ptr<TcvReportBase> BuildHourlyChart(const TdcReportData &aData, const TdcBuildContext &context,
+                                                TcvSeriesType nStyle, const QString &sHourField,
+                                                const QString &sValueField)
+{
+    auto graph = NewGraph(context, nStyle);
+    const QString report = aData.ReportName();
+    graph->SetTitle(report);
+    graph->SetXTitle(QStringLiteral("Time"));
+    graph->SetYTitle(QStringLiteral("Dollars"));
+    const QStringList &order = aData.StoreOrder();
+    if (order.isEmpty())
+        return graph;
+    MemTable table = aData.Table();
+    const HourRange range = GetHourRange(table, report, sHourField);
+    const QHash<QString, HourValues> stores = ValuesByStore(table, report, order, sHourField, sValueField);
+    for (const QString &code : order) {
+        const int series = graph->AddSeries(StoreName(context, code));
+        const HourValues &values = stores[code];
+        if (values.empty())
+            continue;
+        const int last = nStyle == TcvSeriesType::Line ? values.rbegin()->first : range.last;
+        for (int h = range.first; h <= last; ++h) {
+            const auto at = values.find(h);
+            const double value = at == values.end() ? 0 : at->second;
+            if (nStyle == TcvSeriesType::Line)
+                graph->AddXY(series, HourLabel(h), h, value);
+            else
+                graph->AddY(series, HourLabel(h), value);
+        }
+    }
+    return graph;
+}
+
+} // namespace
+
+std::unique_ptr<TcvReportBase> ShowHourlySalesLineGraph(const TdcReportData &aData, const TdcBuildContext &context)
+{
+    return BuildHourlyChart(aData, context, TcvSeriesType::Line, QStringLiteral("Order Hour"), QStringLiteral("Net Sales"));
+}
+
+std::unique_ptr<TcvReportBase> ShowLaborCostsLineGraph(const TdcReportData &aData, const TdcBuildContext &context)
+{
+    return BuildHourlyChart(aData, context, TcvSeriesType::Line, QStringLiteral("Work Hour"), QStringLiteral("Labor Costs"));
+}
+
+std::unique_ptr<TcvReportBase> ShowHourlySalesBarChart(const TdcReportData &aData, const TdcBuildContext &context)
+{
+    return BuildHourlyChart(aData, context, TcvSeriesType::StackedBar, QStringLiteral("Order Hour"),
+                            QStringLiteral("Net Sales"));
+}
+
+std::unique_ptr<TcvReportBase> ShowSalesChart(const TdcReportData &aData, const TdcBuildContext &context)
+{
+    auto graph = NewGraph(context, TcvSeriesType::Pie);
+    const QString report = aData.ReportName();
+    graph->SetTitle(report);
+    if (aData.StoreOrder().isEmpty())
+        return graph;
+    // One slice per record, in table order: the pie follows the records, not the order.
+    MemTable table = aData.Table();
+    for (table.first(); !table.eof(); table.next())
+        graph->AddPieSlice(StoreName(context, ReadText(table, report, kStoreCode)),
+                           ReadAmount(table, report, QStringLiteral("Net Sales")).ToDouble());
+    return graph;
+}
+
+std::unique_ptr<TcvReportBase> ShowCategorySalesChart(const TdcReportData &aData, const TdcBuildContext &context)
+{
+    auto graph = NewGraph(context, TcvSeriesType::Pie);
+    const QString report = aData.ReportName();
+    MemTable table = aData.Table();
+    table.first();
+    // The store is the first record's; a report without rows names no store.
+    graph->SetTitle(table.eof() ? report : report + QStringLiteral(" - ") + StoreName(context, ReadText(table, report, kStoreCode)));
+    if (aData.StoreOrder().isEmpty())
+        return graph;
+    for (; !table.eof(); table.next())
+        graph->AddPieSlice(ReadText(table, report, QStringLiteral("Category")),
+                           ReadAmount(table, report, QStringLiteral("Sales")).ToDouble());
+    return graph;
+}

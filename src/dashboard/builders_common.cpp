@@ -1,0 +1,107 @@
+#include "dashboard/builders_common.h"
+
+#include "platform/mem_table.h"
+
+#include <stdexcept>
+
+namespace tdc::builders {
+
+namespace {
+
+[[noreturn]] void ThrowMissingField(const QString &sReport, const QString &sField)
+{
+    throw TdcReportValueError(
+        QStringLiteral("The report \"%1\" has no field \"%2\".").arg(sReport, sField).toStdString());
+}
+
+[[noreturn]] void ThrowNotA(const QString &sWhat, const QString &sReport, const QString &sField, const QString &sText)
+{
+    throw TdcReportValueError(QStringLiteral("The report \"%1\" holds a value of \"%2\" that is not %3: \"%4\".")
+                                  .arg(sReport, sField, sWhat, sText)
+                                  .toStdString());
+}
+
+} // namespace
+
+QString ReadText(const MemTable &table, const QString &sReport, const QString &sField)
+{
+    if (table.fieldIndex(sField) < 0)
+        ThrowMissingField(sReport, sField);
+    return table.text(sField);
+}
+
+Amount ReadAmount(const MemTable &table, const QString &sReport, const QString &sField)
+{
+    const QString text = ReadText(table, sReport, sField);
+    if (table.isNull(sField))
+        return Amount();
+    const auto value = Amount::Parse(text, QLocale::c());
+    if (!value)
+        ThrowNotA(QStringLiteral("a number"), sReport, sField, text);
+    return *value;
+}
+
+int ReadHour(const MemTable &table, const QString &sReport, const QString &sField)
+{
+    const QString text = ReadText(table, sReport, sField);
+    const auto value = Amount::Parse(text, QLocale::c());
+    if (!value || value->Units() % Amount::kUnitsPerWhole != 0 || *value < Amount() ||
+        *value > Amount::FromUnits(99 * Amount::kUnitsPerWhole))
+        ThrowNotA(QStringLiteral("an hour"), sReport, sField, text);
+    return int(value->Units() / Amount::kUnitsPerWhole);
+}
+
+HourRange GetHourRange(MemTable &table, const QString &sReport, const QString &sField)
+{
+    HourRange range;
+    for (table.first(); !table.eof(); table.next()) {
+        const int h = ReadHour(table, sReport, sField);
+        range.first = std::min(range.first, h);
+        range.last = std::max(range.last, h);
+    }
+    return range;
+}
+
+int HourRow(const HourRange &range, int h)
+{
+    return h >= range.first && h <= range.last ? h - range.first + 1 : -1;
+}
+
+int StoreColumn(const QStringList &storeOrder, const QString &sCode)
+{
+    const qsizetype i = storeOrder.indexOf(sCode);
+    return i < 0 ? -1 : int(i) + 1;
+}
+
+QString GridHourLabel(int h)
+{
+    if (h == 24)
+        return QStringLiteral("12:00 am");
+    if (h > 24)
+        return QStringLiteral("%1:00 am").arg(h - 24);
+    if (h == 12)
+        return QStringLiteral("12:00 pm");
+    if (h > 12)
+        return QStringLiteral("%1:00 pm").arg(h - 12);
+    return QStringLiteral("%1:00 am").arg(h);
+}
+
+QString HourLabel(int h)
+{
+    if (h == 24)
+        return QStringLiteral("12am");
+    if (h > 24)
+        return QStringLiteral("%1am").arg(h - 24);
+    if (h == 12)
+        return QStringLiteral("12pm");
+    if (h > 12)
+        return QStringLiteral("%1pm").arg(h - 12);
+    return QStringLiteral("%1am").arg(h);
+}
+
+QString StoreName(const TdcBuildContext &context, const QString &sCode)
+{
+    return context.storeName ? context.storeName(sCode) : sCode;
+}
+
+} // namespace tdc::builders

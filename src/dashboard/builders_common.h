@@ -1,0 +1,53 @@
+#pragma once
+// Routines the report builders share: reading report values, hour ranges and labels,
+// and finding a store's column or row.
+
+#include "dashboard/report_builders.h"
+#include "panels/number_format.h"
+
+#include <QString>
+#include <QStringList>
+
+class MemTable;
+
+namespace tdc::builders {
+
+// A report value that must be a number is read as its text stands in the reply, with
+// the C locale ("12.5" is twelve and a half in every locale), into an exact Amount. A
+// null value reads as 0. Text that is not a number, or a field the rows lack, throws
+// TdcReportValueError naming the report and the field.
+Amount ReadAmount(const MemTable &table, const QString &sReport, const QString &sField);
+// An hour of the business day: a whole number from 0 to 99 (24 is midnight, 25 one in
+// the morning). Anything else throws as ReadAmount does: a corrupt hour must not turn
+// into a grid of millions of rows.
+int ReadHour(const MemTable &table, const QString &sReport, const QString &sField);
+// The value's text; throws TdcReportValueError when the rows lack the field.
+QString ReadText(const MemTable &table, const QString &sReport, const QString &sField);
+
+// The earliest and the latest hour of a report. An empty report keeps the start
+// values (99 and 0): first > last, no hour rows.
+struct HourRange
+{
+    int first = 99;
+    int last = 0;
+    bool IsEmpty() const { return first > last; }
+    int Count() const { return IsEmpty() ? 0 : last - first + 1; }
+};
+// Walks the whole table; leaves its current record past the last.
+HourRange GetHourRange(MemTable &table, const QString &sReport, const QString &sField);
+// The grid row of hour h (h - first + 1); -1 outside the range.
+int HourRow(const HourRange &range, int h);
+// The position of a store code in the store order plus one (exact, first match); -1
+// when it is not there. The grids' store column (hourly) and store row (detail).
+int StoreColumn(const QStringList &storeOrder, const QString &sCode);
+inline int StoreRow(const QStringList &storeOrder, const QString &sCode) { return StoreColumn(storeOrder, sCode); }
+
+// "6:00 am", "12:00 pm", "1:00 pm", "12:00 am", "2:00 am" (hour 26).
+QString GridHourLabel(int h);
+// "6am", "12pm", "3pm", "12am", "2am" (hour 26).
+QString HourLabel(int h);
+
+// The display name of a store in this refresh ("DELETED" for an unknown code).
+QString StoreName(const TdcBuildContext &context, const QString &sCode);
+
+} // namespace tdc::builders

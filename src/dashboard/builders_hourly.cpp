@@ -1,0 +1,76 @@
+// The hourly grids: one row per hour of the business day, one column per store.
+
+#include "dashboard/builders_common.h"
+#include "dashboard/report_data.h"
+#include "panels/report_grid.h"
+
+using namespace tdc::builders;
+
+namespace {
+
+struct HourlyFamily
+{
+    QString hourField;
+    QString valueField;
+    bool boAmount; // formatted "#,##0.00"; otherwise the field's text as it comes
+    TcvDataType dataType;
+};
+
+std::unique_ptr<TcvReportBase> BuildHourlyGrid(const TdcReportData &aData, const TdcBuildContext &context,
+                                               const HourlyFamily &family)
+{
+    auto grid = std::make_unique<TcvReportGrid>(context.layout, context.scaleFactor);
+    const QString report = aData.ReportName();
+    grid->SetTitle(report);
+
+    // A copy shares the rows; walking it moves only its own current record.
+    MemTable table = aData.Table();
+    const HourRange range = GetHourRange(table, report, family.hourField);
+    // An open report without rows is drawn with its headings and no hour rows.
+    grid->SetRowCount(range.Count() + 1);
+    grid->AddColumn(QStringLiteral("Time"), 70, TcvDataType::cdtText, false);
+    for (int r = 1; r <= range.Count(); ++r)
+        grid->CellText(0, r, GridHourLabel(range.first + r - 1));
+    const QStringList &order = aData.StoreOrder();
+    for (const QString &code : order)
+        grid->AddColumn(StoreName(context, code), 80, family.dataType, false);
+    grid->AddColumn(QStringLiteral("Total"), 100, family.dataType, true);
+
+    const QString storeField = QStringLiteral("Store Code");
+    const QString pattern = QStringLiteral("#,##0.00");
+    for (table.first(); !table.eof(); table.next()) {
+        const int column = StoreColumn(order, ReadText(table, report, storeField));
+        const int row = HourRow(range, ReadHour(table, report, family.hourField));
+        if (column < 0 || row < 0)
+            continue;
+        grid->CellText(column, row,
+                       family.boAmount ? FormatNumber(pattern, ReadAmount(table, report, family.valueField))
+                                       : ReadText(table, report, family.valueField));
+    }
+    if (range.Count() > 0) {
+        grid->CalculateRowTotals();
+        grid->AddTotalRow();
+    }
+    grid->ReplaceWithImage();
+    return grid;
+}
+
+} // namespace
+
+std::unique_ptr<TcvReportBase> ShowHourlySales(const TdcReportData &aData, const TdcBuildContext &context)
+{
+    return BuildHourlyGrid(aData, context,
+                           {QStringLiteral("Order Hour"), QStringLiteral("Net Sales"), true, TcvDataType::cdtDollar});
+}
+
+std::unique_ptr<TcvReportBase> ShowHourlyLaborCosts(const TdcReportData &aData, const TdcBuildContext &context)
+{
+    return BuildHourlyGrid(aData, context,
+                           {QStringLiteral("Work Hour"), QStringLiteral("Labor Costs"), true, TcvDataType::cdtDollar});
+}
+
+std::unique_ptr<TcvReportBase> ShowHourlyOrderCount(const TdcReportData &aData, const TdcBuildContext &context)
+{
+    return BuildHourlyGrid(aData, context,
+                           {QStringLiteral("Order Hour"), QStringLiteral("Order Count"), false, TcvDataType::cdtCount});
+}
