@@ -60,3 +60,20 @@ private:
 // double quotes end an entry and are skipped; "..." quotes with "" for one quote; a
 // comma at the very end adds an empty entry; an empty text gives none.
 QStringList SplitDelimitedText(const QString &sText);
+
+// The panel list in the "api/userreportlist/" reply (status 200): element 0's "Panels"
+// (JSON null reads "null") split into lines, a first line of exactly "null" dropped.
+// A reply of any other shape gives an empty list: the refresh then ends with an empty
+// page, as for a user without panels.
+QStringList PanelListFromReply(const JsonValue &reply);
+
+// The "api/storeshortlist" reply (status 200) into tblStores: true when it holds at least
+// one store; with no rows the table is left empty and the result is false. Throws
+// JsonError, leaving tblStores as it was, when the reply is no array of objects or its
+// rows lack "Code" or "Short Name".
+bool StoreListFromReply(const JsonValue &reply, MemTable &tblStores);
+
+// The display name of a store code: the first record whose "Code" is exactly sCode gives
+// its "Short Name", or sCode when that is empty; no such store gives "DELETED". Moves
+// the table to the record found.
+QString StoreNameOf(MemTable &tblStores, const QString &sCode);
