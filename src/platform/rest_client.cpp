@@ -13,6 +13,7 @@
 #include <array>
 #include <atomic>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -22,6 +23,8 @@ using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 constexpr milliseconds defaultTimeout{30'000};
+constexpr milliseconds defaultTotalDeadline{120'000};
+constexpr qint64 defaultMaxReplyBytes = 64 * 1024 * 1024;
 constexpr long maxRedirects = 10;
 
 void initCurlOnce()
@@ -106,6 +109,8 @@ struct TransferSettings
     QString baseUrl;
     milliseconds connectTimeout = defaultTimeout;
     milliseconds readTimeout = defaultTimeout;
+    milliseconds totalDeadline = defaultTotalDeadline;
+    qint64 maxReplyBytes = defaultMaxReplyBytes;
 };
 
 struct Cancelled
@@ -128,6 +133,52 @@ QString durationText(milliseconds duration)
     if (duration.count() % 1000 == 0)
         return QStringLiteral("%1 seconds").arg(duration.count() / 1000);
     return QStringLiteral("%1 ms").arg(duration.count());
+}
+
+QString sizeText(qint64 bytes)
+{
+    constexpr qint64 mebibyte = 1024 * 1024;
+    if (bytes % mebibyte == 0)
+        return QStringLiteral("%1 MB").arg(bytes / mebibyte);
+    return QStringLiteral("%1 bytes").arg(bytes);
+}
+
+struct Origin
+{
+    QByteArray scheme;
+    QByteArray host;
+    QByteArray port;
+
+    bool operator==(const Origin &other) const
+    {
+        return scheme.compare(other.scheme, Qt::CaseInsensitive) == 0
+               && host.compare(other.host, Qt::CaseInsensitive) == 0 && port == other.port;
+    }
+    QString text() const { return QString::fromUtf8(scheme + "://" + host + ':' + port); }
+};
+
+// Resolves `location` against `base` with the flags the transfer itself uses when it
+// follows a redirect, so the check and the hop agree on where it leads.
+std::optional<Origin> resolveOrigin(const QByteArray &base, const QByteArray &location = {})
+{
+    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> url(curl_url(), &curl_url_cleanup);
+    if (!url || curl_url_set(url.get(), CURLUPART_URL, base.constData(), 0) != CURLUE_OK)
+        return std::nullopt;
+    if (!location.isNull()
+        && curl_url_set(url.get(), CURLUPART_URL, location.constData(), CURLU_URLENCODE | CURLU_ALLOW_SPACE)
+               != CURLUE_OK)
+        return std::nullopt;
+    Origin origin;
+    const std::pair<CURLUPart, QByteArray *> parts[] = {
+        {CURLUPART_SCHEME, &origin.scheme}, {CURLUPART_HOST, &origin.host}, {CURLUPART_PORT, &origin.port}};
+    for (const auto &[part, out] : parts) {
+        char *text = nullptr;
+        if (curl_url_get(url.get(), part, &text, part == CURLUPART_PORT ? CURLU_DEFAULT_PORT : 0) != CURLUE_OK)
+            return std::nullopt;
+        *out = QByteArray(text);
+        curl_free(text);
+    }
+    return origin;
 }
 
 QString decodeReason(const QByteArray &raw)
@@ -158,6 +209,9 @@ struct TransferState
     CURL *easy = nullptr;
     const std::atomic<bool> *cancel = nullptr;
     milliseconds readTimeout{};
+    Clock::time_point deadline;
+    qint64 maxReplyBytes = 0;
+    std::optional<Origin> onlyOrigin; // set when redirects must stay within the request's origin
 
     RestReply reply;
     int currentStatus = 0;
@@ -167,21 +221,29 @@ struct TransferState
     curl_off_t uploaded = 0;
 
     bool timedOut = false;
+    bool deadlinePassed = false;
+    bool tooLarge = false;
     bool downgradeRefused = false;
+    std::optional<QString> refusedOrigin; // the origin a POST was redirected to
     bool failed = false; // a callback could not take the data (out of memory)
 
     bool cancelled() const { return cancel && cancel->load(); }
-    bool idleTooLong()
+    // True once the transfer must stop: idle for the read time-out, or past the deadline.
+    bool outOfTime()
     {
-        if (requestStarted && Clock::now() - lastActivity >= readTimeout)
+        const auto now = Clock::now();
+        if (now >= deadline)
+            deadlinePassed = true;
+        else if (requestStarted && now - lastActivity >= readTimeout)
             timedOut = true;
-        return timedOut;
+        return deadlinePassed || timedOut;
     }
-    milliseconds untilIdleLimit() const
+    milliseconds untilNextLimit() const
     {
-        if (!requestStarted)
-            return milliseconds(1000);
-        const auto left = readTimeout - std::chrono::duration_cast<milliseconds>(Clock::now() - lastActivity);
+        const auto now = Clock::now();
+        auto left = std::chrono::duration_cast<milliseconds>(deadline - now);
+        if (requestStarted)
+            left = std::min(left, readTimeout - std::chrono::duration_cast<milliseconds>(now - lastActivity));
         return std::clamp(left + milliseconds(1), milliseconds(1), milliseconds(1000));
     }
 
@@ -206,9 +268,17 @@ struct TransferState
                        && line.size() > 9 && qstrnicmp(line.constData(), "location:", 9) == 0) {
                 const char *current = nullptr;
                 curl_easy_getinfo(state->easy, CURLINFO_EFFECTIVE_URL, &current);
-                if (current && isHttpsDowngrade(QString::fromUtf8(current), line.mid(9))) {
+                const QByteArray location = line.mid(9).trimmed();
+                if (current && isHttpsDowngrade(QString::fromUtf8(current), location)) {
                     state->downgradeRefused = true;
                     return 0;
+                }
+                if (state->onlyOrigin && !location.isEmpty()) {
+                    const std::optional<Origin> target = current ? resolveOrigin(current, location) : std::nullopt;
+                    if (!target || !(*target == *state->onlyOrigin)) {
+                        state->refusedOrigin = target ? target->text() : QString::fromUtf8(location);
+                        return 0;
+                    }
                 }
             }
         } catch (...) {
@@ -223,6 +293,10 @@ struct TransferState
         auto *state = static_cast<TransferState *>(self);
         const size_t length = size * count;
         state->lastActivity = Clock::now();
+        if (state->reply.body.size() + static_cast<qint64>(length) > state->maxReplyBytes) {
+            state->tooLarge = true;
+            return 0;
+        }
         try {
             state->reply.body.append(data, static_cast<qsizetype>(length));
         } catch (...) {
@@ -242,7 +316,7 @@ struct TransferState
             state->uploaded = uploaded;
             state->lastActivity = Clock::now();
         }
-        return state->idleTooLong() ? 1 : 0;
+        return state->outOfTime() ? 1 : 0;
     }
 
     // Runs once the connection is up (new or reused), right before the request goes out:
@@ -312,6 +386,13 @@ RestReply perform(const Connection &connection, CURLSH *share, const RestRequest
     state.easy = easy;
     state.cancel = cancel;
     state.readTimeout = settings.readTimeout;
+    state.deadline = Clock::now() + settings.totalDeadline;
+    state.maxReplyBytes = settings.maxReplyBytes;
+    if (isPost) {
+        state.onlyOrigin = resolveOrigin(url);
+        if (!state.onlyOrigin)
+            throw TransportError(QStringLiteral("The address %1 is not a valid URL.").arg(QString::fromUtf8(url)));
+    }
     char errorText[CURL_ERROR_SIZE] = {};
 
     setOption(easy, CURLOPT_SHARE, share);
@@ -324,6 +405,8 @@ RestReply perform(const Connection &connection, CURLSH *share, const RestRequest
     setOption(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
     setOption(easy, CURLOPT_NOSIGNAL, 1L);
     setOption(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.connectTimeout.count()));
+    // Refuses a declared length over the cap before any of the body arrives.
+    setOption(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings.maxReplyBytes));
     setOption(easy, CURLOPT_HTTPHEADER, headers.list);
     setOption(easy, CURLOPT_ERRORBUFFER, errorText);
     setOption(easy, CURLOPT_HEADERFUNCTION, &TransferState::onHeader);
@@ -372,20 +455,29 @@ RestReply perform(const Connection &connection, CURLSH *share, const RestRequest
         }
         if (done)
             break;
-        if (state.cancelled() || state.idleTooLong()) {
+        if (state.cancelled() || state.outOfTime()) {
             stopped = true;
             break;
         }
-        curl_multi_poll(multi, nullptr, 0, static_cast<int>(state.untilIdleLimit().count()), nullptr);
+        curl_multi_poll(multi, nullptr, 0, static_cast<int>(state.untilNextLimit().count()), nullptr);
     }
     curl_multi_remove_handle(multi, easy);
 
     if (state.cancelled())
         throw Cancelled();
+    if (state.deadlinePassed)
+        throw TransportError(QStringLiteral("The server did not complete its reply within %1.")
+                                 .arg(durationText(settings.totalDeadline)));
     if (state.timedOut)
         throw TransportError(QStringLiteral("The server sent no reply for %1.").arg(durationText(settings.readTimeout)));
+    if (state.tooLarge || result == CURLE_FILESIZE_EXCEEDED)
+        throw TransportError(QStringLiteral("The server's reply is larger than %1.").arg(sizeText(settings.maxReplyBytes)));
     if (state.downgradeRefused)
         throw TransportError(QStringLiteral("A redirect from https to http was refused."));
+    if (state.refusedOrigin)
+        throw TransportError(
+            QStringLiteral("A redirect to %1 was refused: data sent to one server is never passed on to another.")
+                .arg(*state.refusedOrigin));
     if (state.failed)
         throw TransportError(QStringLiteral("Out of memory while receiving the reply."));
     if (stopped || result != CURLE_OK) {
@@ -423,6 +515,21 @@ public:
     BackgroundOutcome outcome;
 };
 
+struct BackgroundJob
+{
+    std::shared_ptr<CookieShare> share; // declared first: the share outlives the connection
+    Connection connection;
+    std::atomic<bool> cancel{false};
+    std::atomic<bool> finished{false};
+
+    // Callable from any thread: the transfer notices within one turn of its loop.
+    void abandon()
+    {
+        cancel = true;
+        curl_multi_wakeup(connection.multi());
+    }
+};
+
 class ReplyRelay;
 
 // Where a worker leaves its outcome. The relay unregisters itself when it dies, so a
@@ -431,6 +538,7 @@ struct Mailbox
 {
     std::mutex mutex;
     ReplyRelay *relay = nullptr;
+    std::weak_ptr<BackgroundJob> job; // abandoned when the relay dies first
 
     void deliver(BackgroundOutcome outcome);
     void discard();
@@ -450,10 +558,18 @@ public:
         std::lock_guard lock(m_mailbox->mutex);
         m_mailbox->relay = this;
     }
+    // Nobody is left to hear the outcome, so the transfer stops rather than run on
+    // until the server is done with it.
     ~ReplyRelay() override
     {
-        std::lock_guard lock(m_mailbox->mutex);
-        m_mailbox->relay = nullptr;
+        std::shared_ptr<BackgroundJob> job;
+        {
+            std::lock_guard lock(m_mailbox->mutex);
+            m_mailbox->relay = nullptr;
+            job = m_mailbox->job.lock();
+        }
+        if (job && !job->finished)
+            job->abandon();
     }
 
 protected:
@@ -491,14 +607,6 @@ void Mailbox::discard()
     if (relay)
         relay->deleteLater();
 }
-
-struct BackgroundJob
-{
-    std::shared_ptr<CookieShare> share; // declared first: the share outlives the connection
-    Connection connection;
-    std::atomic<bool> cancel{false};
-    std::atomic<bool> finished{false};
-};
 
 void runInBackground(const std::shared_ptr<BackgroundJob> &job, const RestRequest &request,
                      const TransferSettings &settings, const std::shared_ptr<Mailbox> &mailbox)
@@ -559,6 +667,13 @@ bool isHttpsDowngrade(const QString &currentUrl, const QByteArray &location)
     return hasScheme(currentUrl.trimmed().toUtf8(), "https") && hasScheme(location.trimmed(), "http");
 }
 
+bool redirectStaysInOrigin(const QString &originUrl, const QString &currentUrl, const QByteArray &location)
+{
+    const std::optional<Origin> origin = resolveOrigin(originUrl.toUtf8());
+    const std::optional<Origin> target = resolveOrigin(currentUrl.toUtf8(), location.trimmed());
+    return origin && target && *origin == *target;
+}
+
 struct RestClient::Private
 {
     std::shared_ptr<CookieShare> share;
@@ -574,7 +689,7 @@ struct RestClient::Private
         std::shared_ptr<BackgroundJob> job;
         std::thread thread;
     };
-    std::mutex workersMutex;
+    mutable std::mutex workersMutex;
     std::vector<Worker> workers;
 
     TransferSettings snapshot() const
@@ -613,10 +728,8 @@ RestClient::~RestClient()
         std::lock_guard lock(d->workersMutex);
         workers.swap(d->workers);
     }
-    for (Private::Worker &worker : workers) {
-        worker.job->cancel = true;
-        curl_multi_wakeup(worker.job->connection.multi());
-    }
+    for (Private::Worker &worker : workers)
+        worker.job->abandon();
     for (Private::Worker &worker : workers)
         worker.thread.join();
 }
@@ -631,6 +744,34 @@ QString RestClient::baseUrl() const
 {
     std::lock_guard lock(d->settingsMutex);
     return d->settings.baseUrl;
+}
+
+void RestClient::setTotalDeadline(std::chrono::milliseconds deadline)
+{
+    if (deadline.count() <= 0)
+        throw std::invalid_argument("the total deadline must be positive");
+    std::lock_guard lock(d->settingsMutex);
+    d->settings.totalDeadline = deadline;
+}
+
+std::chrono::milliseconds RestClient::totalDeadline() const
+{
+    std::lock_guard lock(d->settingsMutex);
+    return d->settings.totalDeadline;
+}
+
+void RestClient::setMaxReplyBytes(qint64 bytes)
+{
+    if (bytes <= 0)
+        throw std::invalid_argument("the reply size cap must be positive");
+    std::lock_guard lock(d->settingsMutex);
+    d->settings.maxReplyBytes = bytes;
+}
+
+qint64 RestClient::maxReplyBytes() const
+{
+    std::lock_guard lock(d->settingsMutex);
+    return d->settings.maxReplyBytes;
 }
 
 void RestClient::setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds read)
@@ -661,6 +802,7 @@ void RestClient::executeInBackground(const RestRequest &request, QObject *contex
     auto job = std::make_shared<BackgroundJob>();
     job->share = d->share;
     auto mailbox = std::make_shared<Mailbox>();
+    mailbox->job = job;
     auto *relay = new ReplyRelay(mailbox, std::move(done), std::move(failed));
     relay->setParent(context);
 
@@ -686,6 +828,13 @@ void RestClient::waitForBackgroundWork()
     }
     for (Private::Worker &worker : workers)
         worker.thread.join();
+}
+
+int RestClient::pendingBackgroundRequests() const
+{
+    std::lock_guard lock(d->workersMutex);
+    return static_cast<int>(std::count_if(d->workers.cbegin(), d->workers.cend(),
+                                          [](const Private::Worker &worker) { return !worker.job->finished; }));
 }
 
 QList<QByteArray> RestClient::cookies() const

@@ -55,10 +55,25 @@ struct RestReply
     QString bodyText() const { return QString::fromUtf8(body); }
 };
 
+// True when a redirect from `currentUrl` to the Location value `location` stays within
+// the origin (scheme, host and port) of `originUrl`. The Location is resolved the way the
+// transfer itself resolves it; one that cannot be resolved stays nowhere.
+bool redirectStaysInOrigin(const QString &originUrl, const QString &currentUrl, const QByteArray &location);
+
 // The one HTTP client of a run. Every request goes to baseUrl + "/" + resource with the
 // service's three Accept headers and no User-Agent or credential header of ours; cookies
-// set by the server are kept for the run and sent back; redirects are followed, never
-// from https to http; a status 500 is a status like any other.
+// set by the server are kept for the run and sent back; a status 500 is a status like any
+// other.
+//
+// Promises, for blocking and background requests alike:
+// - Redirects are followed, never from https to http. A POST (its body may carry a
+//   password) follows redirects only within the origin of the request.
+// - A request fails with a TransportError when the server sends nothing for the read
+//   time-out, when it has not completed within the total deadline however steadily it
+//   trickles, and as soon as a reply body passes the size cap.
+// - A background request whose context is destroyed is abandoned: its transfer is
+//   aborted at once and no callback runs. Destroying the client aborts every background
+//   transfer and returns without waiting for any server.
 class RestClient
 {
 public:
@@ -73,6 +88,16 @@ public:
     // Both 30 s unless set; tests set them short. Read = no byte received for that long.
     // Throws std::invalid_argument for a time-out that is not positive.
     void setTimeouts(std::chrono::milliseconds connect, std::chrono::milliseconds read);
+
+    // The longest a request may take from start to complete reply, redirects included;
+    // 120 s unless set. Throws std::invalid_argument for a deadline that is not positive.
+    void setTotalDeadline(std::chrono::milliseconds deadline);
+    std::chrono::milliseconds totalDeadline() const;
+
+    // The largest reply body taken; 64 MiB unless set, far above any report. Throws
+    // std::invalid_argument for a cap that is not positive.
+    void setMaxReplyBytes(qint64 bytes);
+    qint64 maxReplyBytes() const;
 
     // Blocks the calling thread until the reply is complete: no event loop runs meanwhile.
     // Throws TransportError.
@@ -89,6 +114,9 @@ public:
     // Blocks until every background request has ended; their callbacks are then queued on
     // their context's thread but not yet run.
     void waitForBackgroundWork();
+
+    // Background requests whose transfer has not ended yet.
+    int pendingBackgroundRequests() const;
 
     // Cookies currently held, as "name=value" pairs; for tests and diagnostics.
     QList<QByteArray> cookies() const;

@@ -16,6 +16,8 @@ using Access = TestApiServer::Access;
 
 using Params = QList<std::pair<QString, QString>>;
 
+Q_DECLARE_METATYPE(TestApiServer::Response)
+
 namespace {
 
 RestRequest makeRequest(HttpMethod method, const QString &resource, const Params &params = {},
@@ -27,6 +29,26 @@ RestRequest makeRequest(HttpMethod method, const QString &resource, const Params
     request.params = params;
     request.jsonBody = jsonBody;
     return request;
+}
+
+// "status N, M bytes" for a reply, the error's text for a failure; blocking or background.
+QString outcomeOf(RestClient &client, const RestRequest &request, bool inBackground)
+{
+    auto describe = [](const RestReply &reply) { return u"status %1, %2 bytes"_s.arg(reply.statusCode).arg(reply.body.size()); };
+    if (!inBackground) {
+        try {
+            return describe(client.execute(request));
+        } catch (const TransportError &error) {
+            return QString::fromUtf8(error.what());
+        }
+    }
+    QObject context;
+    QString outcome;
+    client.executeInBackground(
+        request, &context, [&](const RestReply &reply) { outcome = describe(reply); },
+        [&](const QString &error) { outcome = error; });
+    (void)QTest::qWaitFor([&] { return !outcome.isEmpty(); }, 10000); // a miss shows as ""
+    return outcome;
 }
 
 QString transportErrorOf(RestClient &client, const RestRequest &request)
@@ -66,15 +88,24 @@ private Q_SLOTS:
     void redirectLoopFails();
     void redirectProtocolsNeverDowngrade_data();
     void redirectProtocolsNeverDowngrade();
+    void postRedirectsStayInTheirOrigin_data();
+    void postRedirectsStayInTheirOrigin();
+    void redirectOriginIsResolvedLikeTheTransfer_data();
+    void redirectOriginIsResolvedLikeTheTransfer();
     void silentServerEndsInReadTimeout();
     void transportFailuresThrow_data();
     void transportFailuresThrow();
     void tenMegabyteBody();
+    void replyPastItsLimitsFails_data();
+    void replyPastItsLimitsFails();
     void executeRunsNoEventLoop();
     void backgroundDeliversOnContextThread();
     void backgroundReportsTransportFailure();
     void backgroundSkipsDeletedContext_data();
     void backgroundSkipsDeletedContext();
+    void backgroundIsAbandonedWithItsContext_data();
+    void backgroundIsAbandonedWithItsContext();
+    void destroyingClientCancelsBackgroundWork_data();
     void destroyingClientCancelsBackgroundWork();
 
 private:
@@ -387,6 +418,81 @@ void tst_RestClient::redirectProtocolsNeverDowngrade()
     QCOMPARE(isHttpsDowngrade(from, location), downgrade);
 }
 
+void tst_RestClient::postRedirectsStayInTheirOrigin_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("location"); // "@" stands for this server, "%" for the other one
+    QTest::addColumn<bool>("followed");
+    QTest::newRow("POST 307 to another origin") << QByteArray("POST") << 307 << QByteArray("%/api/new") << false;
+    QTest::newRow("POST 308 to another origin") << QByteArray("POST") << 308 << QByteArray("%/api/new") << false;
+    QTest::newRow("POST 302 to another origin") << QByteArray("POST") << 302 << QByteArray("%/api/new") << false;
+    QTest::newRow("POST 303 to another origin") << QByteArray("POST") << 303 << QByteArray("%/api/new") << false;
+    QTest::newRow("POST 307 to the same origin, absolute") << QByteArray("POST") << 307 << QByteArray("@/api/new") << true;
+    QTest::newRow("POST 307 to the same origin, relative") << QByteArray("POST") << 307 << QByteArray("new") << true;
+    QTest::newRow("POST 307 to the same port by another name")
+        << QByteArray("POST") << 307 << QByteArray("http://localhost:@port/api/new") << false;
+    QTest::newRow("POST 307 within, then out") << QByteArray("POST") << 307 << QByteArray("/api/hop") << false;
+    QTest::newRow("GET 307 to another origin") << QByteArray("GET") << 307 << QByteArray("%/api/new") << true;
+}
+
+void tst_RestClient::postRedirectsStayInTheirOrigin()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(int, status);
+    QFETCH(QByteArray, location);
+    QFETCH(bool, followed);
+    TestApiServer other;
+    location.replace("@port", QByteArray::number(server->port()));
+    location.replace("@", server->baseUrl().toUtf8());
+    location.replace("%", other.baseUrl().toUtf8());
+    server->route(method, "/api/login", Response::redirect(location, status));
+    server->route(method, "/api/hop", Response::redirect(other.baseUrl().toUtf8() + "/api/new", 307));
+    const QByteArray finalMethod = status == 303 ? QByteArray("GET") : method;
+    for (TestApiServer *peer : {server.get(), &other})
+        peer->route(finalMethod, "/api/new", Response::json(R"({"ok":true})"));
+
+    const HttpMethod httpMethod = method == "POST" ? HttpMethod::Post : HttpMethod::Get;
+    const RestRequest login = makeRequest(httpMethod, u"api/login"_s, {{u"username"_s, u"ann"_s}, {u"password"_s, u"s3cret"_s}});
+    const QString outcome = outcomeOf(*client, login, false);
+    if (followed) {
+        QCOMPARE(outcome, u"status 200, 11 bytes"_s);
+        return;
+    }
+    QVERIFY2(outcome.startsWith(u"A redirect to http://"_s) && outcome.contains(u"was refused"_s), qPrintable(outcome));
+    QCOMPARE(other.requestCount(), 0);
+    QVERIFY(server->requestsTo("/api/new").isEmpty());
+    QCOMPARE(outcomeOf(*client, login, true), outcome);
+}
+
+void tst_RestClient::redirectOriginIsResolvedLikeTheTransfer_data()
+{
+    QTest::addColumn<QByteArray>("location");
+    QTest::addColumn<bool>("stays");
+    // From https://cloud.example/api/login, the origin of the request.
+    QTest::newRow("relative path") << QByteArray("/api/x") << true;
+    QTest::newRow("relative name") << QByteArray("x?y=1") << true;
+    QTest::newRow("default port spelled out") << QByteArray("https://cloud.example:443/x") << true;
+    QTest::newRow("host in other case") << QByteArray("https://CLOUD.Example/x") << true;
+    QTest::newRow("blanks around") << QByteArray("  /x ") << true;
+    QTest::newRow("other port") << QByteArray("https://cloud.example:8443/x") << false;
+    QTest::newRow("plain http") << QByteArray("http://cloud.example/x") << false;
+    QTest::newRow("other host") << QByteArray("https://evil.example/x") << false;
+    QTest::newRow("longer host") << QByteArray("https://cloud.example.evil.example/x") << false;
+    QTest::newRow("scheme-relative") << QByteArray("//evil.example/x") << false;
+    QTest::newRow("user info") << QByteArray("https://cloud.example@evil.example/x") << false;
+    QTest::newRow("fragment at") << QByteArray("https://evil.example#@cloud.example/") << false;
+    QTest::newRow("no host") << QByteArray("https://") << false;
+}
+
+void tst_RestClient::redirectOriginIsResolvedLikeTheTransfer()
+{
+    QFETCH(QByteArray, location);
+    QFETCH(bool, stays);
+    QCOMPARE(redirectStaysInOrigin(u"https://cloud.example/api/login"_s, u"https://cloud.example/api/login"_s, location),
+             stays);
+}
+
 void tst_RestClient::silentServerEndsInReadTimeout()
 {
     server->route("GET", "/api/silent", Response::silent());
@@ -440,6 +546,47 @@ void tst_RestClient::tenMegabyteBody()
     QCOMPARE(reply.statusCode, 200);
     QCOMPARE(reply.body.size(), body.size());
     QVERIFY(reply.body == body);
+}
+
+void tst_RestClient::replyPastItsLimitsFails_data()
+{
+    QTest::addColumn<Response>("response");
+    QTest::addColumn<bool>("inBackground");
+    QTest::addColumn<QString>("outcome");
+    const QByteArray kilobyte(1024, 'k');
+    const QByteArray megabyte = kilobyte.repeated(1024);
+    const QString late = u"The server did not complete its reply within 400 ms."_s;
+    const QString large = u"The server's reply is larger than 1 MB."_s;
+    // Every byte comes well within the read time-out; only the whole takes too long.
+    QTest::newRow("dripping body") << Response::json(QByteArray(200, ' ') + "{}").withDrip(20ms) << false << late;
+    QTest::newRow("dripping body, background") << Response::json(QByteArray(200, ' ') + "{}").withDrip(20ms) << true << late;
+    QTest::newRow("silent") << Response::silent() << false << late;
+    QTest::newRow("endless body") << Response::stream(kilobyte, 512LL * 1024 * 1024) << false << large;
+    QTest::newRow("endless body, background") << Response::stream(kilobyte, 512LL * 1024 * 1024) << true << large;
+    QTest::newRow("declared length over the cap") << Response::text(200, megabyte + 'x') << false << large;
+    QTest::newRow("undeclared length one past") << Response::stream(kilobyte, megabyte.size() + 1) << false << large;
+    QTest::newRow("exactly the cap") << Response::text(200, megabyte) << false << u"status 200, 1048576 bytes"_s;
+    QTest::newRow("undeclared, exactly the cap") << Response::stream(kilobyte, megabyte.size()) << true
+                                                 << u"status 200, 1048576 bytes"_s;
+}
+
+void tst_RestClient::replyPastItsLimitsFails()
+{
+    QFETCH(Response, response);
+    QFETCH(bool, inBackground);
+    QFETCH(QString, outcome);
+    server->route("GET", "/api/reports", response);
+    server->route("GET", "/api/about", Response::json("{}"));
+    client->setTimeouts(5s, 5s);
+    client->setTotalDeadline(400ms);
+    client->setMaxReplyBytes(1024 * 1024);
+
+    QCOMPARE(outcomeOf(*client, makeRequest(HttpMethod::Get, u"api/reports"_s), inBackground), outcome);
+    // The client goes on working afterwards.
+    QCOMPARE(outcomeOf(*client, makeRequest(HttpMethod::Get, u"api/about"_s), inBackground), u"status 200, 2 bytes"_s);
+
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, client->setTotalDeadline(0ms));
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, client->setMaxReplyBytes(0));
 }
 
 void tst_RestClient::executeRunsNoEventLoop()
@@ -532,6 +679,7 @@ void tst_RestClient::backgroundSkipsDeletedContext()
         client->waitForBackgroundWork();
         delete screen;
     } else {
+        QTRY_COMPARE(server->requestCount(), 1);
         delete screen;
         client->waitForBackgroundWork();
     }
@@ -541,10 +689,48 @@ void tst_RestClient::backgroundSkipsDeletedContext()
     QCOMPARE(calls, 0);
 }
 
+void tst_RestClient::backgroundIsAbandonedWithItsContext_data()
+{
+    QTest::addColumn<Response>("response");
+    QTest::newRow("silent server") << Response::silent();
+    QTest::newRow("body on its way") << Response::json(QByteArray(100'000, ' ') + "{}").withDrip(10ms);
+}
+
+void tst_RestClient::backgroundIsAbandonedWithItsContext()
+{
+    QFETCH(Response, response);
+    server->route("GET", "/api/reports", response);
+    client->setTimeouts(600s, 600s);
+    client->setTotalDeadline(600s);
+    auto *screen = new QObject;
+    int calls = 0;
+    client->executeInBackground(
+        makeRequest(HttpMethod::Get, u"api/reports"_s), screen, [&](const RestReply &) { ++calls; },
+        [&](const QString &) { ++calls; });
+    QTRY_COMPARE(server->requestCount(), 1);
+    QCOMPARE(client->pendingBackgroundRequests(), 1);
+
+    delete screen;
+    QTRY_COMPARE(client->pendingBackgroundRequests(), 0); // the transfer ended, not the server
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(calls, 0);
+
+    // Other requests are untouched by the abandoned one.
+    server->route("GET", "/api/about", Response::json("{}"));
+    QCOMPARE(outcomeOf(*client, makeRequest(HttpMethod::Get, u"api/about"_s), true), u"status 200, 2 bytes"_s);
+}
+
+void tst_RestClient::destroyingClientCancelsBackgroundWork_data()
+{
+    backgroundIsAbandonedWithItsContext_data();
+}
+
 void tst_RestClient::destroyingClientCancelsBackgroundWork()
 {
-    server->route("GET", "/api/silent", Response::silent());
-    client->setTimeouts(30s, 30s);
+    QFETCH(Response, response);
+    server->route("GET", "/api/silent", response);
+    client->setTimeouts(600s, 600s);
+    client->setTotalDeadline(600s);
     QObject context;
     int calls = 0;
     QPointer<QObject> relay;

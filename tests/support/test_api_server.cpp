@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 
@@ -149,6 +151,20 @@ TestApiServer::Response TestApiServer::Response::silent()
     Response response;
     response.neverAnswer = true;
     return response;
+}
+
+TestApiServer::Response TestApiServer::Response::stream(QByteArray chunk, qint64 totalBytes)
+{
+    Response response;
+    response.body = chunk.isEmpty() ? QByteArray("x") : std::move(chunk);
+    response.streamBytes = totalBytes;
+    return response;
+}
+
+TestApiServer::Response &TestApiServer::Response::withDrip(std::chrono::milliseconds interval)
+{
+    drip = interval;
+    return *this;
 }
 
 TestApiServer::Response &TestApiServer::Response::withHeader(QByteArray name, QByteArray value)
@@ -313,6 +329,14 @@ private:
 
     void send(const TestApiServer::Response &response, bool close)
     {
+        if (response.streamBytes > 0) {
+            sendStream(response);
+            return;
+        }
+        if (response.drip.count() > 0) {
+            sendDrip(response, close);
+            return;
+        }
         QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + ' '
                          + response.reason.value_or(standardReason(response.status)) + "\r\n";
         out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
@@ -325,6 +349,59 @@ private:
         m_socket->write(out);
         if (close)
             m_socket->disconnectFromHost();
+    }
+
+    static QByteArray statusAndHeaders(const TestApiServer::Response &response)
+    {
+        QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + ' '
+                         + response.reason.value_or(standardReason(response.status)) + "\r\n";
+        for (const auto &[name, value] : response.headers)
+            out += name + ": " + value + "\r\n";
+        return out;
+    }
+
+    // One byte per interval; the connection takes no other request meanwhile.
+    void sendDrip(const TestApiServer::Response &response, bool close)
+    {
+        m_busy = true;
+        m_socket->write(statusAndHeaders(response) + "Content-Length: " + QByteArray::number(response.body.size())
+                        + "\r\n\r\n");
+        auto *timer = new QTimer(this);
+        auto sent = std::make_shared<qsizetype>(0);
+        connect(timer, &QTimer::timeout, this, [this, timer, sent, body = response.body, close] {
+            if (*sent < body.size()) {
+                m_socket->write(body.mid((*sent)++, 1));
+                return;
+            }
+            timer->deleteLater();
+            m_busy = false;
+            if (close)
+                m_socket->disconnectFromHost();
+            else
+                readMore();
+        });
+        timer->start(response.drip);
+    }
+
+    // A body whose end is the end of the connection, written as fast as the client reads.
+    void sendStream(const TestApiServer::Response &response)
+    {
+        m_silent = true;
+        m_buffer.clear();
+        m_socket->write(statusAndHeaders(response) + "Connection: close\r\n\r\n");
+        auto left = std::make_shared<qint64>(response.streamBytes);
+        const QByteArray block = response.body.repeated(std::max<qsizetype>(1, 64 * 1024 / response.body.size()));
+        auto refill = [this, left, block] {
+            while (*left > 0 && m_socket->bytesToWrite() < 256 * 1024) {
+                const qint64 size = std::min<qint64>(*left, block.size());
+                m_socket->write(block.constData(), size);
+                *left -= size;
+            }
+            if (*left == 0 && m_socket->bytesToWrite() == 0)
+                m_socket->disconnectFromHost();
+        };
+        connect(m_socket, &QTcpSocket::bytesWritten, this, refill);
+        refill();
     }
 
     void fail(int status)

@@ -47,15 +47,22 @@ public:
         HeaderList headers; // e.g. Set-Cookie, Location, Content-Type
         bool neverAnswer = false; // read the request, then stay silent on that connection
         std::chrono::milliseconds delay{0};
+        // With drip set, the body goes out one byte per interval after the headers.
+        std::chrono::milliseconds drip{0};
+        // With streamBytes set, the body is `body` repeated without a declared length
+        // until that many bytes are sent or the client goes away; then the server closes.
+        qint64 streamBytes = 0;
 
         static Response json(QByteArray body, int status = 200);
         static Response text(int status, QByteArray body, QByteArray contentType = "text/plain");
         static Response redirect(QByteArray location, int status = 302);
         static Response silent();
+        static Response stream(QByteArray chunk, qint64 totalBytes);
 
         Response &withHeader(QByteArray name, QByteArray value);
         Response &withReason(QByteArray phrase);
         Response &withDelay(std::chrono::milliseconds wait);
+        Response &withDrip(std::chrono::milliseconds interval);
     };
 
     // Runs on the server's thread: capture by value, or guard what the test shares with it.
