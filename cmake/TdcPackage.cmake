@@ -2,6 +2,8 @@
 # the install rules. dpkg-shlibdeps derives the library dependencies from the program.
 set(CPACK_PACKAGE_NAME tallymere-dashboard)
 set(CPACK_PACKAGE_VENDOR Tallymere)
+# All four numbers: the build number tells packages of one release apart.
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Tallymere Dashboard maintainers <dashboard@tallymere.com>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Sales reports of restaurant stores for one business day")
 set(CPACK_PACKAGE_DESCRIPTION
