@@ -1,8 +1,12 @@
+#include "dashboard/demo_data.h"
 #include "dashboard/report_data.h"
 
 #include "platform/json.h"
+#include "service/panel_definition.h"
 
 #include <QBuffer>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -407,6 +411,121 @@ private Q_SLOTS:
         QVERIFY(!StoreListFromReply(parseJson("[]"), stores));
         QCOMPARE(stores.recordCount(), 0);
         QCOMPARE(StoreNameOf(stores, u"101"_s), u"DELETED"_s);
+    }
+
+    // What every demo panel must carry for its builder: the report name of the demo list
+    // at its position and the fields that builder reads.
+    void demoFilesCarryWhatThePanelsNeed_data()
+    {
+        QTest::addColumn<int>("panel");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("fields");
+        const QStringList hourlySales{u"Store Code"_s, u"Order Hour"_s, u"Net Sales"_s};
+        const QStringList labor{u"Store Code"_s, u"Work Hour"_s, u"Labor Costs"_s};
+        QTest::newRow("0") << 0 << u"Hourly Sales"_s << hourlySales;
+        QTest::newRow("1") << 1 << u"Hourly Sales Line Graph"_s << hourlySales;
+        QTest::newRow("2") << 2 << u"Hourly Labor Costs"_s << labor;
+        QTest::newRow("3") << 3 << u"Labor Costs Line Graph"_s << labor;
+        QTest::newRow("4") << 4 << u"Hourly Order Count"_s << QStringList{u"Store Code"_s, u"Order Hour"_s, u"Order Count"_s};
+        QTest::newRow("5") << 5 << u"Sales Chart - Week to Date"_s << QStringList{u"Store Code"_s, u"Net Sales"_s};
+        QTest::newRow("6") << 6 << u"Hourly Sales Bar Chart"_s << hourlySales;
+        QTest::newRow("7") << 7 << u"Product Sales by Category"_s
+                           << QStringList{u"Category"_s, u"Yesterday"_s, u"LW Sales"_s, u"LM Sales"_s};
+    }
+    void demoFilesCarryWhatThePanelsNeed()
+    {
+        QFETCH(int, panel);
+        QFETCH(QString, name);
+        QFETCH(QStringList, fields);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(u"Local/Demo Data"_s);
+        EnsureDemoData(folder);
+        QCOMPARE(DemoPanelCount(), 8);
+
+        MemTable stores;
+        stores.loadImageFile(folder + u"/StoreList.tb"_s);
+        TdcReportData report;
+        QVERIFY(report.LoadFromFile(folder + u"/ReportPanel"_s + QString::number(panel)));
+        QCOMPARE(report.ReportName(), name);
+        QVERIFY(PanelTypeNames().contains(report.ReportName()));
+        QCOMPARE(report.ReportNumber(), QString::number(panel));
+        QVERIFY(report.StoreCount() > 0);
+        for (const QString &code : report.StoreOrder())
+            QVERIFY2(StoreNameOf(stores, code) != u"DELETED"_s, qPrintable(code));
+
+        MemTable &rows = report.Table();
+        QVERIFY(rows.recordCount() > 0);
+        for (const QString &field : fields)
+            QVERIFY2(rows.fieldIndex(field) >= 0, qPrintable(field));
+        int lastHour = 0;
+        for (rows.first(); !rows.eof(); rows.next()) {
+            if (rows.fieldIndex(u"Store Code"_s) >= 0)
+                QVERIFY(report.StoreOrder().contains(rows.text(u"Store Code"_s)));
+            for (const QString &field : fields) {
+                bool ok = true;
+                if (field.endsWith(u"Hour"_s))
+                    lastHour = qMax(lastHour, rows.text(field).toInt(&ok));
+                else if (field != u"Store Code"_s && field != u"Category"_s)
+                    rows.text(field).toDouble(&ok);
+                QVERIFY2(ok, qPrintable(field + u" = "_s + rows.text(field)));
+            }
+        }
+        if (fields.contains(u"Order Hour"_s) || fields.contains(u"Work Hour"_s))
+            QVERIFY2(lastHour > 24, "the business day runs past midnight");
+    }
+
+    void demoStoreList()
+    {
+        QTemporaryDir dir;
+        EnsureDemoData(dir.path());
+        MemTable stores;
+        stores.loadImageFile(dir.filePath(u"StoreList.tb"_s));
+        QCOMPARE(stores.recordCount(), 5);
+        QVERIFY(stores.fieldIndex(u"Late Minutes"_s) >= 0);
+        QVERIFY(stores.locate(u"Short Name"_s, QString()));
+        const QString unnamed = stores.text(u"Code"_s);
+        QCOMPARE(StoreNameOf(stores, unnamed), unnamed);
+        QVERIFY(stores.locate(u"Late Minutes"_s, u"95"_s)); // late, which demo mode must not show
+    }
+
+    void ensureDemoDataWritesOnlyMissingFiles()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path();
+        QFile damaged(folder + u"/ReportPanel3.rd"_s);
+        QVERIFY(damaged.open(QIODevice::WriteOnly));
+        damaged.write("\x01");
+        damaged.close();
+        QVERIFY(QDir(folder).mkdir(u"StoreList.tb"_s)); // in the way: not ours to remove
+
+        EnsureDemoData(folder);
+        QCOMPARE(QFileInfo(folder + u"/ReportPanel3.rd"_s).size(), 1);
+        QVERIFY(QFileInfo(folder + u"/StoreList.tb"_s).isDir());
+        QVERIFY(QFileInfo::exists(folder + u"/ReportPanel3Data.rd"_s));
+        QVERIFY(QFileInfo::exists(folder + u"/ReportPanel7Data.rd"_s));
+
+        TdcReportData report;
+        QCOMPARE(Attempt(report, folder + u"/ReportPanel3.rd"_s, [&] { report.LoadFromFile(folder + u"/ReportPanel3"_s); }),
+                 Outcome::FailedCleanly);
+        QVERIFY(QFile::remove(folder + u"/ReportPanel3.rd"_s));
+        EnsureDemoData(folder);
+        QVERIFY(report.LoadFromFile(folder + u"/ReportPanel3"_s));
+        QCOMPARE(report.ReportName(), u"Labor Costs Line Graph"_s);
+    }
+
+    void ensureDemoDataNamesAnUnwritableFolder()
+    {
+        QTemporaryDir dir;
+        const QString blocker = dir.filePath(u"file"_s);
+        QFile f(blocker);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        try {
+            EnsureDemoData(blocker + u"/Demo Data"_s);
+            QFAIL("a folder inside a file was created");
+        } catch (const std::runtime_error &e) {
+            QVERIFY2(QString::fromUtf8(e.what()).contains(u"Demo Data"_s), e.what());
+        }
     }
 };
 

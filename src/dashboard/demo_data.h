@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// Writes every demo data file that is missing from `folder` (creating the folder) from
+// the copy built into the program: "StoreList.tb" and the report pairs
+// "ReportPanel<i>.rd" / "ReportPanel<i>Data.rd". A file that is present is left alone,
+// even when damaged: reading it then fails with a message naming it. Throws
+// std::runtime_error naming the folder or file that cannot be written.
+void EnsureDemoData(const QString &folder);
+
+// The number of demo panels whose files are built in (ReportPanel0 up to this less one).
+int DemoPanelCount();
