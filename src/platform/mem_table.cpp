@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QTime>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -30,6 +31,41 @@ QString cutToSize(QString text, int size)
         --end;
     text.truncate(end);
     return text;
+}
+
+using NestedTable = std::shared_ptr<MemTable>;
+
+// The value of a DataSet field: the record's own nested table, or none yet.
+MemTable *nestedOf(const QVariant &value)
+{
+    return value.metaType() == QMetaType::fromType<NestedTable>() ? value.value<NestedTable>().get() : nullptr;
+}
+
+// Each nested table of the records becomes a copy of its own, so copies share nothing.
+void cloneNested(const QList<FieldDef> &fields, QList<QList<QVariant>> &records)
+{
+    for (qsizetype f = 0; f < fields.size(); ++f) {
+        if (fields.at(f).type != FieldType::DataSet)
+            continue;
+        for (QList<QVariant> &record : records)
+            if (const MemTable *table = nestedOf(record.at(f)))
+                record[f] = QVariant::fromValue(std::make_shared<MemTable>(*table));
+    }
+}
+
+// The shortest text that reads back as the same float.
+QString singleText(double value)
+{
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value));
+    return QString::fromLatin1(buffer, result.ptr - buffer);
+}
+
+qlonglong inRange(const FieldDef &field, const QVariant &value, qlonglong n, qlonglong low, qlonglong high)
+{
+    if (n < low || n > high)
+        throwMismatch(field, value);
+    return n;
 }
 
 bool isFloating(const QVariant &value)
@@ -70,19 +106,31 @@ QVariant coerce(const FieldDef &field, const QVariant &value)
         return {};
     switch (field.type) {
     case FieldType::String:
+    case FieldType::WideString:
         return cutToSize(value.toString(), field.size);
     case FieldType::Memo:
         return value.toString();
-    case FieldType::Integer: {
-        const qlonglong n = toWholeNumber(field, value);
-        if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
-            throwMismatch(field, value);
-        return int(n);
-    }
+    case FieldType::Integer:
+        return int(inRange(field, value, toWholeNumber(field, value), std::numeric_limits<int>::min(),
+                           std::numeric_limits<int>::max()));
+    case FieldType::SmallInt:
+        return int(inRange(field, value, toWholeNumber(field, value), -32768, 32767));
+    case FieldType::ShortInt:
+        return int(inRange(field, value, toWholeNumber(field, value), -128, 127));
     case FieldType::LargeInt:
         return toWholeNumber(field, value);
     case FieldType::Float:
+    case FieldType::FmtBcd:
         return toFloating(field, value);
+    case FieldType::Single: {
+        const float f = static_cast<float>(toFloating(field, value));
+        if (!std::isfinite(f))
+            throwMismatch(field, value);
+        return double(f);
+    }
+    case FieldType::DataSet:
+        // Nested tables are filled through nested(); only clearing goes through here.
+        throwMismatch(field, value);
     case FieldType::Currency:
         // Currency keeps four decimals, like the amounts it holds.
         return std::round(toFloating(field, value) * 10000.0) / 10000.0;
@@ -98,7 +146,8 @@ QVariant coerce(const FieldDef &field, const QVariant &value)
             throwMismatch(field, value);
         return t;
     }
-    case FieldType::DateTime: {
+    case FieldType::DateTime:
+    case FieldType::TimeStamp: {
         const QDateTime dt = value.toDateTime();
         if (!dt.isValid())
             throwMismatch(field, value);
@@ -125,19 +174,28 @@ QString textOf(FieldType type, const QVariant &value)
         return {};
     switch (type) {
     case FieldType::String:
+    case FieldType::WideString:
     case FieldType::Memo:
         return value.toString();
     case FieldType::Integer:
+    case FieldType::SmallInt:
+    case FieldType::ShortInt:
     case FieldType::LargeInt:
         return QString::number(value.toLongLong());
     case FieldType::Float:
+    case FieldType::FmtBcd:
     case FieldType::Currency:
         return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case FieldType::Single:
+        return singleText(value.toDouble());
+    case FieldType::DataSet:
+        return {};
     case FieldType::Date:
         return value.toDate().toString(Qt::ISODate);
     case FieldType::Time:
         return value.toTime().toString(u"HH:mm:ss");
     case FieldType::DateTime:
+    case FieldType::TimeStamp:
         return value.toDateTime().toString(u"yyyy-MM-dd HH:mm:ss");
     case FieldType::Boolean:
         return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
@@ -146,6 +204,53 @@ QString textOf(FieldType type, const QVariant &value)
 }
 
 } // namespace
+
+MemTable::MemTable(const MemTable &other)
+    : m_fields(other.m_fields)
+    , m_records(other.m_records)
+    , m_view(other.m_view)
+    , m_current(other.m_current)
+    , m_eof(other.m_eof)
+    , m_filterField(other.m_filterField)
+    , m_filterValue(other.m_filterValue)
+{
+    cloneNested(m_fields, m_records);
+}
+
+MemTable &MemTable::operator=(const MemTable &other)
+{
+    if (this != &other) {
+        MemTable copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+void MemTable::addNestedField(const QString &name, const MemTable &layout, const QString &origin)
+{
+    addField(name, FieldType::DataSet);
+    FieldDef &field = m_fields.last();
+    field.origin = origin;
+    field.nestedFields = std::make_shared<const QList<FieldDef>>(layout.m_fields);
+}
+
+MemTable &MemTable::nested(const QString &field)
+{
+    const int index = fieldOrThrow(field);
+    const FieldDef &def = m_fields.at(index);
+    if (def.type != FieldType::DataSet)
+        throw std::logic_error(QString(u"Field " + field + u" holds no nested table").toStdString());
+    if (m_current < 0)
+        throw std::logic_error(QString(u"No current record for the nested table of " + field).toStdString());
+    QVariant &value = m_records[m_view.at(m_current)][index];
+    if (MemTable *table = nestedOf(value))
+        return *table;
+    auto table = std::make_shared<MemTable>();
+    if (def.nestedFields)
+        table->m_fields = *def.nestedFields;
+    value = QVariant::fromValue(table);
+    return *table;
+}
 
 void MemTable::addField(const QString &name, FieldType type, int size)
 {
@@ -329,6 +434,7 @@ void MemTable::copyFrom(const MemTable &other)
     // Copies first, so that copying a table onto itself works.
     QList<FieldDef> fields = other.m_fields;
     QList<QList<QVariant>> records = other.m_records;
+    cloneNested(fields, records);
     reset();
     m_fields = std::move(fields);
     m_records = std::move(records);

@@ -4,28 +4,66 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
+
 class JsonValue;
 class QIODevice;
 
-enum class FieldType { String, Memo, Integer, LargeInt, Float, Currency, Date, Time, DateTime, Boolean };
+enum class FieldType {
+    String,
+    Memo,
+    Integer,
+    LargeInt,
+    Float,
+    Currency,
+    Date,
+    Time,
+    DateTime,
+    Boolean,
+    WideString, // text, bounded like String
+    SmallInt,   // 16-bit integer
+    ShortInt,   // 8-bit integer
+    Single,     // 32-bit floating point
+    FmtBcd,     // decimal number, held as a double
+    TimeStamp,  // date and time, like DateTime
+    DataSet,    // a nested table per record (see addNestedField)
+};
 
 struct FieldDef
 {
     QString name;
     FieldType type = FieldType::String;
-    int size = 0; // String: the most characters kept of a value; 0 = unbounded
+    int size = 0; // String, WideString: the most characters kept of a value; 0 = unbounded
+    // DataSet fields: the origin text (how the nested table maps to JSON) and the fields
+    // of the nested table that each record holds.
+    QString origin;
+    std::shared_ptr<const QList<FieldDef>> nestedFields;
 };
 
 // A small in-memory table: named, typed fields, records, a current record, locate and a
 // one-field filter. Values are QVariants; an invalid QVariant is a null field.
-// Stored metatypes: String and Memo QString, Integer int, LargeInt qlonglong, Float double,
-// Currency double rounded to four decimals, Date QDate, Time QTime, DateTime QDateTime,
-// Boolean bool. setValue converts to these and throws std::invalid_argument for a value
-// that does not convert (text "12x" into an Integer field, 1.5 into an Integer field).
+// Stored metatypes: String, WideString and Memo QString, Integer, SmallInt and ShortInt int
+// (within their range), LargeInt qlonglong, Float and FmtBcd double, Single double holding a
+// float's value, Currency double rounded to four decimals, Date QDate, Time QTime, DateTime
+// and TimeStamp QDateTime, Boolean bool. setValue converts to these and throws
+// std::invalid_argument for a value that does not convert (text "12x" into an Integer
+// field, 1.5 into an Integer field, 200 into a ShortInt field). A DataSet field holds a
+// nested table per record, reached through nested(); setValue only clears it (null).
+// Copies are deep: a copied table shares no nested table with its original.
 class MemTable
 {
 public:
+    MemTable() = default;
+    MemTable(const MemTable &other);
+    MemTable &operator=(const MemTable &other);
+    MemTable(MemTable &&) noexcept = default;
+    MemTable &operator=(MemTable &&) noexcept = default;
+    ~MemTable() = default;
+
     void addField(const QString &name, FieldType type, int size = 0); // empty or taken name: std::invalid_argument
+    // A DataSet field whose nested tables have the fields of `layout` (its records are not
+    // used). `origin` is kept for the record/JSON converter ("JSONObject", "JSONArray").
+    void addNestedField(const QString &name, const MemTable &layout, const QString &origin = {});
     const QList<FieldDef> &fields() const { return m_fields; }
     int fieldIndex(const QString &name) const; // -1 when unknown
     void clear();                              // all records, keeps the fields
@@ -53,6 +91,12 @@ public:
     // String values cut to size. Throws std::logic_error when there is no current record.
     void setValue(const QString &field, const QVariant &value);
     void setNull(const QString &field);
+
+    // The nested table of a DataSet field in the current record, created empty with the
+    // field's nested fields on first use; it lives as long as the record and its field
+    // stay. Throws std::logic_error without a current record or for a field of another
+    // type, std::out_of_range for an unknown field.
+    MemTable &nested(const QString &field);
 
     // Moves to the first visible record whose field's text equals `value` exactly; stays
     // where it was when there is none.

@@ -8,11 +8,15 @@
 //   version         uint16    1
 //   field count     uint32    F
 //   F fields        name (uint32 byte count, UTF-8), type code (uint8, see CodecFor),
-//                   size (int32, 0 or more; a String field's most characters)
+//                   size (int32, 0 or more; a String field's most characters); a nested
+//                   table field (code 17) then adds its origin (uint32 byte count, UTF-8)
+//                   and the image of a table that has its nested fields and no records
+//                   (uint32 byte count, then the image)
 //   record count    uint32    R
 //   R records       a null map of ceil(F / 8) bytes (bit i of byte i / 8 set: field i
 //                   is null), then the value of every field that is not null, in field
-//                   order, encoded by its type
+//                   order, encoded by its type (a nested table: uint32 byte count, then
+//                   the nested table's own image)
 //
 // Nothing may follow the last record. A reader trusts no count: every count is checked
 // against the bytes left before anything is allocated for it, so a damaged image costs
@@ -21,6 +25,7 @@
 #include "platform/mem_table.h"
 
 #include <QDate>
+#include <QBuffer>
 #include <QDateTime>
 #include <QFile>
 #include <QSaveFile>
@@ -38,6 +43,24 @@ constexpr char kMagic[8] = {'\x89', 'T', 'D', 'T', '\r', '\n', '\x1A', '\n'};
 constexpr quint16 kVersion = 1;
 // A field takes at least its name's byte count, its type code and its size.
 constexpr qint64 kMinFieldBytes = 4 + 1 + 4;
+// Nested tables inside nested tables: deep enough for any real table, shallow enough that
+// a hostile image cannot exhaust the stack.
+constexpr int kMaxNesting = 16;
+thread_local int tNesting = 0;
+
+class NestingGuard
+{
+public:
+    NestingGuard()
+    {
+        if (tNesting >= kMaxNesting)
+            throw std::runtime_error("The table image nests tables deeper than " + std::to_string(kMaxNesting) + " levels.");
+        ++tNesting;
+    }
+    ~NestingGuard() { --tNesting; }
+    NestingGuard(const NestingGuard &) = delete;
+    NestingGuard &operator=(const NestingGuard &) = delete;
+};
 
 [[noreturn]] void Fail(const QString &reason)
 {
@@ -64,6 +87,11 @@ public:
         const QByteArray utf8 = text.toUtf8();
         put(quint32(utf8.size()));
         m_bytes.append(utf8);
+    }
+    void putBytes(const QByteArray &bytes)
+    {
+        put(quint32(bytes.size()));
+        m_bytes.append(bytes);
     }
     void putRaw(const char *data, qsizetype size) { m_bytes.append(data, size); }
     QByteArray &bytes() { return m_bytes; }
@@ -99,6 +127,11 @@ public:
         std::memcpy(&value, &bits, sizeof value);
         return value;
     }
+    QByteArray getBytes()
+    {
+        const quint32 size = get<quint32>();
+        return QByteArray(take(size), qsizetype(size));
+    }
     QString getText()
     {
         const quint32 size = get<quint32>();
@@ -114,6 +147,50 @@ private:
 [[noreturn]] void BadValue(const FieldDef &field)
 {
     Fail(QStringLiteral("The table image holds a value that does not fit field \"%1\".").arg(field.name));
+}
+
+QByteArray ImageBytes(const MemTable &table)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    table.saveImage(buffer);
+    return buffer.data();
+}
+
+MemTable TableOfImage(const QByteArray &bytes)
+{
+    const NestingGuard guard;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    MemTable table;
+    table.loadImage(buffer);
+    return table;
+}
+
+// The fields of a nested table field as a table without records; nested() gives such a
+// table when a record has none yet.
+MemTable NestedLayout(const FieldDef &field)
+{
+    MemTable layout;
+    if (field.nestedFields) {
+        for (const FieldDef &f : *field.nestedFields) {
+            if (f.type == FieldType::DataSet) {
+                MemTable inner = NestedLayout(f);
+                layout.addNestedField(f.name, inner, f.origin);
+            } else {
+                layout.addField(f.name, f.type, f.size);
+            }
+        }
+    }
+    return layout;
+}
+
+QVariant ReadInteger(qint64 value, qint64 low, qint64 high, const FieldDef &field)
+{
+    if (value < low || value > high)
+        BadValue(field);
+    return int(value);
 }
 
 // How the values of one field type are held in an image.
@@ -207,6 +284,59 @@ ValueCodec CodecFor(FieldType type)
                         BadValue(f);
                     return dt;
                 }};
+    case FieldType::WideString:
+        return {11, [](ImageWriter &w, const QVariant &v) { w.putText(v.toString()); },
+                [](ImageReader &r, const FieldDef &f) -> QVariant {
+                    QString text = r.getText();
+                    if (f.size > 0 && text.size() > f.size)
+                        BadValue(f);
+                    return text;
+                }};
+    case FieldType::SmallInt:
+        return {12, [](ImageWriter &w, const QVariant &v) { w.put(qint16(v.toInt())); },
+                [](ImageReader &r, const FieldDef &f) -> QVariant { return ReadInteger(r.get<qint16>(), -32768, 32767, f); }};
+    case FieldType::ShortInt:
+        return {13, [](ImageWriter &w, const QVariant &v) { w.put(qint8(v.toInt())); },
+                [](ImageReader &r, const FieldDef &f) -> QVariant { return ReadInteger(r.get<qint8>(), -128, 127, f); }};
+    case FieldType::Single:
+        return {14,
+                [](ImageWriter &w, const QVariant &v) {
+                    const float f = static_cast<float>(v.toDouble());
+                    quint32 bits = 0;
+                    std::memcpy(&bits, &f, sizeof bits);
+                    w.put(bits);
+                },
+                [](ImageReader &r, const FieldDef &f) -> QVariant {
+                    const quint32 bits = r.get<quint32>();
+                    float value = 0;
+                    std::memcpy(&value, &bits, sizeof value);
+                    if (!std::isfinite(value))
+                        BadValue(f);
+                    return double(value);
+                }};
+    case FieldType::FmtBcd:
+        return {15, [](ImageWriter &w, const QVariant &v) { w.putDouble(v.toDouble()); },
+                [](ImageReader &r, const FieldDef &f) -> QVariant {
+                    const double d = r.getDouble();
+                    if (!std::isfinite(d))
+                        BadValue(f);
+                    return d;
+                }};
+    case FieldType::TimeStamp: {
+        // Held as DateTime is.
+        ValueCodec codec = CodecFor(FieldType::DateTime);
+        codec.code = 16;
+        return codec;
+    }
+    case FieldType::DataSet:
+        return {17,
+                [](ImageWriter &w, const QVariant &v) {
+                    const auto table = v.value<std::shared_ptr<MemTable>>();
+                    w.putBytes(table ? ImageBytes(*table) : ImageBytes(MemTable()));
+                },
+                [](ImageReader &r, const FieldDef &) -> QVariant {
+                    return QVariant::fromValue(std::make_shared<MemTable>(TableOfImage(r.getBytes())));
+                }};
     case FieldType::Boolean:
         return {10, [](ImageWriter &w, const QVariant &v) { w.put(quint8(v.toBool() ? 1 : 0)); },
                 [](ImageReader &r, const FieldDef &f) -> QVariant {
@@ -255,6 +385,10 @@ void MemTable::saveImage(QIODevice &device) const
         w.putText(field.name);
         w.put(quint8(codec.code));
         w.put(qint32(field.size));
+        if (field.type == FieldType::DataSet) {
+            w.putText(field.origin);
+            w.putBytes(ImageBytes(NestedLayout(field)));
+        }
     }
     w.put(quint32(m_records.size()));
     const qsizetype mapBytes = (m_fields.size() + 7) / 8;
@@ -301,6 +435,11 @@ void MemTable::loadImage(QIODevice &device)
             Fail(QStringLiteral("Field \"%1\" of the table image has an unknown type (%2).").arg(field.name).arg(code));
         if (field.name.isEmpty() || loaded.fieldIndex(field.name) >= 0)
             Fail(QStringLiteral("The table image has an empty or repeated field name \"%1\".").arg(field.name));
+        if (field.type == FieldType::DataSet) {
+            field.origin = r.getText();
+            const MemTable layout = TableOfImage(r.getBytes());
+            field.nestedFields = std::make_shared<const QList<FieldDef>>(layout.fields());
+        }
         if (field.size < 0)
             Fail(QStringLiteral("Field \"%1\" of the table image has a negative size.").arg(field.name));
         loaded.m_fields.append(field);

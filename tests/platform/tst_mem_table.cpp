@@ -62,6 +62,7 @@ private Q_SLOTS:
     void loadJson_data();
     void loadJson();
     void loadJson_wrongShape_leavesTableAsItWas();
+    void nested_eachRecordHasItsOwnAndCopiesAreDeep();
 };
 
 void tst_MemTable::navigation_visitsEveryRecordOnce()
@@ -291,6 +292,17 @@ void tst_MemTable::typedValues_data()
     row("boolean from text", FieldType::Boolean, u"False"_s, false, u"false"_s);
     row("boolean from other text", FieldType::Boolean, u"yes"_s, refused, {});
     row("string from number", FieldType::String, 7, u"7"_s, u"7"_s);
+    row("wide string is cut", FieldType::WideString, u"Grüße aus Köln"_s, u"Grüße aus "_s, u"Grüße aus "_s);
+    row("small integer at its end", FieldType::SmallInt, -32768, -32768, u"-32768"_s);
+    row("small integer too large", FieldType::SmallInt, 32768, refused, {});
+    row("short integer at its end", FieldType::ShortInt, u"127"_s, 127, u"127"_s);
+    row("short integer too small", FieldType::ShortInt, -129, refused, {});
+    row("single keeps a float", FieldType::Single, 0.1, double(0.1f), u"0.1"_s);
+    row("single too large", FieldType::Single, 1e39, refused, {});
+    row("bcd", FieldType::FmtBcd, u"1234.5678"_s, 1234.5678, u"1234.5678"_s);
+    row("time stamp", FieldType::TimeStamp, QDateTime(QDate(2016, 5, 19), QTime(13, 5, 9)),
+        QDateTime(QDate(2016, 5, 19), QTime(13, 5, 9)), u"2016-05-19 13:05:09"_s);
+    row("nested table takes no value", FieldType::DataSet, u"rows"_s, refused, {});
 }
 
 void tst_MemTable::typedValues()
@@ -397,6 +409,51 @@ void tst_MemTable::loadJson_wrongShape_leavesTableAsItWas()
         QCOMPARE(table.recordCount(), 4);
         QCOMPARE(table.text(QStringLiteral("id")), u"3"_s);
     }
+}
+
+void tst_MemTable::nested_eachRecordHasItsOwnAndCopiesAreDeep()
+{
+    MemTable layout;
+    layout.addField(QStringLiteral("Item"), FieldType::String, 20);
+    MemTable orders;
+    orders.addField(QStringLiteral("id"), FieldType::Integer);
+    orders.addNestedField(QStringLiteral("Lines"), layout, u"JSONArray"_s);
+    QCOMPARE(orders.fields().at(1).origin, u"JSONArray"_s);
+
+    for (int id = 1; id <= 2; ++id) {
+        orders.append();
+        orders.setValue(QStringLiteral("id"), id);
+        QVERIFY(orders.isNull(QStringLiteral("Lines")));
+        MemTable &lines = orders.nested(QStringLiteral("Lines"));
+        QCOMPARE(lines.fields().size(), 1);
+        for (int line = 0; line < id; ++line) {
+            lines.append();
+            lines.setValue(QStringLiteral("Item"), u"item %1.%2"_s.arg(id).arg(line));
+        }
+    }
+    orders.setRecNo(0);
+    QCOMPARE(column(orders.nested(QStringLiteral("Lines")), QStringLiteral("Item")), QStringList{u"item 1.0"_s});
+
+    MemTable copied(orders);
+    MemTable assigned;
+    assigned = orders;
+    MemTable viaCopyFrom;
+    viaCopyFrom.copyFrom(orders);
+    for (MemTable *copy : {&copied, &assigned, &viaCopyFrom}) {
+        copy->setRecNo(1);
+        copy->nested(QStringLiteral("Lines")).first();
+        copy->nested(QStringLiteral("Lines")).setValue(QStringLiteral("Item"), u"changed"_s);
+    }
+    orders.setRecNo(1);
+    QCOMPARE(column(orders.nested(QStringLiteral("Lines")), QStringLiteral("Item")),
+             QStringList({u"item 2.0"_s, u"item 2.1"_s}));
+
+    orders.setNull(QStringLiteral("Lines"));
+    QVERIFY(orders.nested(QStringLiteral("Lines")).isEmpty()); // a fresh, empty one
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, orders.nested(QStringLiteral("id")));
+    MemTable empty;
+    empty.addNestedField(QStringLiteral("Lines"), layout);
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, empty.nested(QStringLiteral("Lines")));
 }
 
 QTEST_MAIN(tst_MemTable)

@@ -15,6 +15,13 @@ namespace {
 // One field of every type, three records: full, all null, and edge values.
 void FillAllTypes(MemTable &table)
 {
+    MemTable lines; // the nested table's layout, itself with a nested table
+    lines.addField(u"Item"_s, FieldType::WideString, 8);
+    lines.addField(u"Qty"_s, FieldType::SmallInt);
+    MemTable notes;
+    notes.addField(u"Text"_s, FieldType::Memo);
+    lines.addNestedField(u"Notes"_s, notes, u"JSONArray"_s);
+
     table.reset();
     table.addField(u"Code"_s, FieldType::String, 10);
     table.addField(u"Note"_s, FieldType::Memo);
@@ -26,6 +33,13 @@ void FillAllTypes(MemTable &table)
     table.addField(u"At"_s, FieldType::Time);
     table.addField(u"Stamp"_s, FieldType::DateTime);
     table.addField(u"Open"_s, FieldType::Boolean);
+    table.addField(u"Wide"_s, FieldType::WideString, 4);
+    table.addField(u"Small"_s, FieldType::SmallInt);
+    table.addField(u"Tiny"_s, FieldType::ShortInt);
+    table.addField(u"Share"_s, FieldType::Single);
+    table.addField(u"Exact"_s, FieldType::FmtBcd);
+    table.addField(u"Logged"_s, FieldType::TimeStamp);
+    table.addNestedField(u"Lines"_s, lines, u"JSONArray"_s);
 
     table.append();
     table.setValue(u"Code"_s, u"Café №7"_s);
@@ -38,6 +52,19 @@ void FillAllTypes(MemTable &table)
     table.setValue(u"At"_s, QTime(23, 59, 59, 999));
     table.setValue(u"Stamp"_s, QDateTime(QDate(2016, 3, 5), QTime(1, 30), Qt::OffsetFromUTC, -5 * 3600));
     table.setValue(u"Open"_s, true);
+    table.setValue(u"Wide"_s, u"Ωmega"_s);
+    table.setValue(u"Small"_s, -32768);
+    table.setValue(u"Tiny"_s, 127);
+    table.setValue(u"Share"_s, 0.1);
+    table.setValue(u"Exact"_s, 1234.5678);
+    table.setValue(u"Logged"_s, QDateTime(QDate(2016, 5, 19), QTime(13, 5, 9), Qt::UTC));
+    MemTable &nested = table.nested(u"Lines"_s);
+    nested.append();
+    nested.setValue(u"Item"_s, u"Fries"_s);
+    nested.setValue(u"Qty"_s, 3);
+    nested.nested(u"Notes"_s).append();
+    nested.nested(u"Notes"_s).setValue(u"Text"_s, u"no salt"_s);
+    nested.append(); // a nested record of nulls
 
     table.append(); // every field null
 
@@ -49,6 +76,8 @@ void FillAllTypes(MemTable &table)
     table.setValue(u"At"_s, QTime(0, 0));
     table.setValue(u"Stamp"_s, QDateTime(QDate(1970, 1, 1), QTime(0, 0), Qt::UTC));
     table.setValue(u"Open"_s, false);
+    table.setValue(u"Tiny"_s, -128);
+    table.nested(u"Lines"_s); // an empty nested table
 }
 
 QByteArray ImageOf(const MemTable &table)
@@ -79,7 +108,10 @@ QStringList Dump(MemTable &table)
         QStringList cells;
         for (const FieldDef &f : table.fields()) {
             const QVariant v = table.value(f.name);
-            cells << (v.isValid() ? u"%1<%2>"_s.arg(table.text(f.name), QString::fromLatin1(v.typeName())) : u"NULL"_s);
+            if (f.type == FieldType::DataSet && v.isValid())
+                cells << u"%1[%2]"_s.arg(f.origin, Dump(table.nested(f.name)).join(u';'));
+            else
+                cells << (v.isValid() ? u"%1<%2>"_s.arg(table.text(f.name), QString::fromLatin1(v.typeName())) : u"NULL"_s);
         }
         rows << cells.join(u'|');
     }
@@ -115,6 +147,35 @@ private Q_SLOTS:
         loaded.setRecNo(2);
         QVERIFY(!loaded.isNull(u"Code"_s)); // empty text is not null
         QVERIFY(loaded.isNull(u"Note"_s));
+        QVERIFY(!loaded.isNull(u"Lines"_s)); // an empty nested table is not null
+
+        // New records get nested tables of the saved layout, nested levels included.
+        loaded.append();
+        MemTable &lines = loaded.nested(u"Lines"_s);
+        QCOMPARE(lines.fields().size(), 3);
+        QCOMPARE(lines.fields().at(0).size, 8);
+        QCOMPARE(lines.fields().at(2).origin, u"JSONArray"_s);
+        lines.append();
+        QCOMPARE(lines.nested(u"Notes"_s).fields().at(0).type, FieldType::Memo);
+    }
+
+    // Tables nested deeper than the reader allows are refused, not followed down the stack.
+    void deeplyNestedImageIsRefused()
+    {
+        MemTable table;
+        table.addField(u"Leaf"_s, FieldType::Integer);
+        for (int level = 0; level < 40; ++level) {
+            MemTable outer;
+            outer.addNestedField(u"Inner"_s, table, u"JSONObject"_s);
+            table = outer;
+        }
+        MemTable loaded;
+        try {
+            LoadImageBytes(loaded, ImageOf(table));
+            QFAIL("the image loaded");
+        } catch (const std::runtime_error &e) {
+            QVERIFY2(QString::fromUtf8(e.what()).contains(u"deeper"_s), e.what());
+        }
     }
 
     void roundTripOfEmptyTables_data()
