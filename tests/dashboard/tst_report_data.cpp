@@ -91,7 +91,11 @@ class tst_ReportData : public QObject
 {
     Q_OBJECT
 
+    QTemporaryDir m_demo; // the demo files as a fresh machine gets them
+
 private Q_SLOTS:
+    void initTestCase() { EnsureDemoData(m_demo.filePath(u"Local/Demo Data"_s)); }
+
     void reportFileBeginsWithVersionAndPrefixedTexts()
     {
         TdcReportData report;
@@ -437,9 +441,7 @@ private Q_SLOTS:
         QFETCH(int, panel);
         QFETCH(QString, name);
         QFETCH(QStringList, fields);
-        QTemporaryDir dir;
-        const QString folder = dir.filePath(u"Local/Demo Data"_s);
-        EnsureDemoData(folder);
+        const QString folder = m_demo.filePath(u"Local/Demo Data"_s);
         QCOMPARE(DemoPanelCount(), 8);
 
         MemTable stores;
@@ -476,10 +478,8 @@ private Q_SLOTS:
 
     void demoStoreList()
     {
-        QTemporaryDir dir;
-        EnsureDemoData(dir.path());
         MemTable stores;
-        stores.loadImageFile(dir.filePath(u"StoreList.tb"_s));
+        stores.loadImageFile(m_demo.filePath(u"Local/Demo Data/StoreList.tb"_s));
         QCOMPARE(stores.recordCount(), 5);
         QVERIFY(stores.fieldIndex(u"Late Minutes"_s) >= 0);
         QVERIFY(stores.locate(u"Short Name"_s, QString()));
