@@ -1,0 +1,71 @@
+#pragma once
+
+// Small widget pieces shared by the administration's screens and frames: re-parenting a
+// frame's parts into the main window, buttons driven by actions, the rows of the entry
+// forms, and slots that hand their exceptions to the top-level report.
+
+#include "platform/error_handler.h"
+
+#include <QString>
+
+#include <exception>
+#include <utility>
+
+class QAbstractButton;
+class QAction;
+class QLabel;
+class QLineEdit;
+class QObject;
+class QWidget;
+
+namespace Admin {
+
+// Qt's frames carry no exception cleanup: a handler that may throw (a transport failure)
+// hands the exception to the top-level report at its own edge.
+template <typename Handler>
+void RunReportingErrors(Handler &&handler) noexcept
+{
+    try {
+        std::forward<Handler>(handler)();
+    } catch (const std::exception &error) {
+        ReportUnhandledException(error);
+    } catch (...) {
+        ReportUnknownException();
+    }
+}
+
+template <typename Object, typename... Args>
+auto ReportingSlot(Object *object, void (Object::*method)(Args...))
+{
+    return [object, method](Args... args) { RunReportingErrors([&] { (object->*method)(args...); }); };
+}
+
+// Moves a control into a host; a host with a box layout takes it at the end. The control
+// shows there unless it was hidden on purpose.
+void MoveInto(QWidget *control, QWidget *host);
+
+// Lays a frame's tool bar over the whole of the main tool bar (which has a grid layout,
+// or none), on top of the title, and hides it until an edit opens.
+void AttachToToolBar(QWidget *toolBar, QWidget *mainToolBar);
+
+// A button that shows the action's caption, follows its enabled state and triggers it.
+// A later call re-binds the button to another action.
+void BindButton(QAbstractButton *button, QAction *action);
+
+QAction *NewAction(QObject *owner, const QString &name, const QString &text);
+
+// A caption that never interprets markup: its text may come from the server.
+QLabel *NewPlainLabel(const QString &text, QWidget *parent, const QString &name = {});
+
+// A thin silver line, horizontal or vertical.
+QWidget *NewSilverLine(QWidget *parent, bool vertical);
+
+// The bar of Cancel, title and Save that an entry frame lends the main tool bar.
+QWidget *NewEntryToolBar(const QString &title, QAbstractButton **cancel, QAbstractButton **save);
+
+// A row of an entry form: a right-aligned caption of `labelWidth` and the edit to its
+// right; `editWidth` 0 lets the edit fill the row.
+QWidget *NewEditRow(QWidget *parent, const QString &caption, int labelWidth, QLineEdit *edit, int editWidth,
+                    int height, int topPadding = 5, int bottomPadding = 5);
+
+} // namespace Admin

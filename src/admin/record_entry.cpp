@@ -1,0 +1,356 @@
+#include "admin/record_entry.h"
+
+#include "admin/admin_controls.h"
+#include "admin/edit_validation.h"
+#include "platform/dialogs.h"
+#include "platform/json.h"
+#include "platform/rest_client.h"
+#include "service/data_services.h"
+#include "service/record_json.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The id of an add reply: an object whose "insertId" is a JSON number holding a whole
+// positive id. Anything else is no id (0).
+int InsertedId(const QByteArray &body)
+{
+    try {
+        const JsonValue reply = parseJson(body);
+        const JsonValue *id = reply.isObject() ? reply.find(u"insertId") : nullptr;
+        if (!id || !id->isNumber())
+            return 0;
+        bool whole = false;
+        const qlonglong value = id->text().toLongLong(&whole);
+        if (!whole) {
+            const double number = id->text().toDouble(&whole);
+            if (!whole || number != std::floor(number) || std::fabs(number) > 2147483647.0)
+                return 0;
+            return number > 0 ? int(number) : 0;
+        }
+        return value > 0 && value <= 2147483647 ? int(value) : 0;
+    } catch (const JsonError &) {
+        return 0;
+    }
+}
+
+} // namespace
+
+void LoadRecords(MemTable &table, const JsonValue &reply, bool firstOnly)
+{
+    table.clear();
+    const JsonValue *source = &reply;
+    if (firstOnly && reply.isArray()) {
+        if (reply.size() == 0)
+            return;
+        source = &reply.at(0);
+    }
+    if (!source->isObject() && !source->isArray())
+        throw JsonError(u"The server's reply is not a record."_s);
+    NewConverter()->JSON(source)->ToDataSet(&table);
+    table.first();
+}
+
+bool SameRecord(const MemTable &working, const MemTable &incoming)
+{
+    for (const FieldDef &field : incoming.fields()) {
+        if (working.fieldIndex(field.name) < 0)
+            return false;
+        const QVariant mine = working.value(field.name);
+        const QVariant theirs = incoming.value(field.name);
+        if (mine.isValid() != theirs.isValid() || (mine.isValid() && mine != theirs))
+            return false;
+    }
+    return true;
+}
+
+TcvRecordEntry::TcvRecordEntry(QWidget *parent, const QString &frameName, Texts texts)
+    : QWidget(parent)
+    , FTexts(std::move(texts))
+{
+    setObjectName(frameName);
+}
+
+TcvRecordEntry::~TcvRecordEntry()
+{
+    // Parts lent to other widgets still belong to this frame.
+    delete tbButtons.data();
+    delete VertScrollBox.data();
+}
+
+void TcvRecordEntry::DefineFields(const QList<FieldDef> &fields)
+{
+    FFields = fields;
+    for (MemTable *table : {&FTable, &FTableIn}) {
+        table->reset();
+        for (const FieldDef &field : fields)
+            table->addField(field.name, field.type, field.size);
+    }
+}
+
+void TcvRecordEntry::Bind(QLineEdit *edit, const QString &field)
+{
+    FBindings.append({edit, field});
+    EditValidation::LimitToField(edit, FTable, field);
+    connect(edit, &QLineEdit::editingFinished, this, [this, edit, field] {
+        if (FTable.recNo() == 0)
+            FTable.setValue(field, edit->text());
+    });
+}
+
+void TcvRecordEntry::BuildFrame(const QString &title)
+{
+    tbButtons = Admin::NewEntryToolBar(title, &btnCancel, &btnSave);
+    tbButtons->hide();
+
+    VertScrollBox = new QScrollArea;
+    VertScrollBox->setObjectName(u"VertScrollBox"_s);
+    VertScrollBox->setFrameShape(QFrame::NoFrame);
+    VertScrollBox->setWidgetResizable(true);
+    VertScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    // Return saves and Escape cancels while the focus is anywhere in the form.
+    const auto press = [this](QAbstractButton *const *button) {
+        return [button] {
+            if (*button && (*button)->isEnabled())
+                (*button)->click();
+        };
+    };
+    for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
+        auto *shortcut = new QShortcut(QKeySequence(key), VertScrollBox);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, press(&btnSave));
+    }
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), VertScrollBox);
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(escape, &QShortcut::activated, this, press(&btnCancel));
+}
+
+void TcvRecordEntry::SetOnSave(QAction *action)
+{
+    Admin::BindButton(btnSave, action);
+}
+
+void TcvRecordEntry::SetOnCancel(QAction *action)
+{
+    Admin::BindButton(btnCancel, action);
+}
+
+void TcvRecordEntry::SetOnDelete(QAction *action)
+{
+    Admin::BindButton(btnDelete, action);
+}
+
+bool TcvRecordEntry::EditRecord(int nNumber)
+{
+    FNumber = nNumber;
+    FNewRecord = nNumber <= 0;
+    FTable.clear();
+    FTableIn.clear();
+    ShowToolBar();
+    BeforeOpen();
+    EnableKeyFields();
+    bool result = true;
+    if (!FNewRecord) {
+        ShowPasswordEdit(false);
+        btnDelete->setVisible(true);
+        RestReply reply;
+        if (FetchRecord(reply)) {
+            FTable.copyFrom(FTableIn);
+            FTable.append();
+            for (const FieldDef &field : FFields) {
+                const QVariant value = FTableIn.value(field.name);
+                if (value.isValid())
+                    FTable.setValue(field.name, value);
+            }
+            FTable.first();
+            ShowRecord();
+            RecordOpened();
+        } else {
+            ShowRecord();
+            Dialogs::ShowError(FTexts.cannotEdit + u'\r' + reply.statusText);
+            result = false;
+        }
+    } else {
+        ShowPasswordEdit(true);
+        FTable.append();
+        btnDelete->setVisible(false);
+        ShowRecord();
+        RecordOpened();
+    }
+    return result;
+}
+
+// GET of the record into the incoming table; true on status 200 with a record in it.
+bool TcvRecordEntry::FetchRecord(RestReply &reply)
+{
+    reply = TdcDataServices::DataService().Execute(FetchRequest(FNumber));
+    if (reply.statusCode != 200)
+        return false;
+    LoadRecords(FTableIn, parseJson(reply.body), true);
+    if (FTableIn.isEmpty()) {
+        // 200 without the record: it is no longer there.
+        reply.statusText = u"The record was not found on the server."_s;
+        return false;
+    }
+    return true;
+}
+
+void TcvRecordEntry::ShowRecord()
+{
+    const bool hasRecord = FTable.recNo() == 0;
+    for (const Binding &binding : std::as_const(FBindings))
+        binding.edit->setText(hasRecord ? FTable.text(binding.field) : QString());
+}
+
+void TcvRecordEntry::WriteEdits()
+{
+    if (FTable.recNo() != 0)
+        return;
+    for (const Binding &binding : std::as_const(FBindings))
+        FTable.setValue(binding.field, binding.edit->text());
+}
+
+void TcvRecordEntry::CloseToolBar()
+{
+    if (tbButtons)
+        tbButtons->hide();
+}
+
+int TcvRecordEntry::CloseEdit(bool boSaveRecord)
+{
+    if (!boSaveRecord) {
+        CloseToolBar();
+        FNumber = 0;
+        return 0;
+    }
+    if (!SaveRecord())
+        return 0;
+    CloseToolBar();
+    const int number = FNumber;
+    FNumber = 0;
+    return number;
+}
+
+bool TcvRecordEntry::SaveRecord()
+{
+    // What is being typed reaches the working copy, as if the focus had moved to Save.
+    btnSave->setFocus();
+    EditValidation::CommitEdits(VertScrollBox);
+    WriteEdits();
+
+    FValidationError.clear();
+    ValidateRecord();
+    for (const Binding &binding : std::as_const(FBindings)) {
+        const int size = FTable.fields().at(FTable.fieldIndex(binding.field)).size;
+        const QString tooLong = TcvValidation::CheckWidth(binding.field, binding.edit->text(), size);
+        if (!tooLong.isEmpty())
+            AddValidationLine(tooLong);
+    }
+    if (!FValidationError.isEmpty()) {
+        Dialogs::ShowMessage(FValidationError);
+        return false;
+    }
+    if (FTable.isEmpty())
+        return false;
+
+    FTable.first();
+    PrepareRecord();
+
+    bool result = false;
+    bool send = true;
+    if (!FNewRecord) {
+        RestReply reply;
+        if (FetchRecord(reply)) {
+            FTable.setRecNo(FTable.recordCount() - 1);
+            if (!SameRecord(FTable, FTableIn)) {
+                Dialogs::ShowWarning(u"This record was changed by another user while you were editing it.  "
+                                     "Your changes will not be saved."_s);
+                FTable.first();
+                return true;
+            }
+        } else {
+            Dialogs::ShowError(u"Server: \r"_s + reply.statusText);
+            send = false;
+        }
+    }
+    if (send) {
+        FTable.first();
+        const std::unique_ptr<JsonValue> record = NewConverter()->DataSet()->Source(&FTable)->AsJSONObject();
+        const RestReply reply = TdcDataServices::DataService().Execute(SendRequest(*record, FNewRecord));
+        if (reply.statusCode == 200) {
+            result = true;
+            if (FNewRecord) {
+                const int id = InsertedId(reply.body);
+                if (id > 0) {
+                    FNumber = id;
+                } else {
+                    Dialogs::ShowWarning(u"The record could not be saved.\r"
+                                         "The server's reply does not give the new record's id."_s);
+                    result = false;
+                }
+            }
+        } else {
+            Dialogs::ShowWarning(u"The record could not be saved.\r"_s + reply.bodyText());
+        }
+    }
+    if (!result)
+        FTable.first();
+    return result;
+}
+
+bool TcvRecordEntry::DeleteRecord()
+{
+    if (FNumber <= 0)
+        return false;
+    EditValidation::CommitEdits(VertScrollBox);
+    WriteEdits();
+    FTable.first();
+    if (!Dialogs::Confirm(u"Are you sure \""_s + FieldText(FTexts.nameField) + u"\" should be deleted?"_s))
+        return false;
+    const RestReply reply = TdcDataServices::DataService().Execute(DeleteRequest());
+    if (reply.statusCode == 200)
+        return true;
+    Dialogs::ShowError(FTexts.cannotDelete + u'\r' + reply.statusText);
+    return false;
+}
+
+void TcvRecordEntry::ShowPasswordEdit(bool show)
+{
+    btnChangePassword->setVisible(!show);
+    edPassword->setVisible(show);
+    if (show)
+        edPassword->setFocus();
+}
+
+void TcvRecordEntry::btnChangePasswordClick()
+{
+    ShowPasswordEdit(true);
+}
+
+void TcvRecordEntry::CheckBlank(const QString &field)
+{
+    if (FieldText(field).isEmpty())
+        AddValidationLine(u'"' + field + u"\" cannot be blank"_s);
+}
+
+void TcvRecordEntry::AddValidationLine(const QString &line)
+{
+    if (!FValidationError.isEmpty())
+        FValidationError += u'\r';
+    FValidationError += line;
+}
+
+QString TcvRecordEntry::FieldText(const QString &field) const
+{
+    return FTable.recNo() >= 0 ? FTable.text(field) : QString();
+}

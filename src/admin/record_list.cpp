@@ -1,0 +1,185 @@
+#include "admin/record_list.h"
+
+#include "admin/admin_controls.h"
+#include "admin/record_entry.h"
+#include "platform/dialogs.h"
+#include "platform/json.h"
+#include "platform/rest_client.h"
+#include "service/data_services.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Keeps a label over the whole of the list view it sits in.
+class FillParent : public QObject
+{
+public:
+    FillParent(QWidget *child)
+        : QObject(child)
+        , m_child(child)
+    {
+        child->parentWidget()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize && watched == m_child->parentWidget())
+            m_child->setGeometry(m_child->parentWidget()->rect());
+        return false;
+    }
+
+private:
+    QWidget *m_child;
+};
+
+} // namespace
+
+TcvRecordList::TcvRecordList(QObject *owner, const QString &formName, const QString &displayField)
+    : QObject(owner)
+    , FDisplayField(displayField)
+{
+    setObjectName(formName);
+    FTabControl = new QStackedWidget;
+}
+
+TcvRecordList::~TcvRecordList()
+{
+    delete FTabControl.data();
+}
+
+QWidget *TcvRecordList::BuildListTab(const QString &tabName, const QString &listName, QAction *addAction)
+{
+    auto *tab = new QWidget;
+    tab->setObjectName(tabName);
+    auto *column = new QVBoxLayout(tab);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    FList = new QListWidget(tab);
+    FList->setObjectName(listName);
+    FList->setUniformItemSizes(true);
+    FList->setFrameShape(QFrame::NoFrame);
+    FList->setStyleSheet(u"QListWidget::item { min-height: 40px; border-bottom: 1px solid #e3e5e8; padding-left: 8px; }"_s);
+    connect(FList, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem *item) { Admin::RunReportingErrors([&] { ItemClicked(FList->row(item)); }); });
+    column->addWidget(FList, 1);
+
+    labNoRecords = Admin::NewPlainLabel(u"No data found"_s, FList, u"labNoRecords"_s);
+    labNoRecords->setAlignment(Qt::AlignCenter);
+    labNoRecords->hide();
+    new FillParent(labNoRecords);
+
+    auto *toolBarBottom = new QWidget(tab);
+    toolBarBottom->setObjectName(u"toolBarBottom"_s);
+    toolBarBottom->setFixedHeight(40);
+    toolBarBottom->setAttribute(Qt::WA_StyledBackground);
+    toolBarBottom->setStyleSheet(u"#toolBarBottom { background: #f4f5f6; border-top: 1px solid #c9cdd1; }"_s);
+    auto *bar = new QHBoxLayout(toolBarBottom);
+    bar->setContentsMargins(0, 0, 0, 0);
+    btnAdd = new QToolButton(toolBarBottom);
+    btnAdd->setObjectName(u"btnAdd"_s);
+    btnAdd->setFixedSize(42, 40);
+    btnAdd->setAutoRaise(true);
+    Admin::BindButton(btnAdd, addAction);
+    btnAdd->setText(u"+"_s);
+    btnAdd->setToolTip(u"Add"_s);
+    btnAdd->setAccessibleName(u"Add"_s);
+    QFont plus = btnAdd->font();
+    plus.setPointSizeF(plus.pointSizeF() * 1.8);
+    btnAdd->setFont(plus);
+    btnEdit = new QToolButton(toolBarBottom);
+    btnEdit->setObjectName(u"btnEdit"_s);
+    btnEdit->setText(u"Edit"_s);
+    btnEdit->hide();
+    bar->addWidget(btnAdd);
+    bar->addStretch(1);
+    bar->addWidget(btnEdit);
+    column->addWidget(toolBarBottom);
+    return tab;
+}
+
+void TcvRecordList::ReparentInto(QWidget *layoutDetail)
+{
+    Admin::MoveInto(FTabControl, layoutDetail);
+}
+
+void TcvRecordList::LoadList(int nNumber)
+{
+    FNumber = nNumber;
+    const RestReply reply = TdcDataServices::DataService().Execute(ListRequest());
+    ListLoaded(reply);
+}
+
+void TcvRecordList::ListLoaded(const RestReply &reply)
+{
+    if (reply.statusCode != 200) {
+        Dialogs::ShowError(reply.statusText);
+        return;
+    }
+    LoadRecords(FTable, parseJson(reply.body));
+    const bool empty = FTable.isEmpty();
+    EditAction()->setEnabled(!empty);
+    labNoRecords->setGeometry(FList->rect());
+    labNoRecords->setVisible(empty);
+    bool selected = false;
+    if (FNumber > 0) {
+        selected = FTable.locate(u"id"_s, QString::number(FNumber));
+        FNumber = 0;
+    }
+    ShowList();
+    if (selected) {
+        FList->setCurrentRow(FTable.recNo());
+        FList->scrollToItem(FList->currentItem());
+    } else {
+        FList->setCurrentRow(-1);
+    }
+}
+
+void TcvRecordList::ShowList()
+{
+    QStringList texts;
+    texts.reserve(FTable.recordCount());
+    const int current = FTable.recNo();
+    for (FTable.first(); !FTable.eof(); FTable.next())
+        texts.append(FTable.text(FDisplayField));
+    if (current >= 0)
+        FTable.setRecNo(current);
+    FList->setUpdatesEnabled(false);
+    FList->clear();
+    FList->addItems(texts);
+    FList->setUpdatesEnabled(true);
+}
+
+void TcvRecordList::ItemClicked(int row)
+{
+    if (row < 0 || row >= FTable.recordCount())
+        return;
+    FTable.setRecNo(row);
+    EditAction()->trigger();
+}
+
+int TcvRecordList::GetRecordNumber(bool neighbour)
+{
+    if (FTable.fields().isEmpty() || FTable.recNo() < 0)
+        return 0;
+    if (!neighbour)
+        return FTable.value(u"id"_s).toInt();
+    const int current = FTable.recNo();
+    if (current + 1 < FTable.recordCount())
+        FTable.setRecNo(current + 1);
+    else if (current > 0)
+        FTable.setRecNo(current - 1);
+    if (FTable.recordCount() <= 1)
+        return 0;
+    return FTable.value(u"id"_s).toInt();
+}

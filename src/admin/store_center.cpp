@@ -1,0 +1,179 @@
+#include "admin/store_center.h"
+
+#include "admin/admin_controls.h"
+#include "admin/store_entry.h"
+#include "platform/rest_client.h"
+#include "service/server_api.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QPointer<TformStoreCenter> gStoreCenter;
+
+} // namespace
+
+TformStoreCenter::TformStoreCenter(QObject *AOwner)
+    : TcvRecordList(AOwner, u"formStoreCenter"_s, u"Name"_s)
+{
+    FTable.addField(u"id"_s, FieldType::Integer);
+    FTable.addField(u"Code"_s, FieldType::String, 10);
+    FTable.addField(u"Name"_s, FieldType::String, 30);
+
+    auto *alStoreCenter = new QObject(this);
+    alStoreCenter->setObjectName(u"alStoreCenter"_s);
+    actAddStore = Admin::NewAction(alStoreCenter, u"actAddStore"_s, QString());
+    actEditStore = Admin::NewAction(alStoreCenter, u"actEditStore"_s, QString());
+    actSaveRecord = Admin::NewAction(alStoreCenter, u"actSaveRecord"_s, u"Save"_s);
+    actCancelRecord = Admin::NewAction(alStoreCenter, u"actCancelRecord"_s, u"Cancel"_s);
+    actDeleteRecord = Admin::NewAction(alStoreCenter, u"actDeleteRecord"_s, u"Delete Store"_s);
+    connect(actAddStore, &QAction::triggered, this, Admin::ReportingSlot(this, &TformStoreCenter::actAddStoreExecute));
+    connect(actEditStore, &QAction::triggered, this, Admin::ReportingSlot(this, &TformStoreCenter::actEditStoreExecute));
+    connect(actSaveRecord, &QAction::triggered, this, Admin::ReportingSlot(this, &TformStoreCenter::actSaveRecordExecute));
+    connect(actCancelRecord, &QAction::triggered, this,
+            Admin::ReportingSlot(this, &TformStoreCenter::actCancelRecordExecute));
+    connect(actDeleteRecord, &QAction::triggered, this,
+            Admin::ReportingSlot(this, &TformStoreCenter::actDeleteRecordExecute));
+
+    FTabControl->setObjectName(u"tabControlStores"_s);
+    tabStoreList = BuildListTab(u"tabStoreList"_s, u"lvStores"_s, actAddStore);
+    tabStoreList->setWindowTitle(u"Store List"_s);
+    tabStoreEntry = new QWidget;
+    tabStoreEntry->setObjectName(u"tabStoreEntry"_s);
+    tabStoreEntry->setWindowTitle(u"Store Entry"_s);
+    auto *entryLayout = new QVBoxLayout(tabStoreEntry);
+    entryLayout->setContentsMargins(0, 0, 0, 0);
+    FTabControl->addWidget(tabStoreList);
+    FTabControl->addWidget(tabStoreEntry);
+    connect(FTabControl, &QStackedWidget::currentChanged, this, &TformStoreCenter::tabControlStoresChange);
+    FTabControl->setCurrentWidget(tabStoreList);
+    tabControlStoresChange();
+}
+
+TformStoreCenter::~TformStoreCenter()
+{
+    delete FStoreEntry.data();
+}
+
+void TformStoreCenter::AttachToHost(QWidget *hostForm, QWidget *layoutDetail, QWidget *toolBarMain)
+{
+    ReparentInto(layoutDetail);
+    if (!FHostForm)
+        FHostForm = hostForm;
+    if (!FStoreEntry) {
+        FStoreEntry = new TfrStoreEntry(FHostForm);
+        FStoreEntry->hide(); // only its parts show, in the places lent to them
+        Admin::MoveInto(FStoreEntry->VertScrollBox, tabStoreEntry);
+        Admin::AttachToToolBar(FStoreEntry->tbButtons, toolBarMain);
+        FStoreEntry->SetOnSave(actSaveRecord);
+        FStoreEntry->SetOnCancel(actCancelRecord);
+        FStoreEntry->SetOnDelete(actDeleteRecord);
+    } else if (FBarWasShown && FStoreEntry->tbButtons) {
+        FStoreEntry->tbButtons->show();
+        FStoreEntry->tbButtons->raise();
+    }
+    FBarWasShown = false;
+    LoadList(0);
+}
+
+void TformStoreCenter::HideScreen()
+{
+    if (FTabControl)
+        FTabControl->setVisible(false);
+    if (FStoreEntry && FStoreEntry->tbButtons && !FStoreEntry->tbButtons->isHidden()) {
+        FBarWasShown = true;
+        FStoreEntry->tbButtons->hide();
+    }
+}
+
+RestRequest TformStoreCenter::ListRequest() const
+{
+    return ServerApi::StoreList();
+}
+
+void TformStoreCenter::actAddStoreExecute()
+{
+    FStoreEntry->EditRecord(0);
+    ShowEntryTab();
+}
+
+void TformStoreCenter::actEditStoreExecute()
+{
+    if (FTable.isEmpty())
+        return;
+    const int number = GetRecordNumber(false);
+    if (number > 0) {
+        FStoreEntry->EditRecord(number);
+        ShowEntryTab();
+    }
+}
+
+void TformStoreCenter::ShowEntryTab()
+{
+    FTabControl->setCurrentWidget(tabStoreEntry);
+    FStoreEntry->SetFirstControl();
+}
+
+void TformStoreCenter::ShowListTab()
+{
+    FTabControl->setCurrentWidget(tabStoreList);
+}
+
+void TformStoreCenter::actSaveRecordExecute()
+{
+    const int number = FStoreEntry->CloseEdit(true);
+    if (number > 0) {
+        ShowListTab();
+        LoadList(number);
+    }
+}
+
+void TformStoreCenter::actCancelRecordExecute()
+{
+    FStoreEntry->CloseEdit(false);
+    ShowListTab();
+}
+
+void TformStoreCenter::actDeleteRecordExecute()
+{
+    if (FTable.isEmpty() || !FStoreEntry->DeleteRecord())
+        return;
+    LoadList(GetRecordNumber(true));
+    FStoreEntry->CloseEdit(false);
+    ShowListTab();
+}
+
+void TformStoreCenter::tabControlStoresChange()
+{
+    const bool entry = FTabControl->currentWidget() == tabStoreEntry;
+    actAddStore->setEnabled(!entry);
+    actEditStore->setEnabled(!entry);
+    actSaveRecord->setEnabled(entry);
+    actCancelRecord->setEnabled(entry);
+}
+
+void ShowStoreCenter(QWidget *formMain, QWidget *layoutDetail, QWidget *toolBarMain)
+{
+    if (!gStoreCenter)
+        gStoreCenter = new TformStoreCenter(layoutDetail);
+    else
+        gStoreCenter->TabControl()->setVisible(true);
+    gStoreCenter->AttachToHost(formMain, layoutDetail, toolBarMain);
+}
+
+void HideStoreCenter()
+{
+    if (gStoreCenter)
+        gStoreCenter->HideScreen();
+}
+
+TformStoreCenter *StoreCenter()
+{
+    return gStoreCenter;
+}

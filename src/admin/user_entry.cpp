@@ -1,0 +1,338 @@
+#include "admin/user_entry.h"
+
+#include "admin/admin_controls.h"
+#include "admin/edit_validation.h"
+#include "platform/json.h"
+#include "platform/rest_client.h"
+#include "service/data_services.h"
+#include "service/panel_definition.h"
+#include "service/server_api.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kLabelWidth = 120;
+constexpr int kMaxRowsWidth = 350;
+
+QLineEdit *NewEdit(const QString &name, Qt::InputMethodHints hints = Qt::ImhNone)
+{
+    auto *edit = new QLineEdit;
+    edit->setObjectName(name);
+    edit->setInputMethodHints(hints);
+    return edit;
+}
+
+QToolButton *NewToolButton(QWidget *parent, const QString &name, const QString &text, QSize size,
+                           Qt::ArrowType arrow = Qt::NoArrow)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(text);
+    button->setToolTip(text);
+    button->setAccessibleName(text);
+    button->setFixedSize(size);
+    button->setAutoRaise(true);
+    if (arrow != Qt::NoArrow)
+        button->setArrowType(arrow);
+    return button;
+}
+
+const QString kItemLines = u"QListWidget::item { min-height: 30px; border-bottom: 1px solid #e3e5e8; }"_s;
+const QString kNoItemLines = u"QListWidget::item { min-height: 30px; }"_s;
+
+} // namespace
+
+QList<FieldDef> UserRecordFields()
+{
+    return {{u"id"_s, FieldType::Integer, 0},       {u"Login Name"_s, FieldType::String, 20},
+            {u"User Name"_s, FieldType::String, 50}, {u"Company Code"_s, FieldType::String, 10},
+            {u"Email"_s, FieldType::String, 60},     {u"Password"_s, FieldType::String, 200},
+            {u"Type"_s, FieldType::Integer, 0},      {u"Panels"_s, FieldType::Memo, 0}};
+}
+
+void MoveSelectedItem(QListWidget *list, int direction)
+{
+    const int row = list->currentRow();
+    const int target = row + direction;
+    if (row < 0 || !list->currentItem() || !list->currentItem()->isSelected() || target < 0
+        || target >= list->count())
+        return;
+    QListWidgetItem *item = list->takeItem(row);
+    list->insertItem(target, item);
+    list->setCurrentItem(item);
+    list->scrollToItem(item);
+}
+
+TfrUserEntry::TfrUserEntry(QWidget *AOwner)
+    : TcvRecordEntry(AOwner, u"frUserEntry"_s,
+                     {u"User record cannot be edited."_s, u"User record cannot be deleted."_s, u"User Name"_s})
+{
+    DefineFields(UserRecordFields());
+    BuildFrame(u"User Entry"_s);
+    auto *frameLayout = new QVBoxLayout(this);
+    frameLayout->setContentsMargins(0, 0, 0, 0);
+    frameLayout->addWidget(VertScrollBox);
+
+    auto *content = new QWidget;
+    content->setObjectName(u"VertScrollBoxContent"_s);
+    VertScrollBox->setWidget(content);
+    content->installEventFilter(this);
+    LayoutMain = new QWidget(content);
+    LayoutMain->setObjectName(u"LayoutMain"_s);
+    auto *rows = new QVBoxLayout(LayoutMain);
+    rows->setContentsMargins(0, 0, 0, 15);
+    rows->setSpacing(0);
+
+    edLoginName = NewEdit(u"edLoginName"_s);
+    edUserName = NewEdit(u"edUserName"_s);
+    edEmail = NewEdit(u"edEmail"_s, Qt::ImhEmailCharactersOnly);
+    edPassword = NewEdit(u"edPassword"_s, Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
+    edPassword->setEchoMode(QLineEdit::Password);
+
+    rows->addSpacing(10);
+    rows->addWidget(Admin::NewEditRow(LayoutMain, u"Login Name"_s, kLabelWidth, edLoginName, 0, 39, 12));
+    rows->addWidget(Admin::NewEditRow(LayoutMain, u"User Name"_s, kLabelWidth, edUserName, 0, 32));
+    rows->addWidget(Admin::NewEditRow(LayoutMain, u"Email"_s, kLabelWidth, edEmail, 0, 32));
+    QWidget *passwordRow = Admin::NewEditRow(LayoutMain, u"Password"_s, kLabelWidth, edPassword, 0, 32);
+    btnChangePassword = new QPushButton(u"Change Password"_s, passwordRow);
+    btnChangePassword->setObjectName(u"btnChangePassword"_s);
+    btnChangePassword->setFixedSize(138, 22);
+    btnChangePassword->setAutoDefault(false);
+    btnChangePassword->hide();
+    static_cast<QHBoxLayout *>(passwordRow->layout())->insertWidget(2, btnChangePassword);
+    connect(btnChangePassword, &QPushButton::clicked, this, &TfrUserEntry::btnChangePasswordClick);
+    rows->addWidget(passwordRow);
+    rows->addSpacing(20);
+
+    // The panel block: header, list with the move column on its right, add/edit bar below.
+    auto *panels = new QWidget(LayoutMain);
+    panels->setObjectName(u"layoutPanels"_s);
+    panels->setFixedHeight(251);
+    auto *panelsLayout = new QVBoxLayout(panels);
+    panelsLayout->setContentsMargins(0, 0, 0, 0);
+    panelsLayout->setSpacing(0);
+    auto *header = Admin::NewPlainLabel(u"User's Dashboard Panels"_s, panels, u"labPanels"_s);
+    header->setFixedHeight(30);
+    header->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    header->setContentsMargins(10, 0, 0, 3);
+    QFont bold = header->font();
+    bold.setBold(true);
+    header->setFont(bold);
+    panelsLayout->addWidget(header);
+    panelsLayout->addWidget(Admin::NewSilverLine(panels, false));
+    auto *middle = new QHBoxLayout;
+    middle->setContentsMargins(10, 0, 4, 0);
+    middle->setSpacing(0);
+    lbPanels = new QListWidget(panels);
+    lbPanels->setObjectName(u"lbPanels"_s);
+    lbPanels->setFrameShape(QFrame::NoFrame);
+    lbPanels->setStyleSheet(kNoItemLines);
+    middle->addWidget(lbPanels, 1);
+    middle->addWidget(Admin::NewSilverLine(panels, true));
+    auto *moveColumn = new QVBoxLayout;
+    moveColumn->setContentsMargins(0, 0, 0, 0);
+    btnMoveUp = NewToolButton(panels, u"btnMoveUp"_s, u"Move Up"_s, {34, 33}, Qt::UpArrow);
+    btnMoveDown = NewToolButton(panels, u"btnMoveDown"_s, u"Move Down"_s, {34, 33}, Qt::DownArrow);
+    moveColumn->addWidget(btnMoveUp);
+    moveColumn->addWidget(btnMoveDown);
+    moveColumn->addStretch(1);
+    middle->addLayout(moveColumn);
+    panelsLayout->addLayout(middle, 1);
+    panelsLayout->addWidget(Admin::NewSilverLine(panels, false));
+    auto *bottom = new QHBoxLayout;
+    bottom->setContentsMargins(10, 1, 0, 1);
+    bottom->setSpacing(10);
+    btnAddPanel = NewToolButton(panels, u"btnAddPanel"_s, u"Add"_s, {34, 31});
+    btnEditPanel = NewToolButton(panels, u"btnEditPanel"_s, u"Edit"_s, {42, 31});
+    bottom->addWidget(btnAddPanel);
+    bottom->addWidget(btnEditPanel);
+    bottom->addStretch(1);
+    panelsLayout->addLayout(bottom);
+    rows->addWidget(panels);
+
+    auto *deleteRow = new QWidget(LayoutMain);
+    deleteRow->setFixedHeight(39);
+    auto *deleteLayout = new QVBoxLayout(deleteRow);
+    deleteLayout->setContentsMargins(0, 0, 0, 0);
+    deleteLayout->addWidget(Admin::NewSilverLine(deleteRow, false));
+    btnDelete = new QPushButton(deleteRow);
+    btnDelete->setObjectName(u"btnDelete"_s);
+    btnDelete->setFixedSize(147, 23);
+    btnDelete->setAutoDefault(false);
+    deleteLayout->addWidget(btnDelete, 0, Qt::AlignCenter);
+    rows->addSpacing(8);
+    rows->addWidget(deleteRow);
+    rows->addSpacing(10);
+    LayoutMain->adjustSize();
+
+    connect(btnMoveUp, &QToolButton::clicked, this, &TfrUserEntry::btnMoveUpClick);
+    connect(btnMoveDown, &QToolButton::clicked, this, &TfrUserEntry::btnMoveDownClick);
+    connect(lbPanels, &QListWidget::itemDoubleClicked, this, &TfrUserEntry::lbPanelsDblClick);
+
+    EditValidation::Attach(edUserName, &TcvValidation::MakeWordCap, TcvValidateOn::Commit);
+    Bind(edLoginName, u"Login Name"_s);
+    Bind(edUserName, u"User Name"_s);
+    Bind(edEmail, u"Email"_s);
+    Bind(edPassword, u"Password"_s);
+}
+
+bool TfrUserEntry::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize && VertScrollBox && watched == VertScrollBox->widget())
+        VertScrollBoxResize();
+    return TcvRecordEntry::eventFilter(watched, event);
+}
+
+void TfrUserEntry::VertScrollBoxResize()
+{
+    QWidget *content = VertScrollBox->widget();
+    const int height = LayoutMain->sizeHint().height();
+    LayoutMain->setGeometry(0, 0, qMin(content->width(), kMaxRowsWidth), height);
+    content->setMinimumHeight(height);
+}
+
+RestRequest TfrUserEntry::FetchRequest(int id) const
+{
+    return ServerApi::UserGet(QString::number(id));
+}
+
+RestRequest TfrUserEntry::SendRequest(const JsonValue &record, bool isNew) const
+{
+    return isNew ? ServerApi::UserAdd(record) : ServerApi::UserSave(record);
+}
+
+RestRequest TfrUserEntry::DeleteRequest() const
+{
+    return ServerApi::UserDelete(QString::number(Number()));
+}
+
+void TfrUserEntry::BeforeOpen()
+{
+    lbPanels->clear();
+}
+
+void TfrUserEntry::ShowToolBar()
+{
+    tbButtons->show();
+    tbButtons->raise(); // over the main window's title
+}
+
+void TfrUserEntry::RecordOpened()
+{
+    if (!IsNewRecord())
+        lbPanels->addItems(SplitPanelsText(FTable.text(u"Panels"_s)));
+    UpdatePanelActions();
+}
+
+void TfrUserEntry::ValidateRecord()
+{
+    CheckBlank(u"Login Name"_s);
+    CheckBlank(u"User Name"_s);
+    CheckEmail(u"Email"_s);
+    if (IsNewRecord())
+        CheckBlank(u"Password"_s);
+}
+
+void TfrUserEntry::CheckEmail(const QString &field)
+{
+    const QString address = FieldText(field);
+    if (!address.isEmpty() && !TcvValidation::IsValidEmail(address))
+        AddValidationLine(u'"' + address + u"\" is not a valid email address"_s);
+}
+
+void TfrUserEntry::PrepareRecord()
+{
+    FTable.setValue(u"Company Code"_s, TdcDataServices::DataService().CompanyCode());
+    FTable.setValue(u"Panels"_s, JoinPanelsText(PanelLines()));
+    if (FTable.value(u"Type"_s).toInt() < 2)
+        FTable.setValue(u"Type"_s, 3);
+}
+
+QStringList TfrUserEntry::PanelLines() const
+{
+    QStringList lines;
+    for (int i = 0; i < lbPanels->count(); ++i)
+        lines.append(lbPanels->item(i)->text());
+    return lines;
+}
+
+void TfrUserEntry::SetFirstControl()
+{
+    edLoginName->setFocus();
+    lbPanels->clearSelection();
+    lbPanels->setCurrentRow(-1);
+}
+
+QString TfrUserEntry::PanelData() const
+{
+    QListWidgetItem *item = lbPanels->currentItem();
+    return item && item->isSelected() ? item->text() : QString();
+}
+
+void TfrUserEntry::SetPanelData(const QString &value)
+{
+    if (FNewPanel) {
+        if (!value.isEmpty()) {
+            lbPanels->addItem(value);
+            lbPanels->setCurrentRow(lbPanels->count() - 1);
+        }
+        FNewPanel = false;
+    } else if (QListWidgetItem *item = lbPanels->currentItem(); item && item->isSelected()) {
+        if (value.isEmpty())
+            delete lbPanels->takeItem(lbPanels->row(item));
+        else
+            item->setText(value);
+    }
+    UpdatePanelActions();
+}
+
+void TfrUserEntry::SetUseItemLines(bool value)
+{
+    FUseItemLines = value;
+    lbPanels->setStyleSheet(value ? kItemLines : kNoItemLines);
+}
+
+void TfrUserEntry::SetOnAddPanel(QAction *action)
+{
+    Admin::BindButton(btnAddPanel, action);
+    btnAddPanel->setText(u"+"_s);
+}
+
+void TfrUserEntry::SetOnEditPanel(QAction *action)
+{
+    FEditPanelAction = action;
+    Admin::BindButton(btnEditPanel, action);
+}
+
+void TfrUserEntry::UpdatePanelActions()
+{
+    if (FEditPanelAction)
+        FEditPanelAction->setEnabled(lbPanels->count() > 0);
+}
+
+void TfrUserEntry::lbPanelsDblClick()
+{
+    if (FEditPanelAction)
+        FEditPanelAction->trigger();
+}
+
+void TfrUserEntry::btnMoveUpClick()
+{
+    MoveSelectedItem(lbPanels, -1);
+}
+
+void TfrUserEntry::btnMoveDownClick()
+{
+    MoveSelectedItem(lbPanels, +1);
+}

@@ -1,0 +1,414 @@
+// The store list and the store entry against the test server: the editing cycle, the
+// concurrent change, the validation message, adding, deleting and the neighbour selected.
+
+#include "admin_test_support.h"
+
+#include "admin/store_center.h"
+#include "admin/store_entry.h"
+#include "platform/json.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+
+using namespace AdminTest;
+using namespace Qt::StringLiterals;
+
+class tst_StoreCenter : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void emptyList_showsNoDataFound();
+    void newStore_reportsBlankFieldsTogether_data();
+    void newStore_reportsBlankFieldsTogether();
+    void newStore_savedWithServerIdSelected();
+    void addReplyWithoutNumericId_keepsEditOpen_data();
+    void addReplyWithoutNumericId_keepsEditOpen();
+    void existingStore_savesWithoutUploadPassword();
+    void resaveWithoutChanges_sendsRecordAgain();
+    void concurrentChange_warnsAndSendsNothing();
+    void existingStore_locksCodeAndOffersChangePassword();
+    void cancel_makesNoServerCall();
+    void delete_selectsNeighbour_data();
+    void delete_selectsNeighbour();
+    void declinedDelete_sendsNothing();
+    void delete_sendsCodeAsOneQueryValue();
+    void entryBar_coversTitleOnlyWhileEditing();
+    void layoutMain_keepsRowsNarrowOnWideScreens();
+    void hideAndShow_keepsEditAndFetchesAgain();
+
+private:
+    void open(int row);
+    QListWidget *list() const { return m_center->TabControl()->findChild<QListWidget *>(u"lvStores"_s); }
+    bool onEntryTab() const { return m_center->TabControl()->currentWidget() == m_center->tabStoreEntry; }
+
+    std::unique_ptr<AdminApiFixture> m_api;
+    std::unique_ptr<Host> m_host;
+    std::unique_ptr<RecordingDialogs> m_dialogs;
+    QPointer<TformStoreCenter> m_center;
+};
+
+void tst_StoreCenter::init()
+{
+    m_api = std::make_unique<AdminApiFixture>();
+    SignIn(*m_api);
+    m_dialogs = std::make_unique<RecordingDialogs>();
+    m_host = std::make_unique<Host>();
+}
+
+void tst_StoreCenter::cleanup()
+{
+    delete m_center.data();
+    m_host.reset();
+    m_dialogs.reset();
+    TestModule::DropModule();
+    m_api.reset();
+}
+
+// Shows the screen as the main window does, with the stores already on the server.
+#define SHOW_CENTER()                                                                              \
+    do {                                                                                           \
+        m_center = new TformStoreCenter(m_host->layoutDetail);                                     \
+        m_center->AttachToHost(&m_host->formMain, m_host->layoutDetail, m_host->toolBarMain);      \
+    } while (false)
+
+void tst_StoreCenter::open(int row)
+{
+    QListWidgetItem *item = list()->item(row);
+    QVERIFY(item);
+    Q_EMIT list()->itemClicked(item);
+    QVERIFY(onEntryTab());
+}
+
+void tst_StoreCenter::emptyList_showsNoDataFound()
+{
+    SHOW_CENTER();
+    auto *label = m_center->TabControl()->findChild<QLabel *>(u"labNoRecords"_s);
+    QVERIFY(label->isVisible());
+    QCOMPARE(label->text(), u"No data found"_s);
+    QCOMPARE(label->geometry(), list()->rect());
+    QVERIFY(!m_center->actEditStore->isEnabled());
+
+    m_api->addStoreRecord(u"001"_s, u"Main Street"_s);
+    m_center->LoadList(0);
+    QVERIFY(label->isHidden());
+    QVERIFY(m_center->actEditStore->isEnabled());
+    QCOMPARE(list()->item(0)->text(), u"Main Street"_s);
+}
+
+void tst_StoreCenter::newStore_reportsBlankFieldsTogether_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("all three") << QString() << QString() << QString()
+                               << u"\"Code\" cannot be blank\r\"Name\" cannot be blank\r"
+                                  "\"Upload Password\" cannot be blank"_s;
+    QTest::newRow("name only") << u"A1"_s << QString() << u"pw"_s << u"\"Name\" cannot be blank"_s;
+    // A code of punctuation alone is cleaned to nothing.
+    QTest::newRow("code cleaned away") << u"--"_s << u"Pier"_s << u"pw"_s << u"\"Code\" cannot be blank"_s;
+}
+
+void tst_StoreCenter::newStore_reportsBlankFieldsTogether()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, name);
+    QFETCH(QString, password);
+    QFETCH(QString, message);
+
+    SHOW_CENTER();
+    m_center->actAddStore->trigger();
+    TfrStoreEntry *entry = m_center->StoreEntry();
+    Type(entry->edCode, code);
+    Q_EMIT entry->edCode->editingFinished();
+    Type(entry->edName, name);
+    Type(entry->edPassword, password);
+    m_center->actSaveRecord->trigger();
+
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(m_dialogs->shown.first().kind, DialogKind::Message);
+    QCOMPARE(m_dialogs->shown.first().text, message);
+    QVERIFY(m_api->requestsTo("POST", "/api/store/add").isEmpty());
+    QVERIFY(onEntryTab());
+}
+
+void tst_StoreCenter::newStore_savedWithServerIdSelected()
+{
+    m_api->addStoreRecord(u"001"_s, u"Airport"_s);
+    m_api->addStoreRecord(u"002"_s, u"Zoo Road"_s);
+    SHOW_CENTER();
+    m_center->actAddStore->trigger();
+    TfrStoreEntry *entry = m_center->StoreEntry();
+    QVERIFY(entry->edPassword->isVisible());
+    QVERIFY(entry->btnChangePassword->isHidden());
+    QVERIFY(entry->btnDelete->isHidden());
+    QCOMPARE(entry->edPassword->echoMode(), QLineEdit::Password);
+    Type(entry->edCode, u"b-7"_s);
+    Q_EMIT entry->edCode->editingFinished();
+    Type(entry->edName, u"harbour front"_s);
+    Q_EMIT entry->edName->editingFinished();
+    Type(entry->edPassword, u"up-secret"_s);
+    m_center->actSaveRecord->trigger();
+
+    QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(ListTexts(m_dialogs->shown).join(u'|')));
+    const auto adds = m_api->requestsTo("POST", "/api/store/add");
+    QCOMPARE(adds.size(), 1);
+    const JsonValue body = parseJson(adds.first().body);
+    QStringList keys;
+    for (const JsonMember &member : body.members())
+        keys.append(member.name);
+    QCOMPARE(keys, (QStringList{u"id"_s, u"Code"_s, u"Name"_s, u"Street 1"_s, u"Street 2"_s, u"City"_s, u"State"_s,
+                                u"Postal Code"_s, u"Phone"_s, u"Contact Name"_s, u"Upload Password"_s,
+                                u"Short Name"_s}));
+    QVERIFY(body.member(u"id").isNumber());
+    QCOMPARE(body.member(u"id").text(), u"0"_s);
+    QCOMPARE(body.member(u"Code").text(), u"B7"_s);
+    QCOMPARE(body.member(u"Name").text(), u"Harbour Front"_s);
+
+    QVERIFY(!onEntryTab());
+    QCOMPARE(list()->count(), 3);
+    QCOMPARE(list()->currentItem()->text(), u"Harbour Front"_s);
+    QCOMPARE(m_center->Table().value(u"id"_s).toInt(), 3);
+    QVERIFY(entry->tbButtons->isHidden());
+}
+
+void tst_StoreCenter::addReplyWithoutNumericId_keepsEditOpen_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::newRow("id as text") << QByteArray(R"({"insertId":"5"})");
+    QTest::newRow("no id") << QByteArray(R"({"ok":true})");
+    QTest::newRow("array") << QByteArray(R"([5])");
+    QTest::newRow("not json") << QByteArray("inserted");
+    QTest::newRow("fraction") << QByteArray(R"({"insertId":5.5})");
+}
+
+void tst_StoreCenter::addReplyWithoutNumericId_keepsEditOpen()
+{
+    QFETCH(QByteArray, reply);
+    SHOW_CENTER();
+    m_api->setNextAddReply(TestApiServer::Response::json(reply));
+    m_center->actAddStore->trigger();
+    TfrStoreEntry *entry = m_center->StoreEntry();
+    Type(entry->edCode, u"A1"_s);
+    Type(entry->edName, u"Pier"_s);
+    Type(entry->edPassword, u"pw"_s);
+    m_center->actSaveRecord->trigger();
+
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(m_dialogs->shown.first().kind, DialogKind::Warning);
+    QVERIFY(m_dialogs->shown.first().text.startsWith(u"The record could not be saved.\r"_s));
+    QVERIFY(onEntryTab());
+    QVERIFY(!entry->tbButtons->isHidden());
+    QCOMPARE(entry->WorkingTable().recNo(), 0);
+}
+
+void tst_StoreCenter::existingStore_savesWithoutUploadPassword()
+{
+    const int id = m_api->addStoreRecord(u"001"_s, u"Airport"_s, {{u"City"_s, u"Springfield"_s}});
+    SHOW_CENTER();
+    open(0);
+    TfrStoreEntry *entry = m_center->StoreEntry();
+    QCOMPARE(entry->edCity->text(), u"Springfield"_s);
+    Type(entry->edContact, u"Dana"_s);
+    m_center->actSaveRecord->trigger();
+
+    QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(ListTexts(m_dialogs->shown).join(u'|')));
+    QCOMPARE(m_api->store(id)->value(u"Contact Name").toString(), u"Dana"_s);
+    QCOMPARE(m_api->store(id)->value(u"Upload Password").toString(), QString());
+    QVERIFY(!onEntryTab());
+    QCOMPARE(list()->currentItem()->text(), u"Airport"_s);
+}
+
+void tst_StoreCenter::resaveWithoutChanges_sendsRecordAgain()
+{
+    const int id = m_api->addStoreRecord(u"001"_s, u"Airport"_s, {{u"Upload Password"_s, u"kept"_s}});
+    SHOW_CENTER();
+    open(0);
+    m_center->actSaveRecord->trigger();
+
+    const auto saves = m_api->requestsTo("POST", "/api/store/save");
+    QCOMPARE(saves.size(), 1);
+    const JsonValue body = parseJson(saves.first().body);
+    QCOMPARE(body.member(u"id").text(), QString::number(id));
+    QCOMPARE(body.member(u"Upload Password").text(), u"kept"_s);
+    // Fetched once to open and once more to compare before sending.
+    QCOMPARE(m_api->requestsTo("GET", QByteArray("/api/store/" + QByteArray::number(id))).size(), 2);
+}
+
+void tst_StoreCenter::concurrentChange_warnsAndSendsNothing()
+{
+    const int id = m_api->addStoreRecord(u"001"_s, u"Airport"_s);
+    SHOW_CENTER();
+    open(0);
+    Type(m_center->StoreEntry()->edName, u"Mine"_s);
+    m_api->changeStore(id, u"Name"_s, u"Theirs"_s); // the other administrator saves first
+    m_center->actSaveRecord->trigger();
+
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(m_dialogs->shown.first().kind, DialogKind::Warning);
+    QCOMPARE(m_dialogs->shown.first().text, u"This record was changed by another user while you were editing it.  "
+                                             "Your changes will not be saved."_s);
+    QVERIFY(m_api->requestsTo("POST", "/api/store/save").isEmpty());
+    QVERIFY(!onEntryTab());
+    QCOMPARE(list()->currentItem()->text(), u"Theirs"_s);
+}
+
+void tst_StoreCenter::existingStore_locksCodeAndOffersChangePassword()
+{
+    m_api->addStoreRecord(u"001"_s, u"Airport"_s, {{u"Upload Password"_s, u"s3cret"_s}});
+    SHOW_CENTER();
+    open(0);
+    TfrStoreEntry *entry = m_center->StoreEntry();
+    QVERIFY(!entry->edCode->isEnabled());
+    QVERIFY(entry->edPassword->isHidden());
+    QVERIFY(entry->btnChangePassword->isVisible());
+    QVERIFY(entry->btnDelete->isVisible());
+    QCOMPARE(entry->btnDelete->text(), u"Delete Store"_s);
+    QCOMPARE(entry->edPassword->text(), u"s3cret"_s);
+    entry->btnChangePassword->click();
+    QVERIFY(entry->edPassword->isVisible());
+    QVERIFY(entry->btnChangePassword->isHidden());
+    QCOMPARE(entry->edPassword->echoMode(), QLineEdit::Password);
+}
+
+void tst_StoreCenter::cancel_makesNoServerCall()
+{
+    m_api->addStoreRecord(u"001"_s, u"Airport"_s);
+    SHOW_CENTER();
+    open(0);
+    Type(m_center->StoreEntry()->edName, u"Changed"_s);
+    const qsizetype before = m_api->server().requestCount();
+    m_center->actCancelRecord->trigger();
+    QCOMPARE(m_api->server().requestCount(), before);
+    QVERIFY(!onEntryTab());
+    QCOMPARE(list()->item(0)->text(), u"Airport"_s);
+    QVERIFY(m_center->StoreEntry()->tbButtons->isHidden());
+    QVERIFY(m_center->actAddStore->isEnabled());
+    QVERIFY(!m_center->actSaveRecord->isEnabled());
+}
+
+void tst_StoreCenter::delete_selectsNeighbour_data()
+{
+    QTest::addColumn<int>("stores");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("selected"); // empty: none
+
+    QTest::newRow("middle") << 3 << 1 << u"Store 3"_s;
+    QTest::newRow("first") << 3 << 0 << u"Store 2"_s;
+    QTest::newRow("last") << 3 << 2 << u"Store 2"_s;
+    QTest::newRow("only") << 1 << 0 << QString();
+}
+
+void tst_StoreCenter::delete_selectsNeighbour()
+{
+    QFETCH(int, stores);
+    QFETCH(int, row);
+    QFETCH(QString, selected);
+
+    for (int i = 1; i <= stores; ++i)
+        m_api->addStoreRecord(u"S%1"_s.arg(i), u"Store %1"_s.arg(i));
+    SHOW_CENTER();
+    open(row);
+    m_center->actDeleteRecord->trigger();
+
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(m_dialogs->shown.first().kind, DialogKind::Confirmation);
+    QCOMPARE(m_dialogs->shown.first().text, u"Are you sure \"Store %1\" should be deleted?"_s.arg(row + 1));
+    QCOMPARE(m_api->stores().size(), stores - 1);
+    QVERIFY(!onEntryTab());
+    QCOMPARE(list()->count(), stores - 1);
+    QCOMPARE(list()->currentItem() ? list()->currentItem()->text() : QString(), selected);
+    QCOMPARE(m_center->TabControl()->findChild<QLabel *>(u"labNoRecords"_s)->isVisible(), stores == 1);
+}
+
+void tst_StoreCenter::declinedDelete_sendsNothing()
+{
+    m_api->addStoreRecord(u"001"_s, u"Airport"_s);
+    SHOW_CENTER();
+    open(0);
+    m_dialogs->setNextAnswer(false);
+    m_center->actDeleteRecord->trigger();
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QVERIFY(m_api->requestsTo("DELETE", "/api/store/1").isEmpty());
+    QVERIFY(onEntryTab());
+
+    // A new store has nothing to delete and nobody is asked.
+    m_center->actCancelRecord->trigger();
+    m_center->actAddStore->trigger();
+    QVERIFY(!m_center->StoreEntry()->DeleteRecord());
+    QCOMPARE(m_dialogs->shown.size(), 1);
+}
+
+void tst_StoreCenter::delete_sendsCodeAsOneQueryValue()
+{
+    // Codes typed in the client are letters and digits, but the server may hold others.
+    const int id = m_api->addStoreRecord(u"A&B=C #1"_s, u"Odd Code"_s);
+    SHOW_CENTER();
+    open(0);
+    m_center->actDeleteRecord->trigger();
+    const auto deletes = m_api->requestsTo("DELETE", QByteArray("/api/store/" + QByteArray::number(id)));
+    QCOMPARE(deletes.size(), 1);
+    QCOMPARE(deletes.first().queryItems(), (QList<std::pair<QString, QString>>{{u"StoreCode"_s, u"A&B=C #1"_s}}));
+    QVERIFY(!m_api->store(id));
+}
+
+void tst_StoreCenter::entryBar_coversTitleOnlyWhileEditing()
+{
+    SHOW_CENTER();
+    QWidget *bar = m_center->StoreEntry()->tbButtons;
+    QCOMPARE(bar->parentWidget(), m_host->toolBarMain);
+    QVERIFY(bar->isHidden());
+    m_center->actAddStore->trigger();
+    QVERIFY(bar->isVisible());
+    QCOMPARE(bar->geometry(), m_host->toolBarMain->rect());
+    QCOMPARE(m_center->StoreEntry()->btnSave->text(), u"Save"_s);
+    QCOMPARE(m_center->StoreEntry()->btnCancel->text(), u"Cancel"_s);
+    QCOMPARE(m_host->toolBarMain->childAt(m_host->labTitle->geometry().center())->window(), &m_host->formMain);
+    QVERIFY(bar->isAncestorOf(m_host->toolBarMain->childAt(m_host->labTitle->geometry().center()))
+            || m_host->toolBarMain->childAt(m_host->labTitle->geometry().center()) == bar);
+    m_center->StoreEntry()->btnCancel->click();
+    QVERIFY(bar->isHidden());
+}
+
+void tst_StoreCenter::layoutMain_keepsRowsNarrowOnWideScreens()
+{
+    SHOW_CENTER();
+    m_center->actAddStore->trigger();
+    TfrStoreEntry *entry = m_center->StoreEntry();
+    m_host->formMain.resize(900, 600);
+    QTRY_COMPARE(entry->LayoutMain->width(), 350);
+    QCOMPARE(entry->LayoutMain->x(), 0);
+    m_host->formMain.resize(300, 600);
+    QTRY_COMPARE(entry->LayoutMain->width(), entry->VertScrollBox->viewport()->width());
+}
+
+void tst_StoreCenter::hideAndShow_keepsEditAndFetchesAgain()
+{
+    m_api->addStoreRecord(u"001"_s, u"Airport"_s);
+    SHOW_CENTER();
+    open(0);
+    Type(m_center->StoreEntry()->edName, u"Half typed"_s);
+    m_center->HideScreen();
+    QVERIFY(m_center->TabControl()->isHidden());
+    QVERIFY(m_center->StoreEntry()->tbButtons->isHidden());
+
+    m_api->addStoreRecord(u"002"_s, u"Beach"_s);
+    m_center->TabControl()->setVisible(true);
+    m_center->AttachToHost(&m_host->formMain, m_host->layoutDetail, m_host->toolBarMain);
+    QCOMPARE(list()->count(), 2);
+    QVERIFY(onEntryTab());
+    QVERIFY(m_center->StoreEntry()->tbButtons->isVisible());
+    QCOMPARE(m_center->StoreEntry()->edName->text(), u"Half typed"_s);
+}
+
+QTEST_MAIN(tst_StoreCenter)
+#include "tst_store_center.moc"
