@@ -1,40 +1,12 @@
 #include "app/screen_placeholders.h"
 
 #include "app/controls.h"
-#include "service/data_services.h"
 
 #include <QPointer>
-#include <QScrollArea>
-#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-class DashboardScreen : public QObject
-{
-public:
-    explicit DashboardScreen(QObject *owner)
-        : QObject(owner)
-        , ScrollBox(new QScrollArea)
-        , TimerRefresh(new QTimer(this))
-    {
-        setObjectName(u"formDashboard"_s);
-        ScrollBox->setObjectName(u"ScrollBox"_s);
-        ScrollBox->setFrameShape(QFrame::NoFrame);
-        TimerRefresh->setObjectName(u"TimerRefresh"_s);
-        TimerRefresh->setSingleShot(true);
-        TimerRefresh->setInterval(1);
-        // The page and its refresh come with the dashboard screen itself.
-        connect(TimerRefresh, &QTimer::timeout, this, [this] { TimerRefresh->stop(); });
-    }
-
-    ~DashboardScreen() override { delete ScrollBox.data(); }
-
-    QPointer<QScrollArea> ScrollBox;
-    QTimer *TimerRefresh;
-    QString FLastUserName;
-};
 
 // A list screen that lives for the run once created and is only hidden between visits.
 class ListScreen : public QObject
@@ -55,7 +27,6 @@ public:
     QPointer<QWidget> tabControl;
 };
 
-QPointer<DashboardScreen> gDashboard;
 QPointer<ListScreen> gStoreCenter;
 QPointer<ListScreen> gUserCenter;
 
@@ -70,36 +41,6 @@ void ShowListScreen(QPointer<ListScreen> &screen, QWidget *layoutDetail, const Q
 }
 
 } // namespace
-
-void ShowDashboard(QWidget *aLayout)
-{
-    const bool isNew = !gDashboard;
-    if (isNew) {
-        gDashboard = new DashboardScreen(aLayout);
-        MoveIntoLayout(gDashboard->ScrollBox, aLayout);
-    }
-    gDashboard->ScrollBox->setVisible(true);
-    const QString userName = TdcDataServices::DataService().UserName();
-    if (isNew || gDashboard->FLastUserName != userName)
-        RefreshDashboard();
-    gDashboard->FLastUserName = userName;
-}
-
-void ReleaseDashboard()
-{
-    delete gDashboard.data();
-}
-
-bool DashboardShowing()
-{
-    return gDashboard && gDashboard->ScrollBox && !gDashboard->ScrollBox->isHidden();
-}
-
-void RefreshDashboard()
-{
-    if (gDashboard)
-        gDashboard->TimerRefresh->start();
-}
 
 void ShowStoreCenter(QWidget *, QWidget *layoutDetail, QWidget *)
 {

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+// How long a store has not sent its data, from its "Late Minutes" text, as the line of
+// the reporting-delay notice ends: nothing when the store is not late (empty, not a whole
+// number, or 15 minutes and less); otherwise "16 minutes." up to 59 minutes, whole hours
+// below a day ("1 hour.", "23 hours."), then whole days ("1 day.", "7 days."). Divisions
+// drop the remainder; numbers carry no separators.
+std::optional<QString> LateTimeText(const QString &sLateMinutes);
+
+// One line of the notice: the short name as it stands (also when empty), then
+// " has not sent information for " and the duration.
+QString LateStoreLine(const QString &sShortName, const QString &sDuration);
