@@ -1,0 +1,290 @@
+// The dashboard screen itself: the lateness rule, the page layout and its re-scale, the
+// scale steps, the date button and picker, and the demo refresh from local files.
+
+#include "dashboard_test_rig.h"
+
+#include "dashboard/demo_data.h"
+#include "dashboard/late_stores.h"
+#include "panels/report_message.h"
+
+#include <QCalendarWidget>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+using namespace DashboardTest;
+
+namespace {
+
+// Every panel stands 1 below the one before it and the page holds each one whole.
+void VerifyPageLayout(const TformDashboard &dashboard)
+{
+    float top = 0;
+    float width = 0;
+    float height = 0;
+    const QRect page = dashboard.Page()->geometry();
+    for (const auto &panel : dashboard.ReportPanels()) {
+        QCOMPARE(panel->Top(), top);
+        top += panel->Height() + 1;
+        width = std::max(width, panel->Width());
+        height += panel->Height();
+        const QRect painted = panel->MainLayout()->geometry();
+        QVERIFY2(QRect(QPoint(0, 0), page.size()).contains(painted),
+                 qPrintable(u"panel %1 outside page %2x%3"_s.arg(panel->Title()).arg(page.width()).arg(page.height())));
+    }
+    QCOMPARE(dashboard.PageWidth(), width);
+    QCOMPARE(dashboard.PageHeight(), height);
+    QCOMPARE(page.topLeft(), QPoint(0, 0));
+    QVERIFY(page.height() >= int(top) + 21 - 1);
+}
+
+} // namespace
+
+class tst_DashboardScreen : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void lateTimeText_data();
+    void lateTimeText();
+    void pageLayout_beforeAndAfterScaleChange_data();
+    void pageLayout_beforeAndAfterScaleChange();
+    void scaleSteps_data();
+    void scaleSteps();
+    void scalePopupClosing_storesTheScale();
+    void dateButton_readsRegionalDate_data();
+    void dateButton_readsRegionalDate();
+    void datePickerClosing_refreshesOnTheChosenDay();
+    void demoRefresh_readsEightPanelsWithoutNotice();
+    void demoRefresh_damagedFile_endsThereNamingIt();
+};
+
+void tst_DashboardScreen::lateTimeText_data()
+{
+    QTest::addColumn<QString>("lateMinutes");
+    QTest::addColumn<QString>("duration"); // empty: not late
+
+    const QList<std::pair<const char *, const char *>> cases{
+        {"", ""},           {"-5", ""},          {"0", ""},           {"15", ""},
+        {"16", "16 minutes."}, {"59", "59 minutes."}, {"60", "1 hour."}, {"119", "1 hour."},
+        {"120", "2 hours."}, {"150", "2 hours."},  {"1439", "23 hours."}, {"1440", "1 day."},
+        {"2879", "1 day."}, {"2880", "2 days."},  {"10080", "7 days."}, {"3000000000", "2083333 days."},
+        {"12.5", ""},       {"soon", ""},
+    };
+    for (const auto &[minutes, duration] : cases)
+        QTest::newRow(*minutes ? minutes : "empty") << QString::fromUtf8(minutes) << QString::fromUtf8(duration);
+}
+
+void tst_DashboardScreen::lateTimeText()
+{
+    QFETCH(QString, lateMinutes);
+    QFETCH(QString, duration);
+    const std::optional<QString> text = LateTimeText(lateMinutes);
+    QCOMPARE(text.value_or(QString()), duration);
+    QCOMPARE(text.has_value(), !duration.isEmpty());
+}
+
+void tst_DashboardScreen::pageLayout_beforeAndAfterScaleChange_data()
+{
+    QTest::addColumn<QStringList>("panels");
+    QTest::addColumn<int>("storeCount");
+
+    QTest::newRow("grids and a chart, 40 stores")
+        << QStringList{u"Hourly Sales  (S001,S002,S003,S004,S005,S006,S007,S008,S009,S010,S011,S012,S013,S014,"
+                       u"S015,S016,S017,S018,S019,S020,S021,S022,S023,S024,S025,S026,S027,S028,S029,S030,S031,"
+                       u"S032,S033,S034,S035,S036,S037,S038,S039,S040)"_s,
+                       u"Sales Chart - Week to Date  (S001,S002,S003)"_s, u"Sales Detail - Month to Date  (S001,S002)"_s}
+        << 40;
+    // Past 21 panels the gaps of 1 add up to more than the page's foot.
+    QStringList many;
+    for (int i = 0; i < 30; ++i)
+        many << u"Sales Detail - Yesterday  (S001)"_s;
+    QTest::newRow("30 small panels") << many << 3;
+}
+
+void tst_DashboardScreen::pageLayout_beforeAndAfterScaleChange()
+{
+    QFETCH(QStringList, panels);
+    QFETCH(int, storeCount);
+
+    Rig rig;
+    rig.dash->setStores(DashboardApiFixture::company(storeCount));
+    rig.dash->setPanels(kUser.id, DashboardApiFixture::panelsText(panels));
+    QVERIFY(rig.SignIn());
+    TformDashboard *dashboard = rig.Show();
+    TDC_WAIT_IDLE(dashboard);
+    QCOMPARE(dashboard->ReportPanels().size(), size_t(panels.size()));
+    VerifyPageLayout(*dashboard);
+    const float heightAtOne = dashboard->PageHeight();
+
+    Action(*dashboard, u"actLarger"_s)->trigger();
+    QCOMPARE(dashboard->ScaleFactor(), 1.25f);
+    for (const auto &panel : dashboard->ReportPanels())
+        QCOMPARE(panel->ScaleFactor(), 1.25f);
+    VerifyPageLayout(*dashboard);
+    QVERIFY(dashboard->PageHeight() > heightAtOne);
+}
+
+void tst_DashboardScreen::scaleSteps_data()
+{
+    QTest::addColumn<float>("stored");
+    QTest::addColumn<QString>("steps"); // "-" smaller, "+" larger
+    QTest::addColumn<float>("expected");
+
+    QTest::newRow("1, smaller") << 1.0f << u"-"_s << 0.75f;
+    QTest::newRow("1, smaller twice") << 1.0f << u"--"_s << 0.75f;
+    QTest::newRow("1.75, larger") << 1.75f << u"+"_s << 2.0f;
+    QTest::newRow("1.75, larger twice") << 1.75f << u"++"_s << 2.0f;
+    QTest::newRow("0.5 kept, smaller") << 0.5f << u"-"_s << 0.5f;
+    QTest::newRow("0.5 kept, larger") << 0.5f << u"+"_s << 0.75f;
+    QTest::newRow("1, up to the top and back") << 1.0f << u"+++++-"_s << 1.75f;
+}
+
+void tst_DashboardScreen::scaleSteps()
+{
+    QFETCH(float, stored);
+    QFETCH(QString, steps);
+    QFETCH(float, expected);
+
+    Rig rig;
+    TdcDataServices::DataService().SetScaleFactor(stored);
+    TformDashboard *dashboard = rig.Show();
+    QCOMPARE(dashboard->ScaleFactor(), stored);
+    for (const QChar step : steps)
+        Action(*dashboard, step == u'-' ? u"actSmaller"_s : u"actLarger"_s)->trigger();
+    QCOMPARE(dashboard->ScaleFactor(), expected);
+    // Stored only when the pop-up closes.
+    QCOMPARE(TdcDataServices::DataService().ScaleFactor(), stored);
+}
+
+void tst_DashboardScreen::scalePopupClosing_storesTheScale()
+{
+    Rig rig;
+    TformDashboard *dashboard = rig.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(rig.host.get()));
+    Action(*dashboard, u"actScaleText"_s)->trigger();
+    auto *popup = dashboard->ToolBar()->findChild<QWidget *>(u"PopupScale"_s);
+    QVERIFY(popup && popup->isVisible());
+    QTest::mouseClick(popup->findChild<QToolButton *>(u"btnLarger"_s), Qt::LeftButton);
+    QTest::mouseClick(popup->findChild<QToolButton *>(u"btnLarger"_s), Qt::LeftButton);
+    QCOMPARE(TdcDataServices::DataService().ScaleFactor(), 1.0f);
+    popup->close();
+    QCOMPARE(dashboard->ScaleFactor(), 1.5f);
+    QCOMPARE(TdcDataServices::DataService().ScaleFactor(), 1.5f);
+    QCOMPARE(TestModule::RestartedModule().ScaleFactor(), 1.5f);
+}
+
+void tst_DashboardScreen::dateButton_readsRegionalDate_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("en_US, a Saturday") << QLocale(QLocale::English, QLocale::UnitedStates) << QDate(2016, 3, 5)
+                                       << u"Mar 5, 2016 - Saturday"_s;
+    QTest::newRow("en_US, a Friday in June") << QLocale(QLocale::English, QLocale::UnitedStates)
+                                             << QDate(2026, 6, 12) << u"Jun 12, 2026 - Friday"_s;
+    QTest::newRow("fr_FR") << QLocale(QLocale::French, QLocale::France) << QDate(2016, 3, 5)
+                           << u"mars 5, 2016 - samedi"_s;
+}
+
+void tst_DashboardScreen::dateButton_readsRegionalDate()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QDate, date);
+    QFETCH(QString, text);
+
+    const QLocale previous;
+    QLocale::setDefault(locale);
+    Rig rig;
+    TformDashboard *dashboard = rig.Show(date);
+    const QString shown = dashboard->ToolBar()->findChild<QToolButton *>(u"btnChangeDate"_s)->text();
+    QLocale::setDefault(previous);
+    QCOMPARE(shown, text);
+}
+
+void tst_DashboardScreen::datePickerClosing_refreshesOnTheChosenDay()
+{
+    Rig rig;
+    rig.dash->setPanels(kUser.id, DashboardApiFixture::panelsText({u"Hourly Sales  (S001)"_s}));
+    QVERIFY(rig.SignIn());
+    TformDashboard *dashboard = rig.Show(QDate(2016, 3, 5));
+    TDC_WAIT_IDLE(dashboard);
+    QWidget *bar = dashboard->ToolBar();
+    auto *button = bar->findChild<QToolButton *>(u"btnChangeDate"_s);
+    auto *edit = bar->findChild<QDateEdit *>(u"edReportDate"_s);
+    auto *picker = bar->findChild<QWidget *>(u"DatePicker"_s);
+
+    // Closed without a choice: the same day again.
+    Action(*dashboard, u"actChangeDate"_s)->trigger();
+    QVERIFY(picker->isVisible() && edit->isVisible() && button->isHidden());
+    QTest::keyClick(picker, Qt::Key_Escape);
+    QVERIFY(!picker->isVisible() && edit->isHidden() && !button->isHidden());
+    TDC_WAIT_IDLE(dashboard);
+
+    // A day chosen.
+    Action(*dashboard, u"actChangeDate"_s)->trigger();
+    auto *calendar = picker->findChild<QCalendarWidget *>();
+    calendar->setSelectedDate(QDate(2016, 2, 29));
+    Q_EMIT calendar->activated(QDate(2016, 2, 29));
+    QVERIFY(!picker->isVisible());
+    TDC_WAIT_IDLE(dashboard);
+    QCOMPARE(button->text(), u"Feb 29, 2016 - Monday"_s);
+
+    QStringList days;
+    for (const TestApiServer::Request &request : rig.api->server().requestsTo("/api/reports"))
+        days << QString::fromUtf8(request.query).section(u"businessday="_s, 1);
+    QCOMPARE(days, (QStringList{u"2016-03-05"_s, u"2016-03-05"_s, u"2016-02-29"_s}));
+}
+
+void tst_DashboardScreen::demoRefresh_readsEightPanelsWithoutNotice()
+{
+    Rig rig;
+    TdcDataServices &module = TdcDataServices::DataService();
+    module.SetServerURL(u"http://127.0.0.1:9"_s); // nothing may be asked of a server
+    module.SetDemoMode(true);
+    rig.api->server().clearRequests();
+    TformDashboard *dashboard = rig.Show();
+    TDC_WAIT_IDLE(dashboard);
+
+    QCOMPARE(dashboard->ReportList().size(), 8);
+    QVERIFY(QFile::exists(QDir(module.DemoDataPath()).filePath(u"StoreList.tb"_s)));
+    // The demo store list has late stores; demo mode shows no notice.
+    bool anyLate = false;
+    MemTable stores;
+    stores.loadImageFile(QDir(module.DemoDataPath()).filePath(u"StoreList.tb"_s));
+    for (stores.first(); !stores.eof(); stores.next())
+        anyLate = anyLate || LateTimeText(stores.text(u"Late Minutes"_s)).has_value();
+    QVERIFY(anyLate);
+    QCOMPARE(dashboard->ReportPanels().size(), size_t(8));
+    for (const auto &panel : dashboard->ReportPanels())
+        QVERIFY(!dynamic_cast<TcvReportMessage *>(panel.get()));
+    VerifyPageLayout(*dashboard);
+    QVERIFY(rig.dialogs.shown.isEmpty());
+    QCOMPARE(rig.api->server().requestCount(), 0);
+}
+
+void tst_DashboardScreen::demoRefresh_damagedFile_endsThereNamingIt()
+{
+    Rig rig;
+    TdcDataServices &module = TdcDataServices::DataService();
+    module.SetDemoMode(true);
+    EnsureDemoData(module.DemoDataPath());
+    QFile damaged(QDir(module.DemoDataPath()).filePath(u"ReportPanel3Data.rd"_s));
+    QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    damaged.write("not a table image");
+    damaged.close();
+
+    TformDashboard *dashboard = rig.Show();
+    TDC_WAIT_IDLE(dashboard);
+    QCOMPARE(dashboard->ReportPanels().size(), size_t(3));
+    QTRY_COMPARE(rig.dialogs.shown.size(), 1);
+    QVERIFY2(rig.dialogs.shown[0].text.contains(u"ReportPanel3Data.rd"_s), qPrintable(rig.dialogs.shown[0].text));
+    QVERIFY(dashboard->ToolBar()->isEnabled());
+    QVERIFY(dashboard->LoadingOverlay()->isHidden());
+}
+
+QTEST_MAIN(tst_DashboardScreen)
+#include "tst_dashboard_screen.moc"
