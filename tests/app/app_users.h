@@ -22,6 +22,9 @@ inline std::unique_ptr<ApiFixture> NewApi()
     auto api = std::make_unique<ApiFixture>();
     for (const ApiUser &user : {kAdmin, kClerk, kLegacy})
         api->addUser(user);
+    // The administration lists answer, empty, so their screens open without an error box.
+    api->server().route("GET", "/api/store", TestApiServer::Response::json("[]"));
+    api->server().route("GET", "/api/user", TestApiServer::Response::json("[]"));
     return api;
 }
 
