@@ -469,6 +469,15 @@ struct JsonParseHandler
     {
         if (members.size() < 2)
             return;
+        // Rows of a report have a dozen members: a pairwise look is cheaper than a hash.
+        if (members.size() <= 16) {
+            bool unique = true;
+            for (std::size_t i = 1; i < members.size() && unique; ++i)
+                for (std::size_t j = 0; j < i && unique; ++j)
+                    unique = members[i].name != members[j].name;
+            if (unique)
+                return;
+        }
         QHash<QString, std::size_t> firstIndex;
         firstIndex.reserve(static_cast<qsizetype>(members.size()));
         std::vector<JsonMember> kept;
