@@ -5,6 +5,7 @@
 #include "app/open_web_url.h"
 #include "app/version_info.h"
 #include "service/data_services.h"
+#include "service/display_text.h"
 #include "tdc_build_config.h"
 
 #include <QEvent>
@@ -33,6 +34,8 @@ Label *AddLabel(QVBoxLayout *column, const QString &name, const QString &text, i
     label->setFixedSize(kColumnWidth, height);
     label->setAlignment(Qt::AlignLeft | vertical);
     label->setWordWrap(true);
+    // Server names and versions come from the server: never markup.
+    label->setTextFormat(Qt::PlainText);
     column->addWidget(label);
     return label;
 }
@@ -116,8 +119,24 @@ void TformAbout::ShowVersions()
 {
     TdcDataServices &dataService = TdcDataServices::DataService();
     labVersion->setText(u"Version "_s + GetAppVersion());
-    labServerProductName->setText(dataService.ServerProductName());
-    labServerVersion->setText(dataService.ServerVersion());
+    if (dataService.ServerInfoKnown()) {
+        TakeServerInfo();
+        return;
+    }
+    // The first visit of a run asks the server without holding up the window.
+    labServerProductName->setText(u"Asking the server..."_s);
+    labServerVersion->clear();
+    connect(&dataService, &TdcDataServices::serverInfoChanged, this, &TformAbout::TakeServerInfo);
+    dataService.RequestServerInfo();
+}
+
+void TformAbout::TakeServerInfo()
+{
+    TdcDataServices &dataService = TdcDataServices::DataService();
+    // Four taps before the answer came have put the server address there; it stays.
+    if (FTapCount <= 3)
+        labServerProductName->setText(ShortenedText(dataService.ServerProductName()));
+    labServerVersion->setText(ShortenedText(dataService.ServerVersion()));
 }
 
 QString TformAbout::GetAppVersion()
@@ -149,7 +168,7 @@ void TformAbout::ImageLogoTap()
 {
     ++FTapCount;
     if (FTapCount > 3)
-        labServerProductName->setText(TdcDataServices::DataService().ServerURL());
+        labServerProductName->setText(ShortenedText(TdcDataServices::DataService().ServerURL()));
 }
 
 void TformAbout::labWebsiteClick()

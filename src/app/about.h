@@ -32,6 +32,7 @@ protected:
 
 private:
     void ScrollBox1Resize();
+    void TakeServerInfo();
     void ImageLogoTap();
     void labWebsiteClick();
 

@@ -4,10 +4,12 @@
 #include "app/error_boundary.h"
 #include "platform/dialogs.h"
 #include "service/data_services.h"
+#include "service/display_text.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -105,6 +107,20 @@ TformAccount::TformAccount(QObject *AOwner)
     // Enter in either field signs in, as the default button of the page would.
     for (QLineEdit *edit : {edLoginName, edPassword})
         connect(edit, &QLineEdit::returnPressed, btnLogin, &QPushButton::click);
+    // Shown while the sign-in waits for the server, in the gap under the Login button.
+    labSigningIn = new QLabel(u"Signing in..."_s, Layout1);
+    labSigningIn->setObjectName(u"labSigningIn"_s);
+    labSigningIn->setAlignment(Qt::AlignCenter);
+    labSigningIn->setGeometry(48, 170, 167, 20);
+    labSigningIn->hide();
+    pbSigningIn = new QProgressBar(Layout1);
+    pbSigningIn->setObjectName(u"pbSigningIn"_s);
+    pbSigningIn->setRange(0, 0);
+    pbSigningIn->setTextVisible(false);
+    pbSigningIn->setGeometry(48, 194, 167, 12);
+    pbSigningIn->hide();
+    connect(&TdcDataServices::DataService(), &TdcDataServices::signingInChanged, this,
+            &TformAccount::UpdateDemoButton);
     QWidget::setTabOrder(edLoginName, edPassword);
     QWidget::setTabOrder(edPassword, btnLogin);
     QWidget::setTabOrder(btnLogin, btnDemoMode);
@@ -115,6 +131,7 @@ TformAccount::TformAccount(QObject *AOwner)
     KeepCentredHorizontally(Layout2);
     labUser = new QLabel(Layout2);
     labUser->setObjectName(u"labUser"_s);
+    labUser->setTextFormat(Qt::PlainText); // any company administrator may edit user names
     labUser->setGeometry(1, 44, 237, 17);
     labUser->setAlignment(Qt::AlignCenter);
     btnLogout = NewButton(Layout2, u"btnLogout"_s, {68, 115, 105, 32}, actLogout);
@@ -130,7 +147,7 @@ void TformAccount::PlaceIn(QWidget *ALayout)
     MoveIntoLayout(layoutDetail, ALayout);
     TdcDataServices &dataService = TdcDataServices::DataService();
     if (!dataService.LoginName().isEmpty()) {
-        labUser->setText(u"User: "_s + dataService.UserName());
+        labUser->setText(u"User: "_s + ShortenedText(dataService.UserName()));
         TabControlAccount->setCurrentWidget(tabLogout);
         btnLogout->setFocus();
     } else {
@@ -147,22 +164,41 @@ void TformAccount::ShowContent()
 
 void TformAccount::UpdateDemoButton()
 {
-    const bool demo = TdcDataServices::DataService().DemoMode();
+    const TdcDataServices &dataService = TdcDataServices::DataService();
+    const bool demo = dataService.DemoMode();
+    const bool signingIn = dataService.SigningIn();
     btnDemoMode->setText(demo ? u"Exit Demo Mode"_s : u"Enter Demo Mode"_s);
-    edLoginName->setEnabled(!demo);
-    edPassword->setEnabled(!demo);
-    btnLogin->setEnabled(!demo);
+    btnDemoMode->setEnabled(!signingIn);
+    edLoginName->setEnabled(!demo && !signingIn);
+    edPassword->setEnabled(!demo && !signingIn);
+    btnLogin->setEnabled(!demo && !signingIn);
+    labSigningIn->setVisible(signingIn);
+    pbSigningIn->setVisible(signingIn);
 }
 
 void TformAccount::actLoginExecute()
 {
     TdcDataServices &dataService = TdcDataServices::DataService();
-    // A successful sign-in raises the login event inside LoginUser; the main window only
-    // schedules its switch from there, so this screen is still alive afterwards.
-    if (dataService.LoginUser(edLoginName->text(), edPassword->text()))
-        dataService.SaveLocalSettings();
-    else
-        Dialogs::ShowError(u"Login Error: "_s + dataService.LastErrorMessage());
+    if (dataService.SigningIn())
+        return;
+    // The outcome is bound to this screen: it is dropped if the screen goes first. A
+    // successful sign-in raises the login event before the outcome runs; the main window
+    // only schedules its switch from there, so this screen is still alive in it.
+    dataService.LoginUserInBackground(
+        edLoginName->text(), edPassword->text(), this, [this](bool accepted, std::exception_ptr error) {
+            RunReportingErrors([&] {
+                TdcDataServices &module = TdcDataServices::DataService();
+                // Transport errors are not handled here: they go to the top-level report.
+                if (error)
+                    std::rethrow_exception(error);
+                if (accepted) {
+                    module.SaveLocalSettings();
+                } else {
+                    Dialogs::ShowError(u"Login Error: "_s + ShortenedText(module.LastErrorMessage()));
+                    edPassword->setFocus();
+                }
+            });
+        });
 }
 
 void TformAccount::actLogoutExecute()
@@ -172,7 +208,7 @@ void TformAccount::actLogoutExecute()
         labUser->clear();
         TabControlAccount->setCurrentWidget(tabLogin);
     } else {
-        Dialogs::ShowError(u"Logout Error: "_s + dataService.LastErrorMessage());
+        Dialogs::ShowError(u"Logout Error: "_s + ShortenedText(dataService.LastErrorMessage()));
     }
 }
 

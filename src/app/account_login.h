@@ -6,6 +6,7 @@
 class QAction;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QStackedWidget;
 class QWidget;
@@ -22,6 +23,7 @@ public:
 
     void PlaceIn(QWidget *ALayout);
     void ShowContent();
+    // Also keeps the sign-in controls disabled while a sign-in waits for the server.
     void UpdateDemoButton();
 
     QWidget *Content() const { return layoutDetail; }
@@ -42,6 +44,8 @@ private:
     QLabel *labPassword;
     QPushButton *btnLogin;
     QPushButton *btnDemoMode;
+    QLabel *labSigningIn;
+    QProgressBar *pbSigningIn;
     QWidget *Layout2;
     QLabel *labUser;
     QPushButton *btnLogout;

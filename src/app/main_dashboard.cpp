@@ -9,15 +9,21 @@
 #include "app/screen_placeholders.h"
 #include "platform/dialogs.h"
 #include "service/data_services.h"
+#include "service/display_text.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QProgressBar>
+#include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -36,7 +42,59 @@ QTimer *NewTimer(QObject *owner, const QString &name, int interval)
     return timer;
 }
 
+// Smallest stored size worth restoring, and the part of the window that must lie on a
+// screen for the user to see it and grab it.
+constexpr int kMinRestoredSide = 100;
+constexpr int kMinVisibleSide = 50;
+
+// A busy bar and a line of text in the middle of the center.
+QWidget *NewSigningInPanel(QWidget *parent)
+{
+    auto *panel = new QWidget(parent);
+    panel->setObjectName(u"layoutSigningIn"_s);
+    auto *column = new QVBoxLayout(panel);
+    column->addStretch(1);
+    auto *text = new QLabel(u"Signing in..."_s, panel);
+    text->setObjectName(u"labAutoSignIn"_s);
+    text->setAlignment(Qt::AlignCenter);
+    column->addWidget(text);
+    auto *busy = new QProgressBar(panel);
+    busy->setObjectName(u"pbAutoSignIn"_s);
+    busy->setRange(0, 0);
+    busy->setTextVisible(false);
+    busy->setFixedWidth(167);
+    column->addWidget(busy, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    panel->hide();
+    return panel;
+}
+
 } // namespace
+
+std::optional<QRect> RestorableGeometry(int left, int top, int width, int height, const QList<QRect> &screens)
+{
+    if (left == 0 || width < kMinRestoredSide || height < kMinRestoredSide)
+        return std::nullopt;
+    // Worked out in 64 bits: QRect's own arithmetic overflows for edges near the ends of int.
+    const qint64 right = qint64(left) + width;
+    const qint64 bottom = qint64(top) + height;
+    if (right > std::numeric_limits<int>::max() || bottom > std::numeric_limits<int>::max())
+        return std::nullopt;
+    QRect desktop;
+    for (const QRect &screen : screens)
+        desktop |= screen;
+    if (width > desktop.width() || height > desktop.height())
+        return std::nullopt;
+    for (const QRect &screen : screens) {
+        const qint64 shownWidth = std::min<qint64>(right, qint64(screen.x()) + screen.width())
+            - std::max<qint64>(left, screen.x());
+        const qint64 shownHeight = std::min<qint64>(bottom, qint64(screen.y()) + screen.height())
+            - std::max<qint64>(top, screen.y());
+        if (shownWidth >= kMinVisibleSide && shownHeight >= kMinVisibleSide)
+            return QRect(left, top, width, height);
+    }
+    return std::nullopt;
+}
 
 TformMain::TformMain(QWidget *parent)
     : QWidget(parent)
@@ -62,6 +120,7 @@ TformMain::TformMain(QWidget *parent)
     bar->setContentsMargins(0, 0, 0, 0);
     labTitle = new QLabel(u"Dashboard"_s, toolBarMain);
     labTitle->setObjectName(u"labTitle"_s);
+    labTitle->setTextFormat(Qt::PlainText); // the company name comes from the server
     labTitle->setAlignment(Qt::AlignCenter);
     QFont titleFont = labTitle->font();
     titleFont.setBold(true);
@@ -79,7 +138,10 @@ TformMain::TformMain(QWidget *parent)
     btnMV->setAutoRaise(true);
     btnMV->setFixedSize(kToolBarHeight, kToolBarHeight);
     bar->addWidget(btnMV, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
-    center->addWidget(toolBarMain);
+    // At the top whatever the center holds, also while it holds no screen.
+    center->addWidget(toolBarMain, 0, Qt::AlignTop);
+    layoutSigningIn = NewSigningInPanel(layoutDetail);
+    center->addWidget(layoutSigningIn, 1);
 
     multiView = new NavigationDrawer(this);
     multiView->setObjectName(u"multiView"_s);
@@ -118,7 +180,19 @@ TformMain::TformMain(QWidget *parent)
     TimerStart = NewTimer(this, u"TimerStart"_s, 100);
     TimerChangeCenter = NewTimer(this, u"TimerChangeCenter"_s, 1);
     connect(TimerStart, &QTimer::timeout, this, ReportingSlot(this, &TformMain::TimerStartTimer));
-    connect(TimerChangeCenter, &QTimer::timeout, this, ReportingSlot(this, &TformMain::TimerChangeCenterTimer));
+    connect(TimerChangeCenter, &QTimer::timeout, this, [this] {
+        // A handler that asked for the switch may still be on the stack under a modal box's
+        // event loop; its screen must outlive it, so the switch waits until it returns.
+        if (HandlerScope::Running()) {
+            TimerChangeCenter->stop();
+            HandlerScope::AfterHandlers([window = QPointer<TformMain>(this)] {
+                if (window && !window->FNextCenter.isEmpty())
+                    window->TimerChangeCenter->start();
+            });
+            return;
+        }
+        RunReportingErrors([this] { TimerChangeCenterTimer(); });
+    });
 
     // FormCreate. The drawer has no other mode than sliding over the content.
     UpdateMenu(false);
@@ -160,10 +234,16 @@ void TformMain::closeEvent(QCloseEvent *event)
 void TformMain::FormShow()
 {
     const TdcDataServices &dataService = TdcDataServices::DataService();
-    if (dataService.MainLeft() == 0)
+    QList<QRect> screens;
+    for (const QScreen *screen : QGuiApplication::screens())
+        screens.append(screen->availableGeometry());
+    // Anything else keeps the platform's placement and the designed size.
+    const std::optional<QRect> stored = RestorableGeometry(dataService.MainLeft(), dataService.MainTop(),
+                                                           dataService.MainWidth(), dataService.MainHeight(), screens);
+    if (!stored)
         return;
-    move(dataService.MainLeft(), dataService.MainTop());
-    resize(dataService.MainWidth(), dataService.MainHeight());
+    move(stored->topLeft());
+    resize(stored->size());
 }
 
 void TformMain::FormClose()
@@ -180,23 +260,55 @@ void TformMain::TimerStartTimer()
 {
     TimerStart->stop();
     TdcDataServices &dataService = TdcDataServices::DataService();
-    try {
-        if (dataService.LoginUser(dataService.LoginName(), dataService.UserPassword()))
-            SetNextCenter(u"Dashboard"_s);
-        else
-            SetNextCenter(u"Account"_s);
-    } catch (...) {
-        Dialogs::ShowError(u"Login Problem - "_s + dataService.LastErrorMessage());
-        dataService.ClearUser();
-        SetNextCenter(u"Account"_s);
+    for (const QString &notice : dataService.TakeSettingsNotices())
+        Dialogs::ShowWarning(notice);
+    // The window keeps serving its events while the server is asked.
+    ShowSigningIn(true);
+    dataService.LoginUserInBackground(dataService.LoginName(), dataService.UserPassword(), this,
+                                      [this](bool accepted, std::exception_ptr error) {
+                                          RunReportingErrors([&] { AutomaticSignInDone(accepted, error); });
+                                      });
+}
+
+void TformMain::AutomaticSignInDone(bool accepted, std::exception_ptr error)
+{
+    ShowSigningIn(false);
+    if (!error) {
+        SetNextCenter(accepted ? u"Dashboard"_s : u"Account"_s);
+        return;
     }
+    TdcDataServices &dataService = TdcDataServices::DataService();
+    // The failure's own text says why (a time-out, a refused connection and the address);
+    // the module's last error text is all there is for anything else.
+    QString reason = dataService.LastErrorMessage();
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &failure) {
+        if (const QString text = QString::fromUtf8(failure.what()); !text.isEmpty())
+            reason = text;
+    } catch (...) {
+    }
+    Dialogs::ShowError(u"Login Problem - "_s + ShortenedText(reason));
+    // Scheduled first: a settings file that cannot be written must not leave the window
+    // without a screen.
+    SetNextCenter(u"Account"_s);
+    dataService.ClearUser();
+}
+
+void TformMain::ShowSigningIn(bool signingIn)
+{
+    layoutSigningIn->setVisible(signingIn);
 }
 
 void TformMain::StartInDemoMode()
 {
-    // The stored user stays in the settings for the next ordinary start.
+    // Takes the place of the automatic sign-in; the stored user stays in the settings for
+    // the next ordinary start.
     TimerStart->stop();
-    TdcDataServices::DataService().SetDemoMode(true);
+    TdcDataServices &dataService = TdcDataServices::DataService();
+    dataService.SetDemoMode(true);
+    for (const QString &notice : dataService.TakeSettingsNotices())
+        Dialogs::ShowWarning(notice);
 }
 
 void TformMain::SetNextCenter(const QString &name)
@@ -220,7 +332,7 @@ void TformMain::ChangeCenter()
     if (FNextCenter == u"Dashboard") {
         const QString companyName = TdcDataServices::DataService().CompanyName();
         if (!companyName.isEmpty())
-            labTitle->setText(companyName);
+            labTitle->setText(ShortenedText(companyName));
         ShowDashboard(layoutDetail);
     } else if (FNextCenter == u"Account") {
         ShowAccount(layoutDetail);
@@ -236,6 +348,7 @@ void TformMain::ChangeCenter()
 
 void TformMain::ReleaseCenters()
 {
+    ShowSigningIn(false);
     ReleaseDashboard();
     ReleaseAccount();
     HideUserCenter();

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <QList>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QWidget>
+
+#include <exception>
+#include <optional>
 
 class MenuList;
 class MenuListItem;
@@ -11,6 +16,12 @@ class QLabel;
 class QTimer;
 class QToolButton;
 class TdcDataServices;
+
+// Where and how large to restore the main window from its stored geometry (left, top,
+// width, height as saved at close), given the available areas of the screens; none when
+// the stored values are missing (left 0), not a sane size, or would put the window where
+// no screen shows a usable part of it.
+std::optional<QRect> RestorableGeometry(int left, int top, int width, int height, const QList<QRect> &screens);
 
 // The one top-level window: a title bar, the navigation drawer and the center that holds
 // one screen at a time. It signs the stored user in at start and follows the data
@@ -43,6 +54,8 @@ private:
     void FormShow();
     void FormClose();
     void TimerStartTimer();
+    void AutomaticSignInDone(bool accepted, std::exception_ptr error);
+    void ShowSigningIn(bool signingIn);
     void TimerChangeCenterTimer();
     void lbMenuItemClick(MenuListItem *Item);
 
@@ -64,4 +77,6 @@ private:
     MenuListItem *lbiAbout;
     QTimer *TimerStart;
     QTimer *TimerChangeCenter;
+    // Fills the center while the automatic sign-in waits for the server.
+    QWidget *layoutSigningIn;
 };

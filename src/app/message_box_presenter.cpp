@@ -1,5 +1,7 @@
 #include "app/message_box_presenter.h"
 
+#include "service/display_text.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -10,7 +12,8 @@ bool MessageBoxPresenter::present(DialogKind kind, const QString &text)
     QMessageBox box(QApplication::activeWindow());
     // Texts may come from the server; they are shown as they stand, never as markup.
     box.setTextFormat(Qt::PlainText);
-    box.setText(text);
+    // Room for a page of collected validation lines; laying out megabytes would freeze.
+    box.setText(ShortenedText(text, 4000));
     switch (kind) {
     case DialogKind::Error:
         box.setIcon(QMessageBox::Critical);

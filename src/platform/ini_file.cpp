@@ -3,8 +3,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QScopeGuard>
 
+#include <algorithm>
+#include <cerrno>
+#include <system_error>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -114,20 +123,84 @@ IniWriteError::IniWriteError(const QString &path)
 IniFile::IniFile(const QString &path)
     : m_path(path)
 {
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly))
-        parse(file.readAll());
+    load();
+    parse();
 }
 
-void IniFile::parse(const QByteArray &content)
+void IniFile::load()
 {
-    QByteArrayView data(content);
-    if (data.startsWith(kBom)) {
-        m_bom = true;
-        data = data.sliced(kBom.size());
+    const auto fail = [this](const QString &reason) {
+        m_loadState = LoadState::Failed;
+        m_loadError = u"The settings file " + QFileInfo(m_path).absoluteFilePath() + u" cannot be read: " + reason
+            + u'.';
+        m_content.clear();
+    };
+    const QString tooLarge = QStringLiteral("it is larger than %1 KB").arg(maxFileSize / 1024);
+    const QString notRegular = QStringLiteral("it is not a regular file");
+#ifndef _WIN32
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer for ever.
+    const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT)
+            m_loadState = LoadState::Missing;
+        else
+            fail(QString::fromStdString(std::generic_category().message(error)));
+        return;
     }
+    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+    struct stat info{};
+    if (::fstat(fd, &info) != 0)
+        return fail(QString::fromStdString(std::generic_category().message(errno)));
+    if (!S_ISREG(info.st_mode))
+        return fail(notRegular);
+    if (info.st_size > maxFileSize)
+        return fail(tooLarge);
+    // One byte more than allowed tells a file that grew since fstat.
+    m_content.resize(qsizetype(info.st_size) + 1);
+    qsizetype got = 0;
+    while (got < m_content.size()) {
+        const ssize_t n = ::read(fd, m_content.data() + got, size_t(m_content.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return fail(QString::fromStdString(std::generic_category().message(errno)));
+        if (n == 0)
+            break;
+        got += n;
+        if (got == m_content.size() && got <= maxFileSize)
+            m_content.resize(std::min<qsizetype>(got * 2, maxFileSize + 1));
+        else if (got > maxFileSize)
+            return fail(tooLarge);
+    }
+    m_content.truncate(got);
+#else
+    const QFileInfo info(m_path);
+    if (!info.exists()) {
+        m_loadState = LoadState::Missing;
+        return;
+    }
+    if (!info.isFile())
+        return fail(notRegular);
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(file.errorString());
+    m_content = file.read(maxFileSize + 1);
+    if (m_content.size() > maxFileSize)
+        return fail(tooLarge);
+#endif
+    m_loadState = LoadState::Read;
+}
 
-    QString section;
+void IniFile::parse()
+{
+    if (QByteArrayView(m_content).startsWith(kBom)) {
+        m_bom = true;
+        m_content.remove(0, kBom.size());
+    }
+    const QByteArrayView data(m_content);
+
+    int section = 0;
     bool newlineKnown = false;
     qsizetype pos = 0;
     while (pos < data.size()) {
@@ -136,7 +209,8 @@ void IniFile::parse(const QByteArray &content)
         while (end < data.size() && data.at(end) != '\n' && data.at(end) != '\r')
             ++end;
         Line line;
-        line.raw = data.sliced(pos, end - pos).toByteArray();
+        line.begin = qint32(pos);
+        line.size = qint32(end - pos);
         qsizetype next = end;
         if (end < data.size()) {
             const bool crlf = data.at(end) == '\r' && end + 1 < data.size() && data.at(end + 1) == '\n';
@@ -148,28 +222,69 @@ void IniFile::parse(const QByteArray &content)
         }
         pos = next;
 
-        const QString decoded = QString::fromUtf8(line.raw);
-        const QStringView text = trimBlanks(decoded);
-        if (text.startsWith(u'[') && text.indexOf(u']') > 0) {
-            section = trimBlanks(text.sliced(1, text.indexOf(u']') - 1)).toString();
-            line.isSection = true;
-        } else if (!text.isEmpty() && text.front() != u';' && text.front() != u'#') {
-            const qsizetype eq = text.indexOf(u'=');
-            if (eq > 0) {
-                line.key = trimBlanks(text.first(eq)).toString();
-                line.value = decodeValue(text.sliced(eq + 1));
+        // The marks that matter are ASCII, which never occurs inside a multi-byte UTF-8
+        // sequence: the line is parsed as bytes and only names and values are decoded.
+        const QByteArrayView raw = data.sliced(line.begin, line.size);
+        qsizetype first = 0;
+        while (first < raw.size() && (raw.at(first) == ' ' || raw.at(first) == '\t'))
+            ++first;
+        const QByteArrayView text = raw.sliced(first);
+        const qsizetype close = text.indexOf(']');
+        if (text.startsWith('[') && close > 0) {
+            const QString name = trimBlanks(QString::fromUtf8(text.sliced(1, close - 1))).toString();
+            section = sectionIndex(name);
+            line.kind = Kind::Section;
+        } else if (!text.isEmpty() && text.front() != ';' && text.front() != '#') {
+            const qsizetype eq = text.indexOf('=');
+            if (eq > 0 && !trimBlanks(QString::fromUtf8(text.first(eq))).isEmpty()) {
+                line.kind = Kind::Key;
+                line.equals = qint32(first + eq);
             }
         }
         line.section = section;
-        m_lines.append(std::move(line));
+        m_lines.append(line);
     }
+}
+
+int IniFile::sectionIndex(const QString &name)
+{
+    const qsizetype known = m_sections.indexOf(name);
+    if (known >= 0)
+        return int(known);
+    m_sections.append(name);
+    return int(m_sections.size() - 1);
+}
+
+QByteArrayView IniFile::rawLine(const Line &line) const
+{
+    if (line.begin < 0)
+        return {};
+    return QByteArrayView(m_content).sliced(line.begin, line.size);
+}
+
+QString IniFile::keyOf(const Line &line) const
+{
+    if (line.edit >= 0)
+        return m_edits.at(line.edit).key;
+    return trimBlanks(QString::fromUtf8(rawLine(line).first(line.equals))).toString();
+}
+
+QString IniFile::valueOf(const Line &line) const
+{
+    if (line.edit >= 0)
+        return m_edits.at(line.edit).value;
+    return decodeValue(QString::fromUtf8(rawLine(line).sliced(line.equals + 1)));
 }
 
 int IniFile::find(const QString &section, const QString &key) const
 {
+    // Which of the file's section names match, worked out once rather than per line.
+    QList<bool> sectionMatches(m_sections.size());
+    for (qsizetype i = 0; i < m_sections.size(); ++i)
+        sectionMatches[i] = sameName(m_sections.at(i), section);
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
         const Line &line = m_lines.at(i);
-        if (!line.isSection && !line.key.isEmpty() && sameName(line.section, section) && sameName(line.key, key))
+        if (line.kind == Kind::Key && sectionMatches.at(line.section) && sameName(keyOf(line), key))
             return int(i);
     }
     return -1;
@@ -181,15 +296,16 @@ int IniFile::insertionPoint(const QString &section) const
 {
     qsizetype i = 0;
     if (!section.isEmpty()) {
-        while (i < m_lines.size() && !(m_lines.at(i).isSection && sameName(m_lines.at(i).section, section)))
+        while (i < m_lines.size()
+               && !(m_lines.at(i).kind == Kind::Section && sameName(m_sections.at(m_lines.at(i).section), section)))
             ++i;
         if (i == m_lines.size())
             return -1;
         ++i;
     }
     qsizetype point = i;
-    for (; i < m_lines.size() && !m_lines.at(i).isSection; ++i)
-        if (!m_lines.at(i).key.isEmpty())
+    for (; i < m_lines.size() && m_lines.at(i).kind != Kind::Section; ++i)
+        if (m_lines.at(i).kind == Kind::Key)
             point = i + 1;
     return int(point);
 }
@@ -202,7 +318,7 @@ bool IniFile::hasKey(const QString &section, const QString &key) const
 QString IniFile::readString(const QString &section, const QString &key, const QString &defaultValue) const
 {
     const int i = find(section, key);
-    return i < 0 ? defaultValue : m_lines.at(i).value;
+    return i < 0 ? defaultValue : valueOf(m_lines.at(i));
 }
 
 int IniFile::readInteger(const QString &section, const QString &key, int defaultValue) const
@@ -232,38 +348,42 @@ void IniFile::writeString(const QString &section, const QString &key, const QStr
     if (existing >= 0) {
         Line &line = m_lines[existing];
         // An unchanged value keeps its line as the user wrote it.
-        if (line.value != value) {
-            line.value = value;
-            line.modified = true;
+        if (valueOf(line) != value) {
+            if (line.edit < 0) {
+                m_edits.append({keyOf(line), value});
+                line.edit = int(m_edits.size() - 1);
+            } else {
+                m_edits[line.edit].value = value;
+            }
         }
         return;
     }
 
     Line keyLine;
-    keyLine.section = section;
-    keyLine.key = key;
-    keyLine.value = value;
-    keyLine.modified = true;
+    keyLine.kind = Kind::Key;
+    keyLine.edit = int(m_edits.size());
 
     const int point = insertionPoint(section);
     if (point >= 0) {
-        if (!section.isEmpty())
-            keyLine.section = m_lines.at(point - 1).section; // the file's own spelling
-        m_lines.insert(point, std::move(keyLine));
+        // The file's own spelling of the section name.
+        keyLine.section = section.isEmpty() ? 0 : m_lines.at(point - 1).section;
+        m_edits.append({key, value});
+        m_lines.insert(point, keyLine);
         return;
     }
 
     if (!m_lines.isEmpty()) {
         const Line &last = m_lines.last();
-        if (last.isSection || !last.key.isEmpty() || !trimBlanks(QString::fromUtf8(last.raw)).isEmpty())
+        if (last.kind != Kind::Other || !trimBlanks(QString::fromUtf8(rawLine(last))).isEmpty())
             m_lines.append(Line{}); // a blank line between sections
     }
     Line header;
-    header.section = section;
-    header.isSection = true;
-    header.modified = true;
-    m_lines.append(std::move(header));
-    m_lines.append(std::move(keyLine));
+    header.kind = Kind::Section;
+    header.section = sectionIndex(section);
+    keyLine.section = header.section;
+    m_edits.append({key, value});
+    m_lines.append(header);
+    m_lines.append(keyLine);
 }
 
 void IniFile::writeInteger(const QString &section, const QString &key, int value)
@@ -273,20 +393,28 @@ void IniFile::writeInteger(const QString &section, const QString &key, int value
 
 void IniFile::save() const
 {
+    const QString fullPath = QFileInfo(m_path).absoluteFilePath();
+    // What could not be read (a damaged, huge or special file) may still hold what the user
+    // needs; it is never replaced by what little was understood of it.
+    if (m_loadState == LoadState::Failed)
+        throw IniWriteError(fullPath);
+
     QByteArray content;
+    content.reserve(m_content.size() + 512);
     if (m_bom)
         content += kBom;
     for (const Line &line : m_lines) {
-        if (!line.modified)
-            content += line.raw;
-        else if (line.isSection)
-            content += QString(u'[' + line.section + u']').toUtf8();
-        else
-            content += QString(line.key + u'=' + encodeValue(line.value)).toUtf8();
+        if (line.edit >= 0) {
+            const Edit &edit = m_edits.at(line.edit);
+            content += QString(edit.key + u'=' + encodeValue(edit.value)).toUtf8();
+        } else if (line.begin >= 0) {
+            content += rawLine(line);
+        } else if (line.kind == Kind::Section) {
+            content += QString(u'[' + m_sections.at(line.section) + u']').toUtf8();
+        }
         content += m_newline;
     }
 
-    const QString fullPath = QFileInfo(m_path).absoluteFilePath();
     // A new file would get 0666 less the umask, too open for a file that holds a user's
     // (protected) password; an existing file keeps its mode exactly (QSaveFile's own
     // copy of it goes through QFile permissions and can add bits).

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 // Raised when the settings cannot be written; its text is "Unable to write to <path>".
+// Also raised by a save over a file that could not be read, which is never replaced.
 class IniWriteError : public std::runtime_error
 {
 public:
@@ -24,10 +25,21 @@ public:
 class IniFile
 {
 public:
-    // Reads the file at once; a missing or unreadable file reads as empty.
+    // Larger files are refused: settings are a few hundred bytes, and the whole file is
+    // held in memory.
+    static constexpr qint64 maxFileSize = 1024 * 1024;
+
+    enum class LoadState { Read, Missing, Failed };
+
+    // Reads the file at once. Only a regular file is read (a FIFO or a device is refused
+    // without waiting on it), and only up to maxFileSize. A missing file reads as empty;
+    // any other failure also reads as empty, and save() then refuses to replace the file.
     explicit IniFile(const QString &path);
 
     QString path() const { return m_path; }
+    LoadState loadState() const { return m_loadState; }
+    // Why the file could not be read, for the user; empty unless loadState() is Failed.
+    QString loadError() const { return m_loadError; }
 
     bool hasKey(const QString &section, const QString &key) const;
     QString readString(const QString &section, const QString &key, const QString &defaultValue = {}) const;
@@ -42,25 +54,44 @@ public:
 
     // Writes a temporary file beside the target and renames it over the old one, so a
     // failed write never leaves a truncated file. New files are created 0600.
-    // Throws IniWriteError.
+    // Throws IniWriteError, also when the file existed but could not be read.
     void save() const;
 
 private:
+    enum class Kind : quint8 { Other, Section, Key };
+    // A few integers per line: the text stays in m_content and is decoded on demand, so a
+    // file of many short lines costs little more than its own size.
     struct Line
     {
-        QByteArray raw;  // the line's bytes as they stood, for lines we do not rewrite
-        QString section; // the section this line belongs to
-        QString key;     // empty for section headers, comments and blank lines
-        QString value;   // unescaped
-        bool isSection = false;
-        bool modified = false;
+        qint32 begin = -1;  // offset of the line's bytes in m_content; -1 for a line we made
+        qint32 size = 0;
+        qint32 equals = -1; // offset of the "=" in the line, for keys read from the file
+        qint32 section = 0; // index into m_sections of the section this line belongs to
+        qint32 edit = -1;   // index into m_edits once the program has written the key
+        Kind kind = Kind::Other;
     };
+    struct Edit
+    {
+        QString key;
+        QString value;
+    };
+
+    QByteArrayView rawLine(const Line &line) const;
+    QString keyOf(const Line &line) const;
+    QString valueOf(const Line &line) const;
+    int sectionIndex(const QString &name); // appends unknown names
     int find(const QString &section, const QString &key) const;
     int insertionPoint(const QString &section) const;
-    void parse(const QByteArray &content);
+    void load();
+    void parse();
 
     QString m_path;
+    QByteArray m_content; // the file as read, without its byte order mark
     QList<Line> m_lines;
+    QList<QString> m_sections{QString()}; // [0] is the part before the first section
+    QList<Edit> m_edits;
     QByteArray m_newline = "\n"; // the file's own line end is kept
     bool m_bom = false;
+    LoadState m_loadState = LoadState::Missing;
+    QString m_loadError;
 };

@@ -271,6 +271,7 @@ QByteArray PasswordProtector::key(bool create)
     if (file.state == FileState::Unusable) {
         qCWarning(lcPassword) << "The password key file is unreadable or has the wrong size; it is left as it is:"
                               << m_keyFilePath;
+        m_problem = u"the key file " + m_keyFilePath + u" cannot be read or is damaged";
         return {};
     }
     if (!create)
@@ -301,15 +302,19 @@ QList<QByteArray> PasswordProtector::openingKeys()
 
 QString PasswordProtector::protect(const QString &plain)
 {
+    m_problem.clear();
     if (plain.isEmpty())
         return {};
     if (!sodiumReady()) {
         qCWarning(lcPassword) << "The cipher library cannot start; the password is not remembered";
+        m_problem = QStringLiteral("the cipher library cannot start");
         return {};
     }
     const QByteArray secretKey = key(true);
     if (secretKey.size() != kKeySize) {
         qCWarning(lcPassword) << "No key to protect the password with; the password is not remembered";
+        if (m_problem.isEmpty())
+            m_problem = u"no key could be kept in " + m_keyFilePath;
         return {};
     }
     QByteArray message = plain.toUtf8();
@@ -324,15 +329,20 @@ QString PasswordProtector::protect(const QString &plain)
 
 QString PasswordProtector::unprotect(const QString &stored)
 {
+    m_problem.clear();
     if (!isProtected(stored))
         return stored;
-    if (!sodiumReady())
+    if (!sodiumReady()) {
+        m_problem = QStringLiteral("the cipher library cannot start");
         return {};
+    }
     const auto decoded = QByteArray::fromBase64Encoding(QStringView(stored).sliced(kPrefix.size()).toLatin1(),
                                                         QByteArray::AbortOnBase64DecodingErrors);
     const QByteArray &box = decoded.decoded;
-    if (!decoded || box.size() < kNonceSize + kMacSize)
+    if (!decoded || box.size() < kNonceSize + kMacSize) {
+        m_problem = QStringLiteral("the stored value is damaged");
         return {};
+    }
     const auto *nonce = reinterpret_cast<const unsigned char *>(box.constData());
     const auto *sealed = nonce + kNonceSize;
     const auto sealedSize = size_t(box.size() - kNonceSize);
@@ -350,6 +360,11 @@ QString PasswordProtector::unprotect(const QString &stored)
         }
     }
     wipe(message);
+    const KeyFile file = readKeyFile(m_keyFilePath);
+    if (file.state == FileState::Unusable)
+        m_problem = u"the key file " + m_keyFilePath + u" cannot be read or is damaged";
+    else
+        m_problem = QStringLiteral("its key is not available or the stored value was altered");
     return {};
 }
 

@@ -31,6 +31,10 @@ public:
 
     static bool isProtected(const QString &stored);
 
+    // Why the last protect() or unprotect() gave "" although it was given a value; empty
+    // after a call that worked. Worded to follow "because ...", for the user.
+    QString problem() const { return m_problem; }
+
 private:
     QByteArray key(bool create); // the key protect() uses; empty when there is none
     QList<QByteArray> openingKeys();
@@ -40,6 +44,7 @@ private:
     KeyStore m_store;
     QByteArray m_key;
     QByteArray m_keyringKey;
+    QString m_problem;
     bool m_keyringLookedUp = false;
     bool m_keyringAnswered = false; // reachable, holding our key or nothing of ours
 };

@@ -36,6 +36,7 @@ bool PasswordProtector::isProtected(const QString &stored)
 
 QString PasswordProtector::protect(const QString &plain)
 {
+    m_problem.clear();
     if (plain.isEmpty())
         return {};
     QByteArray message = plain.toUtf8();
@@ -43,24 +44,31 @@ QString PasswordProtector::protect(const QString &plain)
     DATA_BLOB out{};
     const bool ok = CryptProtectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out);
     SecureZeroMemory(message.data(), size_t(message.size()));
-    if (!ok)
+    if (!ok) {
+        m_problem = QStringLiteral("the system's data protection refused it");
         return {};
+    }
     return kPrefix + QString::fromLatin1(toByteArray(out).toBase64());
 }
 
 QString PasswordProtector::unprotect(const QString &stored)
 {
+    m_problem.clear();
     if (!isProtected(stored))
         return stored;
     const auto decoded = QByteArray::fromBase64Encoding(QStringView(stored).sliced(kPrefix.size()).toLatin1(),
                                                         QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded)
+    if (!decoded) {
+        m_problem = QStringLiteral("the stored value is damaged");
         return {};
+    }
     QByteArray sealed = decoded.decoded;
     DATA_BLOB in{DWORD(sealed.size()), reinterpret_cast<BYTE *>(sealed.data())};
     DATA_BLOB out{};
-    if (!CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
+    if (!CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out)) {
+        m_problem = QStringLiteral("the system's data protection cannot open it");
         return {};
+    }
     QByteArray message = toByteArray(out);
     const QString plain = QString::fromUtf8(message);
     SecureZeroMemory(message.data(), size_t(message.size()));

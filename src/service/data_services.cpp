@@ -2,11 +2,13 @@
 
 #include "platform/json.h"
 #include "platform/rest_client.h"
+#include "service/display_text.h"
 #include "service/server_api.h"
 #include "tdc_build_config.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QStandardPaths>
 
@@ -38,23 +40,63 @@ struct LoginReply
     QString companyName;
 };
 
+// Identifiers are sent back and stored in the settings as they stand, so one that no
+// real account has (a hostile or broken server) makes the reply unreadable instead.
+QString Identifier(const JsonValue &user, QStringView name)
+{
+    QString value = user.member(name).text();
+    if (value.size() > kDisplayTextLimit)
+        throw ServiceError(QStringLiteral("The server's sign-in reply is not valid."));
+    return value;
+}
+
 // Reads every member before anything is stored, so a malformed reply cannot leave the
-// module half signed in as a mix of two users. Throws JsonError.
+// module half signed in as a mix of two users. Throws JsonError or ServiceError.
 LoginReply ReadLoginReply(const QByteArray &body)
 {
     const JsonValue user = parseJsonObject(body);
     LoginReply reply;
-    reply.userId = user.member(u"id").text();
-    reply.userName = user.member(u"UserName").text();
-    reply.loginName = user.member(u"LoginName").text();
-    reply.companyCode = user.member(u"CompanyCode").text();
-    reply.userType = user.member(u"Type").text();
+    reply.userId = Identifier(user, u"id");
+    // Display names are only shown and stored: a huge one is cut, not refused.
+    reply.userName = ShortenedText(user.member(u"UserName").text());
+    reply.loginName = Identifier(user, u"LoginName");
+    reply.companyCode = Identifier(user, u"CompanyCode");
+    reply.userType = Identifier(user, u"Type");
     if (reply.userType != u"1")
-        reply.companyName = user.member(u"CompanyName").text();
+        reply.companyName = ShortenedText(user.member(u"CompanyName").text());
     return reply;
 }
 
 } // namespace
+
+// Counts a background sign-in as running from its start until its outcome, or until its
+// callbacks are dropped unrun because their context died.
+class SignInRun
+{
+public:
+    explicit SignInRun(TdcDataServices *module)
+        : m_module(module)
+    {
+        if (++m_module->FSignInsRunning == 1)
+            Q_EMIT m_module->signingInChanged(true);
+    }
+    ~SignInRun() { end(); }
+    SignInRun(const SignInRun &) = delete;
+    SignInRun &operator=(const SignInRun &) = delete;
+
+    void end()
+    {
+        if (!m_module)
+            return;
+        TdcDataServices *module = m_module;
+        m_module.clear();
+        if (--module->FSignInsRunning == 0)
+            Q_EMIT module->signingInChanged(false);
+    }
+
+private:
+    QPointer<TdcDataServices> m_module;
+};
 
 ServiceError::ServiceError(const QString &message)
     : std::runtime_error(message.toStdString())
@@ -93,14 +135,46 @@ bool TdcDataServices::LoginUser(const QString &sUserName, const QString &sPasswo
         return false;
     }
 
-    const RestReply reply = Execute(ServerApi::Login(sUserName, sPassword));
+    return TakeLoginReply(Execute(ServerApi::Login(sUserName, sPassword)), sPassword);
+}
 
+void TdcDataServices::LoginUserInBackground(const QString &sUserName, const QString &sPassword, QObject *context,
+                                            TLoginOutcome outcome)
+{
+    if (sUserName.isEmpty() || sPassword.isEmpty()) {
+        FLastErrorMessage = QStringLiteral("The login name or password are not valid");
+        outcome(false, nullptr);
+        return;
+    }
+    auto run = std::make_shared<SignInRun>(this);
+    FRestClient->executeInBackground(
+        ServerApi::Login(sUserName, sPassword), context,
+        [this, run, sPassword, outcome](const RestReply &reply) {
+            run->end();
+            bool accepted = false;
+            std::exception_ptr error;
+            try {
+                accepted = TakeLoginReply(reply, sPassword);
+            } catch (...) {
+                error = std::current_exception();
+            }
+            outcome(accepted, error);
+        },
+        [run, outcome](const QString &message) {
+            run->end();
+            outcome(false, std::make_exception_ptr(TransportError(message)));
+        });
+}
+
+bool TdcDataServices::TakeLoginReply(const RestReply &reply, const QString &sPassword)
+{
     if (reply.statusCode == 200) {
         const LoginReply user = ReadLoginReply(reply.body);
         FUserID = user.userId;
         FUserName = user.userName;
         FLoginName = user.loginName;
         FUserPassword = sPassword;
+        FStoredPasswordUnreadable = false;
         FCompanyCode = user.companyCode;
         FUserType = user.userType;
         if (FUserType == u"1") {
@@ -132,7 +206,7 @@ void TdcDataServices::TakeLoginFailureText(const RestReply &reply)
         // Not JSON: an error page or plain text, handled below.
     }
     if (parsed && parsed->isObject()) {
-        FLastErrorMessage = parsed->member(u"message").text();
+        FLastErrorMessage = ShortenedText(parsed->member(u"message").text());
         return;
     }
 
@@ -143,14 +217,14 @@ void TdcDataServices::TakeLoginFailureText(const RestReply &reply)
     if (body.contains(u"ECONNREFUSED"))
         FLastErrorMessage = QStringLiteral("Connection was refused.");
     else
-        FLastErrorMessage = body.left(firstTag);
+        FLastErrorMessage = ShortenedText(body.left(firstTag));
 }
 
 bool TdcDataServices::LogoutUser()
 {
     const RestReply reply = Execute(ServerApi::Logout());
     if (reply.statusCode != 200) {
-        FLastErrorMessage = reply.statusText;
+        FLastErrorMessage = ShortenedText(reply.statusText);
         return false;
     }
     FUserName.clear();
@@ -170,6 +244,7 @@ void TdcDataServices::ClearUser()
     FUserName.clear();
     FLoginName.clear();
     FUserPassword.clear();
+    FStoredPasswordUnreadable = false;
     FCompanyCode.clear();
     FUserType.clear();
     SaveLocalSettings();
@@ -212,18 +287,50 @@ void TdcDataServices::GetServerInfo()
     // A server that names itself "" must not be asked again on every look.
     if (FServerInfoAsked)
         return;
-    FServerInfoAsked = true;
+    std::optional<RestReply> reply;
+    try {
+        reply = Execute(ServerApi::About());
+    } catch (const std::exception &) {
+    }
+    TakeServerInfo(reply ? &*reply : nullptr);
+}
 
+void TdcDataServices::RequestServerInfo()
+{
+    if (FServerInfoAsked || FServerInfoRunning)
+        return;
+    FServerInfoRunning = true;
+    // Bound to the module: a screen that goes away meanwhile does not make it ask again.
+    FRestClient->executeInBackground(
+        ServerApi::About(), this,
+        [this](const RestReply &reply) {
+            FServerInfoRunning = false;
+            if (!FServerInfoAsked)
+                TakeServerInfo(&reply);
+        },
+        [this](const QString &) {
+            FServerInfoRunning = false;
+            if (!FServerInfoAsked)
+                TakeServerInfo(nullptr);
+        });
+}
+
+// A null reply stands for a transport failure.
+void TdcDataServices::TakeServerInfo(const RestReply *reply)
+{
+    FServerInfoAsked = true;
     FServerProductName = QStringLiteral("Server not found");
     FServerVersion.clear();
     try {
-        const RestReply reply = Execute(ServerApi::About());
-        const JsonValue about = parseJsonObject(reply.body);
-        FServerProductName = about.member(u"name").text();
-        FServerVersion = u"Version " + about.member(u"version").text();
+        if (!reply)
+            throw ServiceError(QStringLiteral("no reply"));
+        const JsonValue about = parseJsonObject(reply->body);
+        FServerProductName = ShortenedText(about.member(u"name").text());
+        FServerVersion = ShortenedText(u"Version " + about.member(u"version").text());
     } catch (const std::exception &) {
         FServerVersion = QStringLiteral("Cannot get server version.");
     }
+    Q_EMIT serverInfoChanged();
 }
 
 QString TdcDataServices::LocalDataPath()

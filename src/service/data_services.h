@@ -5,6 +5,9 @@
 #include <QObject>
 #include <QString>
 
+#include <QStringList>
+
+#include <exception>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -15,6 +18,10 @@ struct RestReply;
 
 // true when a user (or demo mode) has become active, false when it has ended.
 using TLoginNotification = std::function<void(bool boLogin)>;
+
+// The end of a sign-in made in the background: what LoginUser would have returned, or in
+// `error` what it would have thrown (a transport failure, an unreadable reply).
+using TLoginOutcome = std::function<void(bool accepted, std::exception_ptr error)>;
 
 // A failure of the service layer whose text is shown to the user as it stands.
 class ServiceError : public std::runtime_error
@@ -37,15 +44,33 @@ public:
     ~TdcDataServices() override; // forgets the one instance first
 
     bool LoginUser(const QString &sUserName, const QString &sPassword);
+    // LoginUser without blocking the calling thread: the request runs in the background,
+    // and on its return the reply is taken exactly as LoginUser takes it (fields, stored
+    // user, login event) before `outcome` runs, on the thread of `context` and only while
+    // `context` lives. A sign-in refused without a request ends before this returns.
+    void LoginUserInBackground(const QString &sUserName, const QString &sPassword, QObject *context,
+                               TLoginOutcome outcome);
+    // True while a background sign-in waits for the server; signingInChanged tells.
+    bool SigningIn() const { return FSignInsRunning > 0; }
     bool LogoutUser();
     void ClearUser();
 
     bool LoadLocalSettings();
+    // Returns true; throws IniWriteError when the file cannot be written, or when it
+    // exists but could not be read (it is then left as it is).
     bool SaveLocalSettings();
+    // What the last LoadLocalSettings found wrong that the user should know (a settings
+    // file that cannot be read, a remembered password that cannot be opened); each text
+    // is handed out once.
+    QStringList TakeSettingsNotices();
 
     QString LastErrorMessage() const { return FLastErrorMessage; }
-    QString ServerProductName(); // asks the server once per run
-    QString ServerVersion();     // asks the server once per run
+    QString ServerProductName(); // asks the server once per run, blocking
+    QString ServerVersion();     // asks the server once per run, blocking
+    // Asks for the server's name and version in the background, unless they are known or
+    // being asked for; serverInfoChanged tells when ServerInfoKnown becomes true.
+    void RequestServerInfo();
+    bool ServerInfoKnown() const { return FServerInfoAsked; }
     QString UserName() const { return FUserName; }
     QString UserPassword() const { return FUserPassword; }
     QString UserID() const { return FUserID; }
@@ -82,8 +107,16 @@ public:
     // they never touch a desktop keyring. Set before the first load or save.
     void SetPasswordKeyStore(PasswordProtector::KeyStore store);
 
+Q_SIGNALS:
+    void signingInChanged(bool signingIn);
+    void serverInfoChanged();
+
 private:
+    friend class SignInRun;
+
     void GetServerInfo();
+    void TakeServerInfo(const RestReply *reply);
+    bool TakeLoginReply(const RestReply &reply, const QString &sPassword);
     void RaiseLoginEvent(bool boLogin);
     void TakeLoginFailureText(const RestReply &reply);
     PasswordProtector &Protector();
@@ -109,6 +142,13 @@ private:
     int FMainWidth = 0;
     std::unique_ptr<RestClient> FRestClient;
     bool FServerInfoAsked = false;
+    bool FServerInfoRunning = false;
+    int FSignInsRunning = 0;
+    QStringList FSettingsNotices;
+    // The stored password could not be opened at load: the file keeps its value until a
+    // sign-in replaces it or the user is cleared, so nothing is lost while the key is away.
+    bool FStoredPasswordUnreadable = false;
+    bool FPasswordWarningShown = false;
     PasswordProtector::KeyStore FKeyStore = PasswordProtector::KeyStore::Automatic;
     std::unique_ptr<PasswordProtector> FPasswordProtector;
 };

@@ -2,15 +2,16 @@
 
 #include "service/data_services.h"
 
+#include "platform/dialogs.h"
 #include "platform/ini_file.h"
 #include "platform/rest_client.h"
+#include "service/display_text.h"
 #include "tdc_build_config.h"
 
 #include <QDir>
 #include <QLocale>
 
-#include <cmath>
-#include <limits>
+#include <utility>
 
 namespace {
 
@@ -42,15 +43,15 @@ QString FormatScaleFactor(float value)
 }
 
 // "1,25" under a point locale does not convert (the comma is not taken as a group
-// separator); neither does a value no text size could be scaled by.
+// separator). Outside a range that still gives readable panels (the dashboard itself
+// offers 0.75 to 2) the stored value is taken as damaged.
 float ParseScaleFactor(const QString &text)
 {
     QLocale locale;
     locale.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
     const double value = locale.toDouble(text, &ok);
-    if (!ok || !std::isfinite(value) || value <= 0.0
-        || value > double(std::numeric_limits<float>::max()))
+    if (!ok || !(value >= 0.25 && value <= 4.0))
         return 1.0f;
     return float(value);
 }
@@ -60,12 +61,23 @@ float ParseScaleFactor(const QString &text)
 bool TdcDataServices::LoadLocalSettings()
 {
     const IniFile ini(SettingsFilePath());
+    FSettingsNotices.clear();
+    if (ini.loadState() == IniFile::LoadState::Failed)
+        FSettingsNotices.append(ini.loadError()
+                                + u" The program uses its default settings and leaves the file as it is; changes "
+                                  u"are not saved until it can be read.");
     FCompanyCode = ini.readString(kId, kCompanyCode);
     FCompanyName = ini.readString(kId, kCompanyName);
     FUserName = ini.readString(kId, kUserName);
     FLoginName = ini.readString(kId, kLoginName);
     FUserID = ini.readString(kId, kUserId);
-    FUserPassword = Protector().unprotect(ini.readString(kId, kUserPassword));
+    const QString storedPassword = ini.readString(kId, kUserPassword);
+    FUserPassword = Protector().unprotect(storedPassword);
+    FStoredPasswordUnreadable = FUserPassword.isEmpty() && PasswordProtector::isProtected(storedPassword);
+    if (FStoredPasswordUnreadable && !FLoginName.isEmpty())
+        FSettingsNotices.append(u"The remembered password of " + ShortenedText(FLoginName)
+                                + u" cannot be read, because " + Protector().problem()
+                                + u". Please sign in again.");
     FServerURL = ini.readString(kWeb, kUrl, QStringLiteral(TDC_DEFAULT_SERVER_URL));
     FScaleFactor = ParseScaleFactor(ini.readString(kSetting, kScaleFactor));
     FMainLeft = ini.readInteger(kMain, kLeft, 0);
@@ -86,7 +98,18 @@ bool TdcDataServices::SaveLocalSettings()
     ini.writeString(kId, kUserName, FUserName);
     ini.writeString(kId, kLoginName, FLoginName);
     ini.writeString(kId, kUserId, FUserID);
-    ini.writeString(kId, kUserPassword, Protector().protect(FUserPassword));
+    // A password that cannot be protected now (no usable key) leaves the stored value as it
+    // stands rather than erasing it; only clearing the user empties it.
+    if (!FStoredPasswordUnreadable) {
+        const QString protectedPassword = Protector().protect(FUserPassword);
+        if (!protectedPassword.isEmpty() || FUserPassword.isEmpty()) {
+            ini.writeString(kId, kUserPassword, protectedPassword);
+        } else if (!FPasswordWarningShown) {
+            FPasswordWarningShown = true;
+            Dialogs::ShowWarning(u"Your password cannot be remembered, because " + Protector().problem()
+                                 + u". You may be asked to sign in again at the next start.");
+        }
+    }
     ini.writeString(kSetting, kScaleFactor, FormatScaleFactor(FScaleFactor));
     ini.writeInteger(kMain, kLeft, FMainLeft);
     ini.writeInteger(kMain, kTop, FMainTop);
@@ -94,6 +117,11 @@ bool TdcDataServices::SaveLocalSettings()
     ini.writeInteger(kMain, kWidth, FMainWidth);
     ini.save();
     return true;
+}
+
+QStringList TdcDataServices::TakeSettingsNotices()
+{
+    return std::exchange(FSettingsNotices, {});
 }
 
 void TdcDataServices::SetPasswordKeyStore(PasswordProtector::KeyStore store)

@@ -110,10 +110,12 @@ inline QObject *Screen(const TformMain &window, const QString &formName)
     return window.findChild<QObject *>(formName);
 }
 
+// A sign-in waiting for the server will switch the screen when it ends.
 inline bool SwitchPending(const TformMain &window)
 {
     return Find<QTimer>(&window, QStringLiteral("TimerStart"))->isActive()
-        || Find<QTimer>(&window, QStringLiteral("TimerChangeCenter"))->isActive();
+        || Find<QTimer>(&window, QStringLiteral("TimerChangeCenter"))->isActive()
+        || TdcDataServices::DataService().SigningIn();
 }
 
 // A shown main window whose automatic sign-in has run and whose first screen is in place;

@@ -47,6 +47,7 @@ private Q_SLOTS:
 
     void versions_data();
     void versions();
+    void serverInfo_arrivesWithoutBlocking();
     void logoTaps_data();
     void logoTaps();
     void logoTaps_countRestartsWhenRebuilt();
@@ -74,6 +75,9 @@ void tst_AboutScreen::versions_data()
     QTest::newRow("server answers") << true << QString::fromLatin1(ApiFixture::aboutName)
                                     << u"Version "_s + QLatin1String(ApiFixture::aboutVersion);
     QTest::newRow("server unreachable") << false << u"Server not found"_s << u"Cannot get server version."_s;
+    // Shown as the characters they are, never as markup; a huge text is cut.
+    QTest::newRow("markup") << true << u"<h1>Big</h1>"_s << u"Version <b>9</b>"_s;
+    QTest::newRow("huge name") << true << QString(499, u'N') + QChar(0x2026) << u"Version 1"_s;
 }
 
 void tst_AboutScreen::versions()
@@ -83,6 +87,14 @@ void tst_AboutScreen::versions()
     QFETCH(QString, serverVersion);
 
     const auto api = NewApi();
+    if (QTest::currentDataTag() == QByteArrayLiteral("markup"))
+        api->server().route("GET", "/api/about", TestApiServer::Response::json(R"({"name":"<h1>Big</h1>","version":"<b>9</b>"})"),
+                            TestApiServer::Access::Public);
+    else if (QTest::currentDataTag() == QByteArrayLiteral("huge name"))
+        api->server().route("GET", "/api/about",
+                            TestApiServer::Response::json("{\"name\":\"" + QByteArray(4 * 1024 * 1024, 'N')
+                                                          + "\",\"version\":\"1\"}"),
+                            TestApiServer::Access::Public);
     const auto window = StartMainWindow(api->baseUrl());
     QVERIFY(window);
     if (!serverReachable)
@@ -94,11 +106,41 @@ void tst_AboutScreen::versions()
         // The release number (third of the four) is left out.
         QCOMPARE(LabelText(*window, u"labVersion"_s),
                  QString::asprintf("Version %d.%d.%d", TDC_VERSION_MAJOR, TDC_VERSION_MINOR, TDC_VERSION_BUILD));
-        QCOMPARE(LabelText(*window, u"labServerProductName"_s), serverName);
+        QTRY_COMPARE(LabelText(*window, u"labServerProductName"_s), serverName);
         QCOMPARE(LabelText(*window, u"labServerVersion"_s), serverVersion);
+        for (const QString &name : {u"labServerProductName"_s, u"labServerVersion"_s})
+            QCOMPARE(Find<QLabel>(window.get(), name)->textFormat(), Qt::PlainText);
         QCOMPARE(LabelText(*window, u"labProductName"_s), u"Tallymere Dashboard Client"_s);
         QCOMPARE(api->server().requestsTo("/api/about").size(), serverReachable ? 1 : 0);
     }
+}
+
+void tst_AboutScreen::serverInfo_arrivesWithoutBlocking()
+{
+    using namespace std::chrono_literals;
+    const auto api = NewApi();
+    api->server().route("GET", "/api/about",
+                        TestApiServer::Response::json(R"({"name":"Slow","version":"2"})").withDelay(1500ms),
+                        TestApiServer::Access::Public);
+    const auto window = StartMainWindow(api->baseUrl());
+    QVERIFY(window);
+
+    // The screen is there at once and says it is asking; leaving and coming back while the
+    // answer is on its way does not ask again.
+    Choose(*window, u"lbiAbout"_s);
+    QCOMPARE(LabelText(*window, u"labServerProductName"_s), u"Asking the server..."_s);
+    Choose(*window, u"lbiAccount"_s);
+    Choose(*window, u"lbiAbout"_s);
+    QCOMPARE(LabelText(*window, u"labServerProductName"_s), u"Asking the server..."_s);
+    // Four taps meanwhile show the address, which the late answer leaves in place.
+    Tap(*window, 4);
+    QCOMPARE(LabelText(*window, u"labServerProductName"_s), api->baseUrl());
+    QTRY_COMPARE(LabelText(*window, u"labServerVersion"_s), u"Version 2"_s);
+    QCOMPARE(LabelText(*window, u"labServerProductName"_s), api->baseUrl());
+
+    Choose(*window, u"lbiAbout"_s);
+    QCOMPARE(LabelText(*window, u"labServerProductName"_s), u"Slow"_s);
+    QCOMPARE(api->server().requestsTo("/api/about").size(), 1);
 }
 
 void tst_AboutScreen::logoTaps_data()
@@ -120,6 +162,7 @@ void tst_AboutScreen::logoTaps()
     const auto window = StartMainWindow(api->baseUrl());
     QVERIFY(window);
     Choose(*window, u"lbiAbout"_s);
+    QTRY_COMPARE(LabelText(*window, u"labServerProductName"_s), QString::fromLatin1(ApiFixture::aboutName));
 
     Tap(*window, taps);
     QCOMPARE(LabelText(*window, u"labServerProductName"_s),
@@ -133,6 +176,7 @@ void tst_AboutScreen::logoTaps_countRestartsWhenRebuilt()
     const auto window = StartMainWindow(api->baseUrl());
     QVERIFY(window);
     Choose(*window, u"lbiAbout"_s);
+    QTRY_COMPARE(LabelText(*window, u"labServerProductName"_s), QString::fromLatin1(ApiFixture::aboutName));
     Tap(*window, 3);
 
     Choose(*window, u"lbiAccount"_s);

@@ -5,8 +5,11 @@
 
 #include <QLineEdit>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
+
+using namespace std::chrono_literals;
 
 using namespace AppTest;
 using namespace Qt::StringLiterals;
@@ -55,6 +58,7 @@ private Q_SLOTS:
     void signIn_data();
     void signIn();
     void signIn_transportError_reachesTopLevelHandler();
+    void signIn_silentServer_showsItIsSigningIn();
     void logout_data();
     void logout();
     void demoMode_togglesAndFollowsTheModule();
@@ -169,6 +173,7 @@ void tst_AccountScreen::signIn()
         QTest::mouseClick(Button(*window, u"btnLogin"_s), Qt::LeftButton);
     else
         QTest::keyClick(Edit(*window, trigger), Qt::Key_Return);
+    QTRY_VERIFY(!TdcDataServices::DataService().SigningIn());
 
     QCOMPARE(Texts(dialogs), errors);
     QCOMPARE(api->server().requestsTo("/api/login").size(), loginRequests);
@@ -204,13 +209,53 @@ void tst_AccountScreen::signIn_transportError_reachesTopLevelHandler()
     QTest::keyClicks(Edit(*window, u"edPassword"_s), kAdmin.password);
     for (int attempt = 1; attempt <= 2; ++attempt) {
         QTest::mouseClick(Button(*window, u"btnLogin"_s), Qt::LeftButton);
-        QCOMPARE(dialogs.shown.size(), attempt);
+        QTRY_COMPARE(dialogs.shown.size(), attempt);
         QCOMPARE(dialogs.shown.last().kind, DialogKind::Error);
         QVERIFY(!dialogs.shown.last().text.isEmpty());
         QVERIFY(!dialogs.shown.last().text.startsWith(u"Login Error: "));
     }
     QVERIFY(Screen(*window, u"formAccount"_s));
     QCOMPARE(Page(*window), u"tabLogin"_s);
+}
+
+void tst_AccountScreen::signIn_silentServer_showsItIsSigningIn()
+{
+    RecordingDialogs dialogs;
+    const auto api = NewApi();
+    const auto window = StartMainWindow(api->baseUrl());
+    QVERIFY(window);
+    api->server().route("POST", "/api/login", TestApiServer::Response::silent(), TestApiServer::Access::Public);
+    TdcDataServices::DataService().RESTClient().setTimeouts(2s, 1500ms);
+    const QStringList controls{u"edLoginName"_s, u"edPassword"_s, u"btnLogin"_s, u"btnDemoMode"_s};
+
+    QTest::keyClicks(Edit(*window, u"edLoginName"_s), kAdmin.loginName);
+    QTest::keyClicks(Edit(*window, u"edPassword"_s), kAdmin.password);
+    QTest::keyClick(Edit(*window, u"edPassword"_s), Qt::Key_Return);
+
+    for (const QString &name : controls)
+        QVERIFY2(!Find(window.get(), name)->isEnabled(), qPrintable(name));
+    QVERIFY(Find<QProgressBar>(window.get(), u"pbSigningIn"_s)->isVisible());
+    QVERIFY(Find<QLabel>(window.get(), u"labSigningIn"_s)->isVisible());
+    // Enter again while waiting sends nothing more.
+    QTest::keyClick(Edit(*window, u"edPassword"_s), Qt::Key_Return);
+    // The window keeps serving paint and timer events while it waits.
+    int ticks = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, this, [&] { ++ticks; });
+    ticker.start(10);
+    QTRY_VERIFY(ticks >= 5);
+    QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    QVERIFY(dialogs.shown.isEmpty());
+
+    // The time-out goes to the top-level report; the screen is usable again.
+    QTRY_COMPARE_WITH_TIMEOUT(dialogs.shown.size(), 1, 10000);
+    QVERIFY2(dialogs.shown.first().text.startsWith(u"The server sent no reply"_s),
+             qPrintable(dialogs.shown.first().text));
+    for (const QString &name : controls)
+        QVERIFY2(Find(window.get(), name)->isEnabled(), qPrintable(name));
+    QVERIFY(!Find<QProgressBar>(window.get(), u"pbSigningIn"_s)->isVisible());
+    QCOMPARE(Edit(*window, u"edPassword"_s)->text(), kAdmin.password);
+    QCOMPARE(api->server().requestsTo("/api/login").size(), 1);
 }
 
 void tst_AccountScreen::logout_data()

@@ -84,6 +84,8 @@ private Q_SLOTS:
     void readInteger_data();
     void readInteger();
     void missingFile_readsAsEmpty();
+    void unreadableFile_refusedAndNeverReplaced_data();
+    void unreadableFile_refusedAndNeverReplaced();
     void garbage_keepsWhatIsReadable();
     void randomBytes_neverCrash();
     void newFile_isCreatedOwnerOnly();
@@ -309,6 +311,78 @@ void tst_IniFile::missingFile_readsAsEmpty()
     // A folder where the file should be reads as empty too.
     QVERIFY(QDir(m_dir->path()).mkdir(u"TMDS.info"_s));
     QVERIFY(!IniFile(filePath()).hasKey(u"id"_s, u"Login Name"_s));
+}
+
+void tst_IniFile::unreadableFile_refusedAndNeverReplaced_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason"); // empty: the file is read
+
+    QTest::newRow("folder") << u"folder"_s << u"it is not a regular file"_s;
+    // A FIFO without a writer would block an ordinary open for ever.
+    QTest::newRow("FIFO") << u"fifo"_s << u"it is not a regular file"_s;
+    // Endless: an unbounded read would never end.
+    QTest::newRow("link to /dev/zero") << u"zero"_s << u"it is not a regular file"_s;
+    QTest::newRow("one byte over the limit") << u"large"_s << u"it is larger than 1024 KB"_s;
+    QTest::newRow("exactly at the limit") << u"limit"_s << QString();
+    QTest::newRow("link to a regular file") << u"link"_s << QString();
+    if (geteuid() != 0)
+        QTest::newRow("no read permission") << u"unreadable"_s << u"Permission denied"_s;
+}
+
+void tst_IniFile::unreadableFile_refusedAndNeverReplaced()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+
+    const QString path = filePath();
+    const QByteArray entry = "[id]\nLogin Name=ann\n";
+    QByteArray content;
+    if (kind == u"folder") {
+        QVERIFY(QDir(m_dir->path()).mkdir(u"TMDS.info"_s));
+    } else if (kind == u"fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == u"zero") {
+        QVERIFY(QFile::link(u"/dev/zero"_s, path));
+    } else if (kind == u"link") {
+        content = entry;
+        writeAll(m_dir->filePath(u"elsewhere.info"_s), content);
+        QVERIFY(QFile::link(m_dir->filePath(u"elsewhere.info"_s), path));
+    } else {
+        // The key sits at the very end, so a short read would miss it.
+        const qsizetype size = IniFile::maxFileSize + (kind == u"large" ? 1 : 0);
+        content = QByteArray(size - entry.size(), '\n') + entry;
+        writeAll(path, content);
+        if (kind == u"unreadable")
+            QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+    }
+
+    IniFile ini(path);
+    if (reason.isEmpty()) {
+        QCOMPARE(ini.loadState(), IniFile::LoadState::Read);
+        QCOMPARE(ini.readString(u"id"_s, u"Login Name"_s), u"ann"_s);
+        ini.writeString(u"id"_s, u"Login Name"_s, u"bob"_s);
+        ini.save();
+        QCOMPARE(IniFile(path).readString(u"id"_s, u"Login Name"_s), u"bob"_s);
+        return;
+    }
+    QCOMPARE(ini.loadState(), IniFile::LoadState::Failed);
+    QCOMPARE(ini.loadError(), u"The settings file "_s + QFileInfo(path).absoluteFilePath() + u" cannot be read: "_s
+                                  + reason + u"."_s);
+    QVERIFY(!ini.hasKey(u"id"_s, u"Login Name"_s));
+
+    ini.writeString(u"id"_s, u"Login Name"_s, u"bob"_s);
+    QVERIFY_THROWS_EXCEPTION(IniWriteError, ini.save());
+    const QFileInfo after(path);
+    if (kind == u"zero")
+        QCOMPARE(after.symLinkTarget(), u"/dev/zero"_s);
+    else if (kind == u"folder")
+        QVERIFY(after.isDir());
+    else if (kind == u"fifo")
+        QVERIFY(!after.isFile() && after.exists());
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!content.isEmpty())
+        QCOMPARE(readAll(path), content);
 }
 
 void tst_IniFile::garbage_keepsWhatIsReadable()

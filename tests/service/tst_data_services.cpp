@@ -8,6 +8,7 @@
 
 #include <QTcpServer>
 #include <QTest>
+#include <QTimer>
 
 using namespace ServiceTest;
 using namespace std::chrono_literals;
@@ -19,6 +20,41 @@ const QString kNotValid = u"The login name or password are not valid"_qs;
 const ApiUser kAnn{u"ann"_qs, u"pw&=1"_qs, u"17"_qs, u"Ann Smith"_qs, u"C1"_qs, u"Uptown Diner"_qs, u"2"_qs};
 
 enum class Outcome { Accepted, Refused, Throws };
+
+struct Attempt
+{
+    bool result = false;
+    std::exception_ptr error;
+};
+
+// One sign-in, made the blocking way or in the background; both must end alike.
+Attempt SignIn(TdcDataServices &module, const QString &name, const QString &password, bool background)
+{
+    Attempt attempt;
+    if (!background) {
+        try {
+            attempt.result = module.LoginUser(name, password);
+        } catch (...) {
+            attempt.error = std::current_exception();
+        }
+        return attempt;
+    }
+    QObject context;
+    bool ended = false;
+    module.LoginUserInBackground(name, password, &context, [&](bool accepted, std::exception_ptr error) {
+        attempt.result = accepted;
+        attempt.error = error;
+        ended = true;
+    });
+    if (!QTest::qWaitFor([&] { return ended; }, 20000))
+        qFatal("the background sign-in never ended");
+    return attempt;
+}
+
+bool Throws(const Attempt &attempt)
+{
+    return bool(attempt.error);
+}
 
 QString ServiceErrorText(const std::function<void()> &construct)
 {
@@ -54,6 +90,8 @@ private Q_SLOTS:
     void login_failureTable();
     void login_transportError_reachesCaller_data();
     void login_transportError_reachesCaller();
+    void loginInBackground_windowKeepsServingEvents();
+    void loginInBackground_contextGone_dropsOutcome();
 
     void logout_accepted();
     void logout_refused_givesStatusText();
@@ -62,6 +100,8 @@ private Q_SLOTS:
 
     void serverInfo_askedOncePerRun_data();
     void serverInfo_askedOncePerRun();
+    void serverInfo_inBackground_data();
+    void serverInfo_inBackground();
 
 private:
     // A module whose settings hold a signed-in user, pointed at the test server, with a
@@ -164,21 +204,25 @@ void tst_DataServices::wire_loginLogoutAbout()
 
 void tst_DataServices::login_accepted()
 {
-    TdcDataServices &module = ModuleWithStoredUser();
-    const QByteArray before = SettingsBytes();
+    for (const bool background : {false, true}) {
+        m_events.clear();
+        TdcDataServices &module = ModuleWithStoredUser();
+        const QByteArray before = SettingsBytes();
 
-    QVERIFY(module.LoginUser(kAnn.loginName, kAnn.password));
+        const Attempt attempt = SignIn(module, kAnn.loginName, kAnn.password, background);
+        QVERIFY(attempt.result && !attempt.error);
 
-    QCOMPARE(module.UserID(), u"17"_qs); // a JSON number, taken as its digits
-    QCOMPARE(module.UserName(), kAnn.userName);
-    QCOMPARE(module.LoginName(), kAnn.loginName);
-    QCOMPARE(module.UserPassword(), kAnn.password);
-    QCOMPARE(module.CompanyCode(), kAnn.companyCode);
-    QCOMPARE(module.CompanyName(), kAnn.companyName);
-    QCOMPARE(module.UserType(), u"2"_qs);
-    QCOMPARE(module.LastErrorMessage(), kNotValid);
-    QCOMPARE(m_events, QList<bool>{true});
-    QCOMPARE(SettingsBytes(), before); // saving is the account screen's business
+        QCOMPARE(module.UserID(), u"17"_qs); // a JSON number, taken as its digits
+        QCOMPARE(module.UserName(), kAnn.userName);
+        QCOMPARE(module.LoginName(), kAnn.loginName);
+        QCOMPARE(module.UserPassword(), kAnn.password);
+        QCOMPARE(module.CompanyCode(), kAnn.companyCode);
+        QCOMPARE(module.CompanyName(), kAnn.companyName);
+        QCOMPARE(module.UserType(), u"2"_qs);
+        QCOMPARE(module.LastErrorMessage(), kNotValid);
+        QCOMPARE(m_events, QList<bool>{true});
+        QCOMPARE(SettingsBytes(), before); // saving is the account screen's business
+    }
 }
 
 void tst_DataServices::login_emptyArgument_sendsNothing_data()
@@ -249,8 +293,17 @@ void tst_DataServices::login_failureTable_data()
         << 400 << QByteArray(R"(["a<b"])") << Outcome::Refused << u"[\"a"_qs << QString() << true;
     QTest::newRow("10 MB of nesting")
         << 400 << QByteArray(10 * 1024 * 1024, '[') << Outcome::Refused << QString() << QString() << true;
+    // Cut for display: laid out whole it froze the window.
     QTest::newRow("10 MB before the first <")
-        << 500 << tenMegabytes + "<p>" << Outcome::Refused << QString::fromLatin1(tenMegabytes) << QString() << true;
+        << 500 << tenMegabytes + "<p>" << Outcome::Refused << QString(499, u'a') + QChar(0x2026) << QString() << true;
+    QTest::newRow("10 MB message")
+        << 401 << QByteArray("{\"message\":\"" + tenMegabytes + "\"}") << Outcome::Refused
+        << QString(499, u'a') + QChar(0x2026) << QString() << true;
+    QTest::newRow("200, a login name no account has")
+        << 200
+        << QByteArray(R"({"id":5,"UserName":"T","LoginName":")" + QByteArray(501, 'n')
+                      + R"(","CompanyCode":"C","Type":"2","CompanyName":"X"})")
+        << Outcome::Throws << QString() << stored << false;
     QTest::newRow("200, not JSON") << 200 << QByteArray("Welcome!") << Outcome::Throws << QString() << stored << false;
     QTest::newRow("200, 10 MB not JSON") << 200 << tenMegabytes << Outcome::Throws << QString() << stored << false;
     QTest::newRow("200, an array") << 200 << QByteArray("[]") << Outcome::Throws << QString() << stored << false;
@@ -269,29 +322,26 @@ void tst_DataServices::login_failureTable()
     QFETCH(bool, cleared);
     m_api->server().route("POST", "/api/login", TestApiServer::Response::text(status, body),
                           TestApiServer::Access::Public);
-    TdcDataServices &module = ModuleWithStoredUser();
+    for (const bool background : {false, true}) {
+        m_events.clear();
+        TdcDataServices &module = ModuleWithStoredUser();
 
-    bool result = false;
-    bool threw = false;
-    try {
-        result = module.LoginUser(kAnn.loginName, kAnn.password);
-    } catch (const std::exception &) {
-        threw = true;
-    }
-
-    QCOMPARE(threw, outcome == Outcome::Throws);
-    QCOMPARE(result, outcome == Outcome::Accepted);
-    QCOMPARE(module.LastErrorMessage(), message.isEmpty() ? kNotValid : message);
-    QCOMPARE(module.LoginName(), loginName);
-    QVERIFY(m_events.isEmpty());
-    QCOMPARE(RawValue(u"id"_qs, u"Login Name"_qs), cleared ? QString() : u"stored"_qs);
-    if (cleared) {
-        QCOMPARE(module.UserPassword(), QString());
-        QCOMPARE(module.UserID(), QString());
-        QCOMPARE(RawValue(u"id"_qs, u"User Password"_qs), QString());
-    } else if (loginName == u"stored") {
-        QCOMPARE(module.UserID(), u"3"_qs); // a failed reply leaves no trace
-        QCOMPARE(module.UserPassword(), u"stored pw"_qs);
+        const Attempt attempt = SignIn(module, kAnn.loginName, kAnn.password, background);
+        QCOMPARE(Throws(attempt), outcome == Outcome::Throws);
+        QCOMPARE(attempt.result, outcome == Outcome::Accepted);
+        QCOMPARE(module.SigningIn(), false);
+        QCOMPARE(module.LastErrorMessage(), message.isEmpty() ? kNotValid : message);
+        QCOMPARE(module.LoginName(), loginName);
+        QVERIFY(m_events.isEmpty());
+        QCOMPARE(RawValue(u"id"_qs, u"Login Name"_qs), cleared ? QString() : u"stored"_qs);
+        if (cleared) {
+            QCOMPARE(module.UserPassword(), QString());
+            QCOMPARE(module.UserID(), QString());
+            QCOMPARE(RawValue(u"id"_qs, u"User Password"_qs), QString());
+        } else if (loginName == u"stored") {
+            QCOMPARE(module.UserID(), u"3"_qs); // a failed reply leaves no trace
+            QCOMPARE(module.UserPassword(), u"stored pw"_qs);
+        }
     }
 }
 
@@ -321,6 +371,64 @@ void tst_DataServices::login_transportError_reachesCaller()
     QCOMPARE(module.LoginName(), u"stored"_qs);
     QCOMPARE(RawValue(u"id"_qs, u"Login Name"_qs), u"stored"_qs);
     QCOMPARE(m_api->server().requestsTo("/api/login").size(), silentServer ? 1 : 0);
+}
+
+void tst_DataServices::loginInBackground_windowKeepsServingEvents()
+{
+    TdcDataServices &module = ModuleWithStoredUser();
+    m_api->server().route("POST", "/api/login", TestApiServer::Response::silent(), TestApiServer::Access::Public);
+    module.RESTClient().setTimeouts(2s, 1s);
+    QList<bool> signingIn;
+    connect(&module, &TdcDataServices::signingInChanged, this, [&](bool running) { signingIn.append(running); });
+
+    QObject context;
+    int ended = 0;
+    std::exception_ptr failure;
+    module.LoginUserInBackground(kAnn.loginName, kAnn.password, &context, [&](bool accepted, std::exception_ptr error) {
+        QVERIFY(!accepted);
+        failure = error;
+        ++ended;
+    });
+    QCOMPARE(ended, 0);
+    QVERIFY(module.SigningIn());
+    // Timers keep firing while the server stays silent.
+    int ticks = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, this, [&] { ++ticks; });
+    ticker.start(10);
+    QTRY_VERIFY(ticks >= 5);
+    QCOMPARE(ended, 0);
+
+    QTRY_COMPARE(ended, 1);
+    QVERIFY_THROWS_EXCEPTION(TransportError, std::rethrow_exception(failure));
+    QCOMPARE(signingIn, (QList<bool>{true, false}));
+    QVERIFY(!module.SigningIn());
+    QCOMPARE(module.LoginName(), u"stored"_qs);
+    QCOMPARE(RawValue(u"id"_qs, u"Login Name"_qs), u"stored"_qs);
+    QVERIFY(m_events.isEmpty());
+}
+
+void tst_DataServices::loginInBackground_contextGone_dropsOutcome()
+{
+    TdcDataServices &module = ModuleWithStoredUser();
+    m_api->server().route("POST", "/api/login",
+                          TestApiServer::Response::json(ApiFixture::userJson(kAnn)).withDelay(300ms),
+                          TestApiServer::Access::Public);
+    bool ran = false;
+    {
+        QObject context;
+        module.LoginUserInBackground(kAnn.loginName, kAnn.password, &context, [&](bool, std::exception_ptr) {
+            ran = true;
+        });
+        QVERIFY(module.SigningIn());
+    }
+    // Its end is no longer awaited, and nothing of the reply is taken.
+    QVERIFY(!module.SigningIn());
+    module.RESTClient().waitForBackgroundWork();
+    QCoreApplication::processEvents();
+    QVERIFY(!ran);
+    QCOMPARE(module.LoginName(), u"stored"_qs);
+    QVERIFY(m_events.isEmpty());
 }
 
 void tst_DataServices::logout_accepted()
@@ -419,6 +527,38 @@ void tst_DataServices::serverInfo_askedOncePerRun()
     QCOMPARE(module.ServerVersion(), version);
 
     QCOMPARE(m_api->server().requestsTo("/api/about").size(), reply == "-" ? 0 : 1);
+}
+
+void tst_DataServices::serverInfo_inBackground_data()
+{
+    serverInfo_askedOncePerRun_data();
+}
+
+void tst_DataServices::serverInfo_inBackground()
+{
+    QFETCH(QByteArray, reply);
+    QFETCH(int, status);
+    QFETCH(QString, name);
+    QFETCH(QString, version);
+    TdcDataServices &module = ModuleWithStoredUser();
+    if (reply == "-")
+        module.SetServerURL(u"http://127.0.0.1:1"_qs);
+    else if (!reply.isEmpty())
+        m_api->server().route("GET", "/api/about", TestApiServer::Response::text(status, reply).withDelay(100ms),
+                              TestApiServer::Access::Public);
+    int changes = 0;
+    connect(&module, &TdcDataServices::serverInfoChanged, this, [&] { ++changes; });
+
+    module.RequestServerInfo();
+    module.RequestServerInfo(); // already asking: no second request
+    QVERIFY(!module.ServerInfoKnown());
+    QTRY_VERIFY(module.ServerInfoKnown());
+    QCOMPARE(changes, 1);
+    QCOMPARE(module.ServerProductName(), name);
+    QCOMPARE(module.ServerVersion(), version);
+    module.RequestServerInfo();
+    QCOMPARE(m_api->server().requestsTo("/api/about").size(), reply == "-" ? 0 : 1);
+    QCOMPARE(changes, 1);
 }
 
 QTEST_MAIN(tst_DataServices)

@@ -3,6 +3,7 @@
 #include "service_test_helpers.h"
 
 #include "api_fixture.h"
+#include "platform/dialogs.h"
 #include "platform/ini_file.h"
 #include "platform/password_protector.h"
 #include "platform/rest_client.h"
@@ -11,6 +12,8 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using namespace ServiceTest;
 
@@ -33,6 +36,10 @@ private Q_SLOTS:
     void scaleFactor_roundTripsInTheLocale_data();
     void scaleFactor_roundTripsInTheLocale();
     void garbageFile_keepsWhatIsReadable();
+    void unreadableFile_toldAndNeverSavedOver_data();
+    void unreadableFile_toldAndNeverSavedOver();
+    void password_unusableKey_neverErased_data();
+    void password_unusableKey_neverErased();
     void unknownLinesAndServerUrl_keptThroughSaves();
     void serverUrl_neverWritten();
     void password_neverInTheClear();
@@ -176,6 +183,12 @@ void tst_LocalSettings::scaleFactor_data()
     QTest::newRow("beyond a float") << u"en_US"_qs << QByteArray("1e300") << 1.0f;
     QTest::newRow("zero") << u"en_US"_qs << QByteArray("0") << 1.0f;
     QTest::newRow("negative") << u"en_US"_qs << QByteArray("-1.5") << 1.0f;
+    QTest::newRow("smallest accepted") << u"en_US"_qs << QByteArray("0.25") << 0.25f;
+    QTest::newRow("largest accepted") << u"en_US"_qs << QByteArray("4") << 4.0f;
+    QTest::newRow("just too small") << u"en_US"_qs << QByteArray("0.24") << 1.0f;
+    QTest::newRow("just too large") << u"en_US"_qs << QByteArray("4.01") << 1.0f;
+    QTest::newRow("zero as a float") << u"en_US"_qs << QByteArray("1e-50") << 1.0f;
+    QTest::newRow("largest float") << u"en_US"_qs << QByteArray("3.4e38") << 1.0f;
 }
 
 void tst_LocalSettings::scaleFactor()
@@ -195,10 +208,12 @@ void tst_LocalSettings::scaleFactor_roundTripsInTheLocale_data()
     QTest::addColumn<QString>("locale");
     QTest::addColumn<float>("scale");
     QTest::addColumn<QString>("written");
-    QTest::newRow("point locale") << u"en_US"_qs << 1.75f << u"1.75"_qs;
-    QTest::newRow("comma locale") << u"de_DE"_qs << 1.25f << u"1,25"_qs;
-    QTest::newRow("float widened to 15 digits") << u"en_US"_qs << 0.1f << u"0.100000001490116"_qs;
-    QTest::newRow("no group separator") << u"en_US"_qs << 1234.5f << u"1234.5"_qs;
+    QTest::addColumn<float>("readBack");
+    QTest::newRow("point locale") << u"en_US"_qs << 1.75f << u"1.75"_qs << 1.75f;
+    QTest::newRow("comma locale") << u"de_DE"_qs << 1.25f << u"1,25"_qs << 1.25f;
+    QTest::newRow("float widened to 15 digits") << u"en_US"_qs << 0.3f << u"0.300000011920929"_qs << 0.3f;
+    // Beyond any usable text size: written as it stands, read as the default.
+    QTest::newRow("no group separator") << u"en_US"_qs << 1234.5f << u"1234.5"_qs << 1.0f;
 }
 
 void tst_LocalSettings::scaleFactor_roundTripsInTheLocale()
@@ -206,13 +221,14 @@ void tst_LocalSettings::scaleFactor_roundTripsInTheLocale()
     QFETCH(QString, locale);
     QFETCH(float, scale);
     QFETCH(QString, written);
+    QFETCH(float, readBack);
     QLocale::setDefault(QLocale(locale));
     TdcDataServices &module = FreshModule();
     module.SetScaleFactor(scale);
     module.SaveLocalSettings();
 
     QCOMPARE(RawValue(u"setting"_qs, u"ScaleFactor"_qs), written);
-    QCOMPARE(RestartedModule().ScaleFactor(), scale);
+    QCOMPARE(RestartedModule().ScaleFactor(), readBack);
 }
 
 void tst_LocalSettings::garbageFile_keepsWhatIsReadable()
@@ -233,6 +249,125 @@ void tst_LocalSettings::garbageFile_keepsWhatIsReadable()
     QCOMPARE(module.ScaleFactor(), 1.0f);
     QCOMPARE(module.ServerURL(), QStringLiteral(TDC_DEFAULT_SERVER_URL));
     QVERIFY(module.SaveLocalSettings());
+}
+
+void tst_LocalSettings::unreadableFile_toldAndNeverSavedOver_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("larger than 1 MB") << u"large"_qs << u"it is larger than 1024 KB"_qs;
+    QTest::newRow("FIFO") << u"fifo"_qs << u"it is not a regular file"_qs;
+    QTest::newRow("folder") << u"folder"_qs << u"it is not a regular file"_qs;
+}
+
+void tst_LocalSettings::unreadableFile_toldAndNeverSavedOver()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    FreshModule();
+    // What the user would lose: a server address, a foreign section and the stored user.
+    const QByteArray precious = "[web]\nURL=https://own.example.test:443\n[other]\nk=v\n[id]\nLogin Name=ann\n";
+    QByteArray content;
+    if (kind == u"large") {
+        content = precious + QByteArray(IniFile::maxFileSize, '\n');
+        WriteSettings(content);
+    } else if (kind == u"fifo") {
+        QDir().mkpath(DataFolder());
+        QCOMPARE(::mkfifo(QFile::encodeName(SettingsPath()).constData(), 0600), 0);
+    } else {
+        QVERIFY(QDir().mkpath(SettingsPath()));
+    }
+
+    TdcDataServices &module = RestartedModule();
+    QCOMPARE(module.LoginName(), QString());
+    QCOMPARE(module.ServerURL(), QStringLiteral(TDC_DEFAULT_SERVER_URL));
+    const QStringList notices = module.TakeSettingsNotices();
+    QCOMPARE(notices.size(), 1);
+    QVERIFY2(notices.first().startsWith(u"The settings file "_qs + SettingsPath() + u" cannot be read: "_qs + reason
+                                        + u"."_qs),
+             qPrintable(notices.first()));
+    QVERIFY(module.TakeSettingsNotices().isEmpty());
+
+    QVERIFY_THROWS_EXCEPTION(IniWriteError, module.SaveLocalSettings());
+    QVERIFY_THROWS_EXCEPTION(IniWriteError, module.ClearUser());
+    if (kind == u"large")
+        QCOMPARE(SettingsBytes(), content);
+    else
+        QVERIFY(!QFileInfo(SettingsPath()).isFile());
+}
+
+void tst_LocalSettings::password_unusableKey_neverErased_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("key file of the wrong size") << u"short"_qs;
+    QTest::newRow("a folder in place of the key file") << u"folder"_qs;
+}
+
+void tst_LocalSettings::password_unusableKey_neverErased()
+{
+    QFETCH(QString, damage);
+    RecordingDialogs dialogs;
+    const QString keyFile = QDir(DataFolder()).filePath(u"TMDS.key"_qs);
+    TdcDataServices &first = FreshModule();
+    WriteSettings("[id]\nLogin Name=ann\nUser Password=pw-1\n");
+    first.LoadLocalSettings();
+    first.SaveLocalSettings();
+    const QString stored = RawValue(u"id"_qs, u"User Password"_qs);
+    QVERIFY(PasswordProtector::isProtected(stored));
+    QFile key(keyFile);
+    QVERIFY(key.open(QIODevice::ReadOnly));
+    const QByteArray goodKey = key.readAll();
+    key.close();
+
+    QVERIFY(QFile::remove(keyFile));
+    if (damage == u"short")
+        QVERIFY(QFile(keyFile).open(QIODevice::WriteOnly));
+    else
+        QVERIFY(QDir().mkpath(keyFile));
+
+    // The next start cannot open it: it says so once, and every save keeps it.
+    TdcDataServices &second = RestartedModule();
+    QCOMPARE(second.UserPassword(), QString());
+    const QStringList notices = second.TakeSettingsNotices();
+    QCOMPARE(notices.size(), 1);
+    QVERIFY2(notices.first().startsWith(u"The remembered password of ann cannot be read, because the key file "_qs
+                                        + keyFile),
+             qPrintable(notices.first()));
+    second.SetScaleFactor(2.0f);
+    second.SaveLocalSettings();
+    QCOMPARE(RawValue(u"id"_qs, u"User Password"_qs), stored);
+    QVERIFY(dialogs.shown.isEmpty());
+
+    // A fresh sign-in cannot be protected either: told once, the old value stays.
+    ApiFixture api;
+    api.addUser({u"ann"_qs, u"pw-2"_qs, u"7"_qs, u"Ann"_qs, u"C1"_qs, u"Co"_qs, u"0"_qs});
+    second.SetServerURL(api.baseUrl());
+    QVERIFY(second.LoginUser(u"ann"_qs, u"pw-2"_qs));
+    second.SaveLocalSettings();
+    second.SaveLocalSettings();
+    QCOMPARE(RawValue(u"id"_qs, u"User Password"_qs), stored);
+    QCOMPARE(dialogs.shown.size(), 1);
+    QCOMPARE(dialogs.shown.first().kind, DialogKind::Warning);
+    QVERIFY2(dialogs.shown.first().text.startsWith(u"Your password cannot be remembered, because "_qs),
+             qPrintable(dialogs.shown.first().text));
+
+    // With the key back, nothing was lost.
+    if (damage == u"short")
+        QVERIFY(QFile::remove(keyFile));
+    else
+        QVERIFY(QDir(keyFile).removeRecursively());
+    QFile restored(keyFile);
+    QVERIFY(restored.open(QIODevice::WriteOnly));
+    restored.write(goodKey);
+    restored.close();
+    TdcDataServices &third = RestartedModule();
+    QCOMPARE(third.UserPassword(), u"pw-1"_qs);
+    QVERIFY(third.TakeSettingsNotices().isEmpty());
+
+    // Clearing the user is the one thing that empties it.
+    third.ClearUser();
+    QCOMPARE(RawValue(u"id"_qs, u"User Password"_qs), QString());
 }
 
 void tst_LocalSettings::unknownLinesAndServerUrl_keptThroughSaves()
