@@ -117,6 +117,9 @@ public:
 
 std::shared_ptr<IConverter> NewConverter();
 
+// The classes behind the interfaces. They live in shared pointers (NewConverter, or
+// std::make_shared), since Source hands back the converter's own pointer.
+
 class TDataSetConverter final : public IDataSetConverter, public std::enable_shared_from_this<TDataSetConverter>
 {
 public:
