@@ -4,8 +4,9 @@ set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config
       qt6-base-dev qt6-charts-dev libqt6svg6 qt6-qpa-plugins libgl-dev
       libcurl4-openssl-dev libsodium-dev libsecret-1-dev rapidjson-dev
-      fonts-dejavu-core)
+      fonts-dejavu-core desktop-file-utils appstream)
 [ "${1:-}" = "--gui" ] && pkgs+=(xdg-utils)
+[ "${1:-}" = "--package" ] && pkgs+=(dpkg-dev file)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
