@@ -103,14 +103,25 @@ int main(int argc, char *argv[])
     const auto built = NewConverter()->DataSet(&stores)->AsJSONArray();
     Print("2,000 records: compact text of a built array alone", Measure(rounds, [&] { arrayText = built->toCompactJson(); }));
 
-    const Timing parse = Measure(rounds, [&] { (void)parseJson(arrayText); });
+    // Rounds interleaved, so that both sides meet the same state of the heap and the machine.
+    std::vector<double> parseMs;
+    std::vector<double> readMs;
+    for (int r = 0; r < rounds; ++r) {
+        parseMs.push_back(Measure(1, [&] { (void)parseJson(arrayText); }).median);
+        readMs.push_back(Measure(1, [&] {
+                             const JsonValue json = parseJson(arrayText);
+                             MemTable table;
+                             DefineStore(table);
+                             NewConverter()->JSON(&json)->ToDataSet(&table);
+                         }).median);
+    }
+    const auto summary = [](std::vector<double> ms) {
+        std::sort(ms.begin(), ms.end());
+        return Timing{ms[ms.size() / 2], ms.front()};
+    };
+    const Timing parse = summary(parseMs);
+    const Timing read = summary(readMs);
     Print("2,000 records: parse only (the raw share)", parse);
-    const Timing read = Measure(rounds, [&] {
-        const JsonValue json = parseJson(arrayText);
-        MemTable table;
-        DefineStore(table);
-        NewConverter()->JSON(&json)->ToDataSet(&table);
-    });
     Print("2,000 records: parse + ToDataSet into a fresh table", read);
     std::printf("converter's own share of reading: %.3f ms (median); body %lld bytes, array %lld bytes\n",
                 read.median - parse.median, static_cast<long long>(bodyBytes),
