@@ -110,7 +110,8 @@ TfrUserEntry::TfrUserEntry(QWidget *AOwner)
     btnChangePassword->setFixedSize(138, 22);
     btnChangePassword->setAutoDefault(false);
     btnChangePassword->hide();
-    static_cast<QHBoxLayout *>(passwordRow->layout())->insertWidget(2, btnChangePassword);
+    // In the edit's cell, at its left end.
+    static_cast<QHBoxLayout *>(passwordRow->layout())->insertWidget(2, btnChangePassword, 1, Qt::AlignLeft | Qt::AlignVCenter);
     connect(btnChangePassword, &QPushButton::clicked, this, &TfrUserEntry::btnChangePasswordClick);
     rows->addWidget(passwordRow);
     rows->addSpacing(20);
