@@ -26,6 +26,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -269,9 +270,17 @@ void TformDashboard::BuildToolBar()
     bar->setContentsMargins(3, 0, 0, 0);
     bar->setSpacing(0);
 
-    btnChangeDate = NewSpeedButton(ToolBarDashboard, u"btnChangeDate"_s, {237, 35}, actChangeDate);
-    btnChangeDate->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    btnChangeDate->setStyleSheet(u"QToolButton { text-align: left; padding-left: 6px; }"_s);
+    btnChangeDate = new QPushButton(ToolBarDashboard);
+    btnChangeDate->setObjectName(u"btnChangeDate"_s);
+    btnChangeDate->setFixedSize(237, 35);
+    btnChangeDate->setFlat(true);
+    btnChangeDate->setStyleSheet(u"QPushButton { text-align: left; padding-left: 6px; border: none; }"
+                                 u"QPushButton:hover { background: #e6e8ea; }"_s);
+    connect(btnChangeDate, &QPushButton::clicked, actChangeDate, &QAction::trigger);
+    connect(actChangeDate, &QAction::changed, btnChangeDate, [this] {
+        btnChangeDate->setText(actChangeDate->text());
+        btnChangeDate->setEnabled(actChangeDate->isEnabled());
+    });
     bar->addWidget(btnChangeDate);
     bar->addStretch(1);
 

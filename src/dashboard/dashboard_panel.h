@@ -15,6 +15,7 @@ class QAction;
 class QDateEdit;
 class QEvent;
 class QLabel;
+class QPushButton;
 class QScrollArea;
 class QTimer;
 class QToolButton;
@@ -123,7 +124,7 @@ private:
     QWidget *layoutLoading = nullptr;
     QToolButton *btnRefresh = nullptr;
     QToolButton *btnScaleText = nullptr;
-    QToolButton *btnChangeDate = nullptr;
+    QPushButton *btnChangeDate = nullptr; // text at its leading edge, as a tool button cannot
     QDateEdit *edReportDate = nullptr;
     QWidget *DatePicker = nullptr;
     QWidget *PopupScale = nullptr;

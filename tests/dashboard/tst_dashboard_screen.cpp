@@ -167,8 +167,8 @@ void tst_DashboardScreen::scalePopupClosing_storesTheScale()
     Action(*dashboard, u"actScaleText"_s)->trigger();
     auto *popup = dashboard->ToolBar()->findChild<QWidget *>(u"PopupScale"_s);
     QVERIFY(popup && popup->isVisible());
-    QTest::mouseClick(popup->findChild<QToolButton *>(u"btnLarger"_s), Qt::LeftButton);
-    QTest::mouseClick(popup->findChild<QToolButton *>(u"btnLarger"_s), Qt::LeftButton);
+    popup->findChild<QToolButton *>(u"btnLarger"_s)->click();
+    popup->findChild<QToolButton *>(u"btnLarger"_s)->click();
     QCOMPARE(TdcDataServices::DataService().ScaleFactor(), 1.0f);
     popup->close();
     QCOMPARE(dashboard->ScaleFactor(), 1.5f);
@@ -200,7 +200,7 @@ void tst_DashboardScreen::dateButton_readsRegionalDate()
     QLocale::setDefault(locale);
     Rig rig;
     TformDashboard *dashboard = rig.Show(date);
-    const QString shown = dashboard->ToolBar()->findChild<QToolButton *>(u"btnChangeDate"_s)->text();
+    const QString shown = dashboard->ToolBar()->findChild<QAbstractButton *>(u"btnChangeDate"_s)->text();
     QLocale::setDefault(previous);
     QCOMPARE(shown, text);
 }
@@ -213,7 +213,7 @@ void tst_DashboardScreen::datePickerClosing_refreshesOnTheChosenDay()
     TformDashboard *dashboard = rig.Show(QDate(2016, 3, 5));
     TDC_WAIT_IDLE(dashboard);
     QWidget *bar = dashboard->ToolBar();
-    auto *button = bar->findChild<QToolButton *>(u"btnChangeDate"_s);
+    auto *button = bar->findChild<QAbstractButton *>(u"btnChangeDate"_s);
     auto *edit = bar->findChild<QDateEdit *>(u"edReportDate"_s);
     auto *picker = bar->findChild<QWidget *>(u"DatePicker"_s);
 
