@@ -276,7 +276,8 @@ struct TransferState
                 if (state->onlyOrigin && !location.isEmpty()) {
                     const std::optional<Origin> target = current ? resolveOrigin(current, location) : std::nullopt;
                     if (!target || !(*target == *state->onlyOrigin)) {
-                        state->refusedOrigin = target ? target->text() : QString::fromUtf8(location);
+                        // The server's own text is not echoed: only what the URL parser vouches for.
+                        state->refusedOrigin = target ? target->text() : QStringLiteral("an unreadable address");
                         return 0;
                     }
                 }

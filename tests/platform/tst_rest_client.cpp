@@ -433,6 +433,7 @@ void tst_RestClient::postRedirectsStayInTheirOrigin_data()
     QTest::newRow("POST 307 to the same port by another name")
         << QByteArray("POST") << 307 << QByteArray("http://localhost:@port/api/new") << false;
     QTest::newRow("POST 307 within, then out") << QByteArray("POST") << 307 << QByteArray("/api/hop") << false;
+    QTest::newRow("POST 307 to an unreadable address") << QByteArray("POST") << 307 << QByteArray("http://[::1/<b>x</b>") << false;
     QTest::newRow("GET 307 to another origin") << QByteArray("GET") << 307 << QByteArray("%/api/new") << true;
 }
 
@@ -459,7 +460,8 @@ void tst_RestClient::postRedirectsStayInTheirOrigin()
         QCOMPARE(outcome, u"status 200, 11 bytes"_s);
         return;
     }
-    QVERIFY2(outcome.startsWith(u"A redirect to http://"_s) && outcome.contains(u"was refused"_s), qPrintable(outcome));
+    QVERIFY2(outcome.startsWith(u"A redirect to "_s) && outcome.contains(u"was refused"_s), qPrintable(outcome));
+    QVERIFY2(!outcome.contains(u'<'), qPrintable(outcome)); // nothing of the server's own text
     QCOMPARE(other.requestCount(), 0);
     QVERIFY(server->requestsTo("/api/new").isEmpty());
     QCOMPARE(outcomeOf(*client, login, true), outcome);
