@@ -144,6 +144,9 @@ void TformStoreCenter::actDeleteRecordExecute()
 {
     if (FTable.isEmpty() || !FStoreEntry->DeleteRecord())
         return;
+    // The neighbour is that of the deleted record, also when the list was fetched again
+    // while the record was open.
+    FTable.locate(u"id"_s, QString::number(FStoreEntry->Number()));
     LoadList(GetRecordNumber(true));
     FStoreEntry->CloseEdit(false);
     ShowListTab();

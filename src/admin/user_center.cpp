@@ -199,6 +199,9 @@ void TformUserCenter::actDeleteRecordExecute()
 {
     if (FTable.isEmpty() || !FUserEntry->DeleteRecord())
         return;
+    // The neighbour is that of the deleted record, also when the list was fetched again
+    // while the record was open.
+    FTable.locate(u"id"_s, QString::number(FUserEntry->Number()));
     LoadList(GetRecordNumber(true));
     FUserEntry->CloseEdit(false);
     ShowListTab();

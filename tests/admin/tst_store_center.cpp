@@ -408,6 +408,17 @@ void tst_StoreCenter::hideAndShow_keepsEditAndFetchesAgain()
     QVERIFY(onEntryTab());
     QVERIFY(m_center->StoreEntry()->tbButtons->isVisible());
     QCOMPARE(m_center->StoreEntry()->edName->text(), u"Half typed"_s);
+
+    // The list fetched meanwhile stands on its first store; the delete still selects the
+    // neighbour of the store that was open.
+    m_api->addStoreRecord(u"003"_s, u"Canal"_s);
+    m_center->actCancelRecord->trigger();
+    m_center->LoadList(0);
+    open(1);
+    m_center->LoadList(0);
+    m_center->actDeleteRecord->trigger();
+    QCOMPARE(list()->count(), 2);
+    QCOMPARE(list()->currentItem()->text(), u"Canal"_s);
 }
 
 QTEST_MAIN(tst_StoreCenter)
