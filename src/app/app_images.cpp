@@ -9,9 +9,11 @@ namespace {
 
 QPixmap Logo(const QString &baseName, QSize size, qreal devicePixelRatio)
 {
+    // One drawing per common ratio: a ratio between two is served by scaling the larger
+    // down, which blurs the small words of the logo.
     QIcon icon;
-    icon.addFile(u":/logo/"_s + baseName + u".png"_s);
-    icon.addFile(u":/logo/"_s + baseName + u"@2x.png"_s);
+    for (const QString &suffix : {u""_s, u"@1.33x"_s, u"@1.5x"_s, u"@2x"_s})
+        icon.addFile(u":/logo/"_s + baseName + suffix + u".png"_s);
     return icon.pixmap(size, devicePixelRatio);
 }
 

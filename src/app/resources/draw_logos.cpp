@@ -100,9 +100,13 @@ int main(int argc, char *argv[])
     };
     const Variant variants[] = {
         {u"drawer_logo.png", {145, 70}, {145, 70}, 36, 16, 12},
+        {u"drawer_logo@1.33x.png", {145, 70}, {193, 93}, 36, 16, 12},
+        {u"drawer_logo@1.5x.png", {145, 70}, {218, 105}, 36, 16, 12},
         {u"drawer_logo@2x.png", {145, 70}, {290, 140}, 36, 16, 12},
         {u"about_logo.png", {144, 46}, {144, 46}, 34, 16, 11},
-        {u"about_logo@2x.png", {144, 46}, {290, 93}, 34, 16, 11},
+        {u"about_logo@1.33x.png", {144, 46}, {192, 61}, 34, 16, 11},
+        {u"about_logo@1.5x.png", {144, 46}, {216, 69}, 34, 16, 11},
+        {u"about_logo@2x.png", {144, 46}, {288, 92}, 34, 16, 11},
     };
     for (const Variant &v : variants) {
         const QString path = out.filePath(QString::fromUtf16(v.file));
