@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QScopeGuard>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <cerrno>
@@ -18,6 +19,14 @@
 namespace {
 
 const QByteArray kBom = QByteArrayLiteral("\xEF\xBB\xBF");
+
+// QString::fromUtf8 drops a byte-order mark at the start; at the start of a value it is
+// part of the value.
+QString valueText(QByteArrayView utf8)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(utf8);
+}
 
 bool isBlank(QChar c)
 {
@@ -273,7 +282,7 @@ QString IniFile::valueOf(const Line &line) const
 {
     if (line.edit >= 0)
         return m_edits.at(line.edit).value;
-    return decodeValue(QString::fromUtf8(rawLine(line).sliced(line.equals + 1)));
+    return decodeValue(valueText(rawLine(line).sliced(line.equals + 1)));
 }
 
 int IniFile::find(const QString &section, const QString &key) const
