@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <vector>
@@ -40,14 +41,16 @@ constexpr float kLegendPadding = 8;
 const QString kSliceValuePattern = QStringLiteral("$#,##0.00 ");
 const QString kLegendTitle = QStringLiteral("Stores");
 const QString kCombinedSliceLabel = QStringLiteral("Other");
-const QString kNotDrawnSuffix = QStringLiteral(" (below zero, not in the pie)");
+const QString kNotDrawnSuffix = QStringLiteral(" (below zero, not drawn)");
+// A long legend takes smaller type, down to this size, before it takes more than
+// kLegendShareAtMost of the chart's width from the plot.
+constexpr float kSmallestLegendFontSize = 8;
+constexpr qreal kLegendShareAtMost = 0.35;
 // More x labels than this do not fit side by side at the base width: they stand upright.
 constexpr qsizetype kLevelLabelsAtMost = 12;
-
-void FitLabels(QAbstractAxis *axis, qsizetype nLabels)
-{
-    axis->setLabelsAngle(nLabels > kLevelLabelsAtMost ? -90 : 0);
-}
+// The chart component gives each x label the axis width divided by the number of
+// labels, less this padding on both sides, and cuts a label that needs more.
+constexpr qreal kAxisLabelPadding = 6;
 
 QColor PaletteColor(qsizetype i)
 {
@@ -181,6 +184,28 @@ private:
     qreal FSwatch = 0;
 };
 
+// The chart's view. Points reach the chart component in one batch, just before the
+// view paints (or when the chart is asked for): the component re-lays out its series
+// and axes after every single change, which made a chart of 40 stores take seconds.
+class GraphView final : public QChartView
+{
+public:
+    GraphView(QWidget *aParent, std::function<void()> beforePaint)
+        : QChartView(aParent), FBeforePaint(std::move(beforePaint))
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent *e) override
+    {
+        FBeforePaint();
+        QChartView::paintEvent(e);
+    }
+
+private:
+    std::function<void()> FBeforePaint;
+};
+
 } // namespace
 
 struct TcvReportGraph::Impl
@@ -199,6 +224,10 @@ struct TcvReportGraph::Impl
         QBarSet *bar = nullptr;
         QPieSeries *pie = nullptr;
         std::vector<PieSlice> slices; // as added, before small ones are combined
+        // Points and bar values as added; the first `flushed` are in the component.
+        std::vector<QPointF> points;
+        std::vector<qreal> values;
+        size_t flushed = 0;
     };
 
     QChartView *view = nullptr;
@@ -208,15 +237,21 @@ struct TcvReportGraph::Impl
     QString xTitle, yTitle;
 
     QValueAxis *yAxis = nullptr;
-    QCategoryAxis *lineAxis = nullptr; // x labels of line series, placed on their x values
-    std::map<double, QString> lineLabels;
+    // The bottom axis, for line or bar series. Lines place their labels on their x
+    // values, bars on their positions 0, 1, 2 ... When the labels outnumber the room,
+    // every second (third ...) one is shown, so the shown ones are never cut.
+    QCategoryAxis *xAxis = nullptr;
+    std::map<double, QString> xLabels;
+    qsizetype xLabelsShown = 0, xLabelsEvery = 0;
     double lineMinY = std::numeric_limits<double>::infinity();
     double lineMaxY = -std::numeric_limits<double>::infinity();
     QStackedBarSeries *stack = nullptr; // bar series stack as the sets of one Qt series
-    QBarCategoryAxis *barAxis = nullptr;
     std::vector<double> stackUp, stackDown; // per bar position: sum of positive and of negative values
     ChartLegend *legend = nullptr;
     QString legendTitle;
+    bool dirty = false;       // added data not yet in the chart component
+    bool flushQueued = false; // a flush waits in the event loop
+    bool xLabelsMoved = false;
     std::vector<ChartLegend::Entry> pieEntries; // the pie's legend: drawn slices, then those left out
 
     void ApplyAxisFonts(QAbstractAxis *axis) const
@@ -239,21 +274,76 @@ struct TcvReportGraph::Impl
 
     // The bottom axis of line or of bar series; made before any series exists so
     // that an empty chart still shows its axis titles.
-    QAbstractAxis *XAxis(TcvSeriesType nStyle)
+    QCategoryAxis *XAxis()
     {
-        if (nStyle == TcvSeriesType::Line && !lineAxis) {
-            lineAxis = new QCategoryAxis;
-            lineAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-            lineAxis->setTitleText(xTitle);
-            ApplyAxisFonts(lineAxis);
-            chart->addAxis(lineAxis, Qt::AlignBottom);
-        } else if (nStyle == TcvSeriesType::StackedBar && !barAxis) {
-            barAxis = new QBarCategoryAxis;
-            barAxis->setTitleText(xTitle);
-            ApplyAxisFonts(barAxis);
-            chart->addAxis(barAxis, Qt::AlignBottom);
+        if (!xAxis) {
+            xAxis = new QCategoryAxis;
+            xAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+            xAxis->setTitleText(xTitle);
+            ApplyAxisFonts(xAxis);
+            chart->addAxis(xAxis, Qt::AlignBottom);
         }
-        return nStyle == TcvSeriesType::Line ? static_cast<QAbstractAxis *>(lineAxis) : barAxis;
+        return xAxis;
+    }
+
+    void AddXLabel(double x, const QString &sLabel)
+    {
+        if (xLabels.emplace(x, sLabel).second)
+            xLabelsMoved = true;
+    }
+
+    void PlaceXLabels()
+    {
+        if (!xLabelsMoved || !xAxis || xLabels.empty())
+            return;
+        xLabelsMoved = false;
+        const double first = xLabels.begin()->first;
+        const double last = xLabels.rbegin()->first;
+        // Bars stand on their positions with half a position of room at both ends.
+        if (stack)
+            xAxis->setRange(first - 0.5, last + 0.5);
+        else if (first == last)
+            xAxis->setRange(first - 0.5, last + 0.5);
+        else
+            xAxis->setRange(first, last);
+        xLabelsShown = 0; // the range moved: place the labels anew
+    }
+
+    // Labels (category ends) must come in ascending order: they are laid out anew
+    // when a label comes or the plot changes its width.
+    void ShowXLabels()
+    {
+        if (!xAxis)
+            return;
+        const auto n = qsizetype(xLabels.size());
+        const bool boUpright = n > kLevelLabelsAtMost;
+        const QFontMetricsF fm(xAxis->labelsFont());
+        qreal widest = 0;
+        if (!boUpright)
+            for (const auto &[x, label] : xLabels)
+                widest = std::max(widest, fm.horizontalAdvance(label));
+        const qreal need = (boUpright ? fm.height() : widest) + 2 * kAxisLabelPadding + 1;
+        // Until the chart has taken its view's size (when the view first shows or is
+        // grabbed) there is no plot to measure: all labels.
+        const qreal room = chart->size().toSize() == view->size() ? chart->plotArea().width() : 0;
+        const qsizetype every = room > 0 ? std::max<qsizetype>(1, qsizetype(std::ceil(need * qreal(n + 1) / room))) : 1;
+        if (n == xLabelsShown && every == xLabelsEvery)
+            return;
+        xLabelsShown = n;
+        xLabelsEvery = every;
+        for (const QString &label : xAxis->categoriesLabels())
+            xAxis->remove(label);
+        // A category must end above the start value; the start goes to the axis's
+        // minimum once the labels are in.
+        xAxis->setStartValue(xAxis->min() - 1);
+        qsizetype i = 0;
+        for (const auto &[x, label] : xLabels)
+            if (i++ % every == 0 && !xAxis->categoriesLabels().contains(label))
+                xAxis->append(label, x);
+        xAxis->setStartValue(xAxis->min());
+        xAxis->setLabelsAngle(boUpright ? -90 : 0);
+        if (room > 0)
+            chart->layout()->activate();
     }
 
     void UpdateValueRange()
@@ -277,48 +367,82 @@ struct TcvReportGraph::Impl
         yAxis->setLabelFormat(step >= 1 && step == std::floor(step) ? QStringLiteral("%.0f") : QStringLiteral("%.2f"));
     }
 
+    void MarkDirty()
+    {
+        dirty = true;
+        if (flushQueued)
+            return;
+        flushQueued = true;
+        // The chart is the context: a flush still queued when it goes is dropped.
+        QMetaObject::invokeMethod(
+            chart,
+            [this] {
+                flushQueued = false;
+                Flush();
+            },
+            Qt::QueuedConnection);
+    }
+
+    // Hands the data added since the last flush to the chart component at once.
+    void Flush()
+    {
+        if (!dirty)
+            return;
+        dirty = false;
+        bool boValues = false;
+        for (Series &s : series) {
+            if (s.line && s.points.size() > s.flushed) {
+                if (s.flushed == 0)
+                    s.line->replace(QList<QPointF>(s.points.begin(), s.points.end()));
+                else
+                    s.line->append(QList<QPointF>(s.points.begin() + qsizetype(s.flushed), s.points.end()));
+                s.flushed = s.points.size();
+                boValues = true;
+            } else if (s.bar && s.values.size() > s.flushed) {
+                s.bar->append(QList<qreal>(s.values.begin() + qsizetype(s.flushed), s.values.end()));
+                s.flushed = s.values.size();
+                boValues = true;
+            } else if (s.pie && s.slices.size() > s.flushed) {
+                PlaceSlices(s);
+                s.flushed = s.slices.size();
+            }
+        }
+        PlaceXLabels();
+        if (boValues)
+            UpdateValueRange();
+        Relayout();
+    }
+
     void AddLinePoint(Series &s, const QString &sLabel, double x, double y)
     {
-        s.line->append(x, y);
+        s.points.emplace_back(x, y);
         lineMinY = std::min(lineMinY, y);
         lineMaxY = std::max(lineMaxY, y);
-        if (lineLabels.emplace(x, sLabel).second) {
-            // Category ends must come in ascending order: lay them out anew.
-            for (const QString &label : lineAxis->categoriesLabels())
-                lineAxis->remove(label);
-            for (const auto &[value, label] : lineLabels)
-                lineAxis->append(label, value);
-            const double first = lineLabels.begin()->first;
-            const double last = lineLabels.rbegin()->first;
-            lineAxis->setStartValue(first);
-            FitLabels(lineAxis, qsizetype(lineLabels.size()));
-            if (first == last)
-                lineAxis->setRange(first - 0.5, last + 0.5);
-            else
-                lineAxis->setRange(first, last);
-        }
-        UpdateValueRange();
+        AddXLabel(x, sLabel);
+        MarkDirty();
     }
 
     void AddBarValue(Series &s, const QString &sLabel, double y)
     {
-        s.bar->append(y);
-        const size_t index = size_t(s.bar->count() - 1);
+        s.values.push_back(y);
+        const size_t index = s.values.size() - 1;
         if (index >= stackUp.size()) {
             stackUp.resize(index + 1, 0);
             stackDown.resize(index + 1, 0);
         }
         (y >= 0 ? stackUp : stackDown)[index] += y;
-        if (qsizetype(index) >= barAxis->count()) {
-            barAxis->append(sLabel);
-            FitLabels(barAxis, barAxis->count());
-        }
-        UpdateValueRange();
+        AddXLabel(double(index), sLabel);
+        MarkDirty();
     }
 
     void AddSlice(Series &s, const QString &sTitle, double nValue)
     {
         s.slices.push_back({sTitle, nValue});
+        MarkDirty();
+    }
+
+    void PlaceSlices(Series &s)
+    {
         // A pie shows shares of a whole: a value below zero has no share, so it is
         // left out of the pie and of the total that small slices are measured
         // against, and listed at the end of the legend as not drawn.
@@ -369,11 +493,22 @@ struct TcvReportGraph::Impl
             entries.insert(entries.end(), pieEntries.begin(), pieEntries.end());
         legend->SetContent(legendTitle, std::move(entries));
         const qreal padding = qreal(kLegendPadding * scale);
-        const qreal width = legend->Layout(QRectF(QPointF(0, 0), chart->size()), UnitFont(kLabelFontSize * scale, view), padding);
+        const QRectF bounds(QPointF(0, 0), chart->size());
+        qreal width = 0;
+        for (float size = kLabelFontSize; size >= kSmallestLegendFontSize; --size) {
+            width = legend->Layout(bounds, UnitFont(size * scale, view), padding);
+            if (width <= kLegendShareAtMost * bounds.width())
+                break;
+        }
         const int margin = qRound(padding);
         const QMargins margins(margin, margin, width > 0 ? qCeil(width) : margin, margin);
-        if (chart->margins() != margins)
+        if (chart->margins() != margins) {
             chart->setMargins(margins);
+            // At once, not at the next pass of the event loop: a panel is drawn (and
+            // may be grabbed) right after it is built.
+            chart->layout()->activate();
+        }
+        ShowXLabels();
         legend->update();
     }
 };
@@ -392,7 +527,7 @@ TcvReportGraph::TcvReportGraph(QWidget *aLayout, float nScaleFactor)
     SetSize(kGraphWidth * nScaleFactor, kGraphHeight * nScaleFactor);
     d->scale = nScaleFactor;
 
-    d->view = new QChartView(MainLayout());
+    d->view = new GraphView(MainLayout(), [impl = d.get()] { impl->Flush(); });
     d->view->setObjectName(QStringLiteral("Chart"));
     d->view->setAttribute(Qt::WA_TransparentForMouseEvents);
     d->view->setInteractive(false);
@@ -415,7 +550,12 @@ TcvReportGraph::TcvReportGraph(QWidget *aLayout, float nScaleFactor)
     d->chart->setLocale(locale);
     d->chart->setLocalizeNumbers(true);
     d->legend = new ChartLegend(d->chart);
-    QObject::connect(d->chart, &QGraphicsWidget::geometryChanged, d->chart, [impl = d.get()] { impl->Relayout(); });
+    QObject::connect(d->chart, &QGraphicsWidget::geometryChanged, d->chart, [impl = d.get()] {
+        if (impl->dirty)
+            impl->Flush();
+        else
+            impl->Relayout();
+    });
     AlignControls();
     d->view->show();
 }
@@ -435,11 +575,9 @@ void TcvReportGraph::SetXTitle(const QString &sTitle)
 {
     d->xTitle = sTitle;
     if (FStyle != TcvSeriesType::Pie)
-        d->XAxis(FStyle);
-    if (d->lineAxis)
-        d->lineAxis->setTitleText(sTitle);
-    if (d->barAxis)
-        d->barAxis->setTitleText(sTitle);
+        d->XAxis();
+    if (d->xAxis)
+        d->xAxis->setTitleText(sTitle);
 }
 
 QString TcvReportGraph::YTitle() const
@@ -467,7 +605,7 @@ int TcvReportGraph::AddSeries(const QString &sTitle)
         s.line->setName(sTitle);
         s.line->setPen(QPen(s.color, 2 * d->scale));
         d->chart->addSeries(s.line);
-        s.line->attachAxis(d->XAxis(FStyle));
+        s.line->attachAxis(d->XAxis());
         s.line->attachAxis(d->YAxis());
         break;
     case TcvSeriesType::StackedBar:
@@ -475,7 +613,7 @@ int TcvReportGraph::AddSeries(const QString &sTitle)
             d->stack = new QStackedBarSeries;
             d->stack->setLabelsVisible(false);
             d->chart->addSeries(d->stack);
-            d->stack->attachAxis(d->XAxis(FStyle));
+            d->stack->attachAxis(d->XAxis());
             d->stack->attachAxis(d->YAxis());
         }
         s.bar = new QBarSet(sTitle);
@@ -491,7 +629,7 @@ int TcvReportGraph::AddSeries(const QString &sTitle)
         break;
     }
     d->series.push_back(std::move(s));
-    d->Relayout();
+    d->MarkDirty();
     return int(d->series.size()) - 1;
 }
 
@@ -515,7 +653,6 @@ void TcvReportGraph::AddXY(int nSeries, const QString &sLabel, double axisX, dou
         break;
     case TcvSeriesType::Pie:
         d->AddSlice(s, sLabel, axisY);
-        d->Relayout();
         break;
     }
 }
@@ -525,7 +662,7 @@ void TcvReportGraph::AddY(int nSeries, const QString &sLabel, double axisY)
     if (nSeries < 0 || nSeries >= SeriesCount())
         return;
     const Impl::Series &s = d->series[size_t(nSeries)];
-    AddXY(nSeries, sLabel, s.line ? double(s.line->count()) : 0, axisY);
+    AddXY(nSeries, sLabel, s.line ? double(s.points.size()) : 0, axisY);
 }
 
 void TcvReportGraph::AddPieSlice(const QString &sTitle, double nValue)
@@ -544,14 +681,24 @@ QString TcvReportGraph::LegendTitle() const
 
 QStringList TcvReportGraph::LegendTexts() const
 {
+    d->Flush();
     QStringList texts;
     for (const auto &entry : d->legend->Entries())
         texts << entry.text;
     return texts;
 }
 
+QStringList TcvReportGraph::XLabels() const
+{
+    QStringList labels;
+    for (const auto &[x, label] : d->xLabels)
+        labels << label;
+    return labels;
+}
+
 QList<QRectF> TcvReportGraph::LegendRects() const
 {
+    d->Flush();
     const auto &rects = d->legend->EntryRects();
     return QList<QRectF>(rects.begin(), rects.end());
 }
@@ -566,16 +713,19 @@ void TcvReportGraph::SetScaleFactor(float x)
         if (s.line)
             s.line->setPen(QPen(s.color, 2 * x));
     SetSize(kGraphWidth * x, kGraphHeight * x);
-    d->Relayout();
+    d->MarkDirty();
+    d->Flush();
 }
 
 QChart *TcvReportGraph::Chart() const
 {
+    d->Flush();
     return d->chart;
 }
 
 QChartView *TcvReportGraph::ChartView() const
 {
+    d->Flush();
     return d->view;
 }
 

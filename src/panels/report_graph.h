@@ -53,6 +53,9 @@ public:
     // show. Entries fill columns at the right of the chart, so all of them stay
     // readable; their places are in the chart view's coordinates.
     QStringList LegendTexts() const;
+    // The x labels given with the points, in x order (bars: in position order). When
+    // they outnumber the room, the axis shows every second (third ...) one of them.
+    QStringList XLabels() const;
     QList<QRectF> LegendRects() const;
 
     void SetScaleFactor(float x) override;

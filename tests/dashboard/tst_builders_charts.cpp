@@ -5,8 +5,6 @@
 #include "panels/report_graph.h"
 
 #include <QAbstractAxis>
-#include <QBarCategoryAxis>
-#include <QCategoryAxis>
 #include <QBarSet>
 #include <QChart>
 #include <QLineSeries>
@@ -52,18 +50,6 @@ QStringList Points(const TcvReportGraph &graph)
         }
     }
     return out;
-}
-
-QStringList XLabels(const TcvReportGraph &graph)
-{
-    const QList<QAbstractAxis *> axes = graph.Chart()->axes(Qt::Horizontal);
-    if (axes.isEmpty())
-        return {};
-    if (auto *bars = qobject_cast<QBarCategoryAxis *>(axes.front()))
-        return bars->categories();
-    if (auto *lines = qobject_cast<QCategoryAxis *>(axes.front()))
-        return lines->categoriesLabels();
-    return {};
 }
 
 const QStringList kSalesFields = S({"Store Code", "Order Hour", "Net Sales"});
@@ -128,7 +114,7 @@ void tst_BuildersCharts::hourlyCharts()
     QCOMPARE(graph->Title(), report);
     QCOMPARE(graph->Style(), report.contains(u"Bar") ? TcvSeriesType::StackedBar : TcvSeriesType::Line);
     QCOMPARE(Points(*graph), points);
-    QCOMPARE(XLabels(*graph), xLabels);
+    QCOMPARE(graph->XLabels(), xLabels);
     // The axes carry their titles even on an empty chart.
     QCOMPARE(graph->XTitle(), QStringLiteral("Time"));
     QCOMPARE(graph->YTitle(), QStringLiteral("Dollars"));

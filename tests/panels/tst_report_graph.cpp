@@ -218,9 +218,13 @@ void tst_ReportGraph::stackedBars_stackAtOnePosition()
     QCOMPARE(sets[0]->label(), QStringLiteral("Downtown"));
     QCOMPARE(sets[0]->at(0) + sets[1]->at(0), 15.0);
     QCOMPARE(sets[0]->pen().style(), Qt::NoPen);
-    auto *x = qobject_cast<QBarCategoryAxis *>(graph.Chart()->axes(Qt::Horizontal).value(0));
+    // Bars stand on positions 0, 1 ... of a category axis labelled with the hours.
+    auto *x = qobject_cast<QCategoryAxis *>(graph.Chart()->axes(Qt::Horizontal).value(0));
     QVERIFY(x);
-    QCOMPARE(x->categories(), (QStringList{QStringLiteral("7am"), QStringLiteral("8am")}));
+    QCOMPARE(graph.XLabels(), (QStringList{QStringLiteral("7am"), QStringLiteral("8am")}));
+    QCOMPARE(x->categoriesLabels(), graph.XLabels());
+    QCOMPARE(x->min(), -0.5);
+    QCOMPARE(x->max(), 1.5);
     auto *y = qobject_cast<QValueAxis *>(graph.Chart()->axes(Qt::Vertical).value(0));
     QVERIFY(y);
     QVERIFY(y->max() >= 15);
