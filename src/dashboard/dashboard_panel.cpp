@@ -85,19 +85,27 @@ public:
     static constexpr qreal kCalloutOffset = 100;
 
 protected:
-    void paintEvent(QPaintEvent *) override
+    QPainterPath Outline() const
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF body(0, kCalloutLength, width(), height() - kCalloutLength);
         QPainterPath path;
-        path.addRoundedRect(body, 10, 10);
+        path.addRoundedRect(QRectF(0, kCalloutLength, width(), height() - kCalloutLength), 10, 10);
         QPainterPath callout;
         callout.moveTo(kCalloutOffset, kCalloutLength + 0.5);
         callout.lineTo(kCalloutOffset + kCalloutWidth / 2, 0);
         callout.lineTo(kCalloutOffset + kCalloutWidth, kCalloutLength + 0.5);
         callout.closeSubpath();
-        path = path.united(callout);
+        return path.united(callout);
+    }
+    void resizeEvent(QResizeEvent *) override
+    {
+        // Shapes the pop-up window itself: translucent windows need a compositor.
+        window()->setMask(QRegion(Outline().toFillPolygon().toPolygon()));
+    }
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QPainterPath path = Outline();
         painter.fillPath(path, QColor(0xFA, 0xEB, 0xD7));
         painter.setPen(QColor(0xC9, 0xBC, 0xA8));
         painter.drawPath(path);
@@ -125,9 +133,7 @@ public:
         font.setBold(true);
         font.setPointSizeF(tdc::panels::PointSize(16, Label1));
         Label1->setFont(font);
-        QPalette palette = Label1->palette();
-        palette.setColor(QPalette::WindowText, Qt::white);
-        Label1->setPalette(palette);
+        Label1->setStyleSheet(u"color: white;"_s);
         Label1->adjustSize();
     }
 
@@ -311,7 +317,6 @@ void TformDashboard::BuildScalePopup()
     auto *popup = new TdcPopup(ToolBarDashboard);
     PopupScale = popup;
     PopupScale->setObjectName(u"PopupScale"_s);
-    PopupScale->setAttribute(Qt::WA_TranslucentBackground);
     PopupScale->resize(173, 63);
     auto *callout = new TdcCalloutRectangle(PopupScale);
     callout->setObjectName(u"CalloutRectangle1"_s);

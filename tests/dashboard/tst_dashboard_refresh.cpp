@@ -284,35 +284,34 @@ void tst_DashboardRefresh::silentServer_windowStaysResponsive()
 {
     Rig rig;
     rig.dash->setPanels(kUser.id, DashboardApiFixture::panelsText(kThreePanels));
+    // The last report never comes.
+    rig.dash->setReportReply(2, TestApiServer::Response::silent());
     QVERIFY(rig.SignIn());
-    TformDashboard *dashboard = rig.Show();
-    TDC_WAIT_IDLE(dashboard);
-    QCOMPARE(dashboard->ReportPanels().size(), size_t(3));
-
-    // The next refresh meets a server that never answers the list.
-    rig.dash->setPanelListReply(kUser.id, TestApiServer::Response::silent());
     rig.host->resize(600, 200);
-    RefreshDashboard();
-    QTRY_VERIFY(dashboard->Refreshing());
-    QTRY_COMPARE(rig.api->server().requestsTo("/api/userreportlist/18").size(), 2);
+    TformDashboard *dashboard = rig.Show();
+    QTRY_COMPARE(dashboard->ReportPanels().size(), size_t(2));
+    QVERIFY(dashboard->Refreshing());
+    QVERIFY(!dashboard->ToolBar()->isEnabled());
+    QVERIFY(dashboard->LoadingOverlay()->isVisible());
 
-    // Meanwhile events are served: timers fire, and the page scrolls.
+    // Meanwhile events are served: timers fire, and the page built so far scrolls.
     bool ticked = false;
     QTimer::singleShot(20, [&ticked] { ticked = true; });
     QTRY_VERIFY(ticked);
-    QVERIFY(dashboard->Refreshing());
     QScrollBar *bar = dashboard->ScrollArea()->verticalScrollBar();
-    QVERIFY(bar->maximum() > 0 || dashboard->ReportPanels().empty());
-    QWheelEvent wheel(QPointF(50, 50), dashboard->ScrollArea()->viewport()->mapToGlobal(QPointF(50, 50)), QPoint(),
-                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(dashboard->ScrollArea()->viewport(), &wheel);
-    QVERIFY(bar->value() > 0 || bar->maximum() == 0);
-    QVERIFY(!dashboard->ToolBar()->isEnabled());
+    QTRY_VERIFY(bar->maximum() > 0);
+    QWidget *viewport = dashboard->ScrollArea()->viewport();
+    QWheelEvent wheel(QPointF(50, 50), viewport->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &wheel);
+    QVERIFY(bar->value() > 0);
+    QVERIFY(dashboard->Refreshing());
 
     // Leaving the screen abandons the request at once.
     ReleaseDashboard();
     QVERIFY(!CurrentDashboard());
     QTRY_COMPARE(TdcDataServices::DataService().RESTClient().pendingBackgroundRequests(), 0);
+    QVERIFY(rig.dialogs.shown.isEmpty());
 }
 
 void tst_DashboardRefresh::releaseOrCloseDuringRefresh_isSafe_data()
