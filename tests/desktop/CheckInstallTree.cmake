@@ -1,7 +1,8 @@
 # Installs the build into an empty prefix and checks what lands there: exactly the
-# expected files, icons of the size their folder names, and a launcher entry whose
-# program and icon are installed.
-#   cmake -DBUILD_DIR=<build> -DPREFIX=<empty folder> -DAPP_ID=<id> -P CheckInstallTree.cmake
+# expected files, icons of the size their folder names, a launcher entry whose program and
+# icon are installed, and metainfo screenshots that exist in the repository at their size.
+#   cmake -DBUILD_DIR=<build> -DPREFIX=<empty folder> -DAPP_ID=<id>
+#         -DSCREENSHOTS=<data/desktop/screenshots> -DSCREENSHOT_URL=<url> -P CheckInstallTree.cmake
 file(REMOVE_RECURSE ${PREFIX})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
                 RESULT_VARIABLE rc OUTPUT_QUIET)
@@ -28,18 +29,33 @@ if(NOT installed STREQUAL expected)
 endif()
 
 # The PNG header's IHDR chunk holds width and height as big-endian 32-bit numbers.
-foreach(size ${sizes})
-  set(png ${PREFIX}/share/icons/hicolor/${size}x${size}/apps/${APP_ID}.png)
+function(check_png_size png width height)
   file(READ ${png} header OFFSET 16 LIMIT 8 HEX)
-  math(EXPR want "${size}" OUTPUT_FORMAT HEXADECIMAL)
-  string(SUBSTRING "${want}" 2 -1 want)
-  string(LENGTH "${want}" len)
-  math(EXPR pad "8 - ${len}")
-  string(REPEAT "0" ${pad} zeros)
-  set(want "${zeros}${want}")
-  if(NOT header STREQUAL "${want}${want}")
-    message(FATAL_ERROR "${png}: IHDR ${header}, expected ${size} x ${size}")
+  string(SUBSTRING "${header}" 0 8 w)
+  string(SUBSTRING "${header}" 8 8 h)
+  math(EXPR w "0x${w}")
+  math(EXPR h "0x${h}")
+  if(NOT w EQUAL width OR NOT h EQUAL height)
+    message(FATAL_ERROR "${png} is ${w} x ${h}, expected ${width} x ${height}")
   endif()
+endfunction()
+foreach(size ${sizes})
+  check_png_size(${PREFIX}/share/icons/hicolor/${size}x${size}/apps/${APP_ID}.png ${size} ${size})
+endforeach()
+
+file(READ ${PREFIX}/share/metainfo/${APP_ID}.metainfo.xml metainfo)
+string(REGEX MATCHALL "<image [^>]*>[^<]*</image>" images "${metainfo}")
+if(NOT images)
+  message(FATAL_ERROR "the metainfo names no screenshot")
+endif()
+foreach(image ${images})
+  if(NOT image MATCHES "width=\"([0-9]+)\" height=\"([0-9]+)\">${SCREENSHOT_URL}/([^<]+)</image>")
+    message(FATAL_ERROR "screenshot outside ${SCREENSHOT_URL} or without its size: ${image}")
+  endif()
+  if(NOT EXISTS ${SCREENSHOTS}/${CMAKE_MATCH_3})
+    message(FATAL_ERROR "screenshot ${CMAKE_MATCH_3} is not in ${SCREENSHOTS}")
+  endif()
+  check_png_size(${SCREENSHOTS}/${CMAKE_MATCH_3} ${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
 endforeach()
 
 file(STRINGS ${PREFIX}/share/applications/${APP_ID}.desktop entry)
