@@ -81,9 +81,9 @@ QWidget *NewSilverLine(QWidget *parent, bool vertical)
     return line;
 }
 
-QWidget *NewEntryToolBar(const QString &title, QAbstractButton **cancel, QAbstractButton **save)
+QWidget *NewEntryToolBar(QWidget *owner, const QString &title, QAbstractButton **cancel, QAbstractButton **save)
 {
-    auto *bar = new QWidget;
+    auto *bar = new QWidget(owner);
     bar->setObjectName(u"tbButtons"_s);
     bar->setMinimumHeight(29);
     // Opaque, so it covers the main window's title while an edit is open.

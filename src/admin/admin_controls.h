@@ -61,7 +61,7 @@ QLabel *NewPlainLabel(const QString &text, QWidget *parent, const QString &name 
 QWidget *NewSilverLine(QWidget *parent, bool vertical);
 
 // The bar of Cancel, title and Save that an entry frame lends the main tool bar.
-QWidget *NewEntryToolBar(const QString &title, QAbstractButton **cancel, QAbstractButton **save);
+QWidget *NewEntryToolBar(QWidget *owner, const QString &title, QAbstractButton **cancel, QAbstractButton **save);
 
 // A row of an entry form: a right-aligned caption of `labelWidth` and the edit to its
 // right; `editWidth` 0 lets the edit fill the row.

@@ -109,10 +109,10 @@ void TcvRecordEntry::Bind(QLineEdit *edit, const QString &field)
 
 void TcvRecordEntry::BuildFrame(const QString &title)
 {
-    tbButtons = Admin::NewEntryToolBar(title, &btnCancel, &btnSave);
+    tbButtons = Admin::NewEntryToolBar(this, title, &btnCancel, &btnSave);
     tbButtons->hide();
 
-    VertScrollBox = new QScrollArea;
+    VertScrollBox = new QScrollArea(this);
     VertScrollBox->setObjectName(u"VertScrollBox"_s);
     VertScrollBox->setFrameShape(QFrame::NoFrame);
     VertScrollBox->setWidgetResizable(true);

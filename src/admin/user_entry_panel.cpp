@@ -55,7 +55,7 @@ TfrUserEntryPanel::TfrUserEntryPanel(QWidget *AOwner)
 {
     setObjectName(u"frUserEntryPanel"_s);
 
-    tbButtons = new QWidget;
+    tbButtons = new QWidget(this);
     tbButtons->setObjectName(u"tbButtons"_s);
     tbButtons->setMinimumHeight(29);
     tbButtons->setAttribute(Qt::WA_StyledBackground);
