@@ -348,6 +348,8 @@ struct TcvReportGraph::Impl
 
     void UpdateValueRange()
     {
+        if (!yAxis)
+            return;
         double lo = 0, hi = 0;
         if (lineMinY <= lineMaxY) {
             lo = std::min(lo, lineMinY);
@@ -390,8 +392,12 @@ struct TcvReportGraph::Impl
             return;
         dirty = false;
         bool boValues = false;
+        QList<QBarSet *> newSets;
         for (Series &s : series) {
-            if (s.line && s.points.size() > s.flushed) {
+            if (!s.line && !s.bar && !s.pie) {
+                Create(s, newSets);
+                boValues = boValues || (!s.pie && s.flushed > 0);
+            } else if (s.line && s.points.size() > s.flushed) {
                 if (s.flushed == 0)
                     s.line->replace(QList<QPointF>(s.points.begin(), s.points.end()));
                 else
@@ -407,10 +413,52 @@ struct TcvReportGraph::Impl
                 s.flushed = s.slices.size();
             }
         }
+        if (!newSets.isEmpty())
+            stack->append(newSets);
         PlaceXLabels();
         if (boValues)
             UpdateValueRange();
         Relayout();
+    }
+
+    // A series of the component, made with the data it already has.
+    void Create(Series &s, QList<QBarSet *> &newSets)
+    {
+        switch (s.kind) {
+        case TcvSeriesType::Line:
+            s.line = new QLineSeries;
+            s.line->setName(s.title);
+            s.line->setPen(QPen(s.color, 2 * scale));
+            s.line->replace(QList<QPointF>(s.points.begin(), s.points.end()));
+            s.flushed = s.points.size();
+            chart->addSeries(s.line);
+            s.line->attachAxis(XAxis());
+            s.line->attachAxis(YAxis());
+            break;
+        case TcvSeriesType::StackedBar:
+            if (!stack) {
+                stack = new QStackedBarSeries;
+                stack->setLabelsVisible(false);
+                chart->addSeries(stack);
+                stack->attachAxis(XAxis());
+                stack->attachAxis(YAxis());
+            }
+            s.bar = new QBarSet(s.title);
+            s.bar->setColor(s.color);
+            s.bar->setPen(Qt::NoPen);
+            s.bar->append(QList<qreal>(s.values.begin(), s.values.end()));
+            s.flushed = s.values.size();
+            newSets << s.bar;
+            break;
+        case TcvSeriesType::Pie:
+            s.pie = new QPieSeries;
+            s.pie->setName(s.title);
+            s.pie->setPieSize(0.85);
+            chart->addSeries(s.pie);
+            PlaceSlices(s);
+            s.flushed = s.slices.size();
+            break;
+        }
     }
 
     void AddLinePoint(Series &s, const QString &sLabel, double x, double y)
@@ -596,38 +644,10 @@ void TcvReportGraph::SetYTitle(const QString &sTitle)
 
 int TcvReportGraph::AddSeries(const QString &sTitle)
 {
+    // The component's series is made at the next flush, with its points.
     Impl::Series s{FStyle};
     s.title = sTitle;
     s.color = PaletteColor(qsizetype(d->series.size()));
-    switch (FStyle) {
-    case TcvSeriesType::Line:
-        s.line = new QLineSeries;
-        s.line->setName(sTitle);
-        s.line->setPen(QPen(s.color, 2 * d->scale));
-        d->chart->addSeries(s.line);
-        s.line->attachAxis(d->XAxis());
-        s.line->attachAxis(d->YAxis());
-        break;
-    case TcvSeriesType::StackedBar:
-        if (!d->stack) {
-            d->stack = new QStackedBarSeries;
-            d->stack->setLabelsVisible(false);
-            d->chart->addSeries(d->stack);
-            d->stack->attachAxis(d->XAxis());
-            d->stack->attachAxis(d->YAxis());
-        }
-        s.bar = new QBarSet(sTitle);
-        s.bar->setColor(s.color);
-        s.bar->setPen(Qt::NoPen);
-        d->stack->append(s.bar);
-        break;
-    case TcvSeriesType::Pie:
-        s.pie = new QPieSeries;
-        s.pie->setName(sTitle);
-        s.pie->setPieSize(0.85);
-        d->chart->addSeries(s.pie);
-        break;
-    }
     d->series.push_back(std::move(s));
     d->MarkDirty();
     return int(d->series.size()) - 1;
@@ -662,7 +682,7 @@ void TcvReportGraph::AddY(int nSeries, const QString &sLabel, double axisY)
     if (nSeries < 0 || nSeries >= SeriesCount())
         return;
     const Impl::Series &s = d->series[size_t(nSeries)];
-    AddXY(nSeries, sLabel, s.line ? double(s.points.size()) : 0, axisY);
+    AddXY(nSeries, sLabel, s.kind == TcvSeriesType::Line ? double(s.points.size()) : 0, axisY);
 }
 
 void TcvReportGraph::AddPieSlice(const QString &sTitle, double nValue)
