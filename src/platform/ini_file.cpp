@@ -208,6 +208,7 @@ void IniFile::parse()
         m_content.remove(0, kBom.size());
     }
     const QByteArrayView data(m_content);
+    m_lines.reserve(data.count('\n') + 1);
 
     int section = 0;
     bool newlineKnown = false;
