@@ -164,6 +164,7 @@ void tst_DashboardScreen::scalePopupClosing_storesTheScale()
     Rig rig;
     TformDashboard *dashboard = rig.Show();
     QVERIFY(QTest::qWaitForWindowExposed(rig.host.get()));
+    TDC_WAIT_IDLE(dashboard); // the tool bar, and the pop-up on it, are disabled meanwhile
     Action(*dashboard, u"actScaleText"_s)->trigger();
     auto *popup = dashboard->ToolBar()->findChild<QWidget *>(u"PopupScale"_s);
     QVERIFY(popup && popup->isVisible());
