@@ -94,6 +94,7 @@ private Q_SLOTS:
     void automaticSignIn_silentServer_windowKeepsServing();
     void automaticSignIn_closedMeanwhile_losesNothing();
     void automaticSignIn_clearingFails_accountStillOpens();
+    void messageBox_plainTextAndCut();
     void settingsNotices_shownBeforeSignIn();
     void switchWaitsForHandlerUnderRealBox_data();
     void switchWaitsForHandlerUnderRealBox();
@@ -423,21 +424,42 @@ void tst_MainWindow::automaticSignIn_closedMeanwhile_losesNothing()
 void tst_MainWindow::automaticSignIn_clearingFails_accountStillOpens()
 {
     StoreUser(kAdmin.loginName, kAdmin.password);
-    RecordingDialogs dialogs;
     auto window = std::make_unique<TformMain>();
     PointAt(UnreachableUrl());
     // Read at creation; gone when the failed sign-in clears the stored user.
     QVERIFY(QFile::remove(SettingsPath()));
     QVERIFY(QDir().mkpath(SettingsPath()));
+    // Behind each box the center holds nothing, and the title bar stays at the top.
+    QStringList behindBoxes;
+    AnsweringBoxes boxes([&](const QString &) {
+        behindBoxes << QString::number(Find(window.get(), u"toolBarMain"_s)->geometry().top())
+                    << (Screen(*window, u"formAccount"_s) ? u"account"_s : u"empty"_s);
+    });
     window->show();
 
     QTRY_VERIFY(Screen(*window, u"formAccount"_s));
     QCOMPARE(Title(*window), u"Account"_s);
-    QCOMPARE(Find(window.get(), u"toolBarMain"_s)->geometry().top(), 0);
-    QCOMPARE(dialogs.shown.size(), 2);
-    QVERIFY(dialogs.shown.at(0).text.startsWith(u"Login Problem - "_s));
-    QCOMPARE(dialogs.shown.at(1).text, u"Unable to write to "_s + SettingsPath());
+    QCOMPARE(boxes.texts.size(), 2);
+    QVERIFY2(boxes.texts.at(0).startsWith(u"Login Problem - "_s), qPrintable(boxes.texts.at(0)));
+    QCOMPARE(boxes.texts.at(1), u"Unable to write to "_s + SettingsPath());
+    QCOMPARE(behindBoxes, (QStringList{u"0"_s, u"empty"_s, u"0"_s, u"empty"_s}));
     QVERIFY(QDir(SettingsPath()).removeRecursively());
+}
+
+void tst_MainWindow::messageBox_plainTextAndCut()
+{
+    const auto api = NewApi();
+    const auto window = StartMainWindow(api->baseUrl());
+    QVERIFY(window);
+    Qt::TextFormat format = Qt::AutoText;
+    AnsweringBoxes boxes([&](const QString &) {
+        format = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())->textFormat();
+    });
+
+    Dialogs::ShowError(u"<h1>"_s + QString(4 * 1024 * 1024, u'x'));
+    QCOMPARE(boxes.texts.size(), 1);
+    QCOMPARE(format, Qt::PlainText);
+    QCOMPARE(boxes.texts.first(), u"<h1>"_s + QString(3995, u'x') + QChar(0x2026));
 }
 
 void tst_MainWindow::settingsNotices_shownBeforeSignIn()
