@@ -3,6 +3,7 @@
 #include "dashboard/demo_data.h"
 #include "dashboard/late_stores.h"
 #include "dashboard/ordered_fetch.h"
+#include "dashboard/refresh_icon.h"
 #include "dashboard/report_builders.h"
 #include "dashboard/report_data.h"
 #include "panels/panel_controls.h"
@@ -297,7 +298,7 @@ void TformDashboard::BuildToolBar()
     bar->addWidget(btnScaleText);
 
     btnRefresh = NewSpeedButton(ToolBarDashboard, u"btnRefresh"_s, {60, 35}, actRefresh);
-    actRefresh->setIcon(btnRefresh->style()->standardIcon(QStyle::SP_BrowserReload));
+    actRefresh->setIcon(RefreshIcon());
     btnRefresh->setToolButtonStyle(Qt::ToolButtonIconOnly);
     btnRefresh->setIconSize({22, 22});
     btnRefresh->setToolTip(u"Refresh"_s);
