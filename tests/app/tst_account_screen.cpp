@@ -59,6 +59,7 @@ private Q_SLOTS:
     void signIn();
     void signIn_transportError_reachesTopLevelHandler();
     void signIn_silentServer_showsItIsSigningIn();
+    void signIn_windowClosedMeanwhile_losesNothing();
     void logout_data();
     void logout();
     void demoMode_togglesAndFollowsTheModule();
@@ -256,6 +257,39 @@ void tst_AccountScreen::signIn_silentServer_showsItIsSigningIn()
     QVERIFY(!Find<QProgressBar>(window.get(), u"pbSigningIn"_s)->isVisible());
     QCOMPARE(Edit(*window, u"edPassword"_s)->text(), kAdmin.password);
     QCOMPARE(api->server().requestsTo("/api/login").size(), 1);
+}
+
+void tst_AccountScreen::signIn_windowClosedMeanwhile_losesNothing()
+{
+    StoreSetting(u"id"_s, u"User Name"_s, u"Kept"_s);
+    RecordingDialogs dialogs;
+    const auto api = NewApi();
+    auto window = StartMainWindow(api->baseUrl());
+    QVERIFY(window);
+    api->server().route("POST", "/api/login", TestApiServer::Response::json(ApiFixture::userJson(kAdmin)).withDelay(500ms),
+                        TestApiServer::Access::Public);
+    QTest::keyClicks(Edit(*window, u"edLoginName"_s), kAdmin.loginName);
+    QTest::keyClicks(Edit(*window, u"edPassword"_s), kAdmin.password);
+    QTest::keyClick(Edit(*window, u"edPassword"_s), Qt::Key_Return);
+    QVERIFY(TdcDataServices::DataService().SigningIn());
+
+    // Closed while the reply is on its way: the window's own save happens, the late reply
+    // is dropped with the screen, and nothing is shown or written afterwards.
+    QVERIFY(window->close());
+    const QByteArray saved = [] {
+        QFile file(SettingsPath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    window.reset();
+    TdcDataServices::DataService().RESTClient().waitForBackgroundWork();
+    QCoreApplication::processEvents();
+
+    QVERIFY(!TdcDataServices::DataService().SigningIn());
+    QVERIFY(dialogs.shown.isEmpty());
+    QCOMPARE(StoredValue(u"id"_s, u"User Name"_s), u"Kept"_s);
+    QFile file(SettingsPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), saved);
 }
 
 void tst_AccountScreen::logout_data()
