@@ -34,6 +34,7 @@ private Q_SLOTS:
     void existingStore_savesWithoutUploadPassword();
     void resaveWithoutChanges_sendsRecordAgain();
     void concurrentChange_warnsAndSendsNothing();
+    void storeRemovedMeanwhile_reportsAndSendsNothing();
     void existingStore_locksCodeAndOffersChangePassword();
     void cancel_makesNoServerCall();
     void delete_selectsNeighbour_data();
@@ -260,6 +261,30 @@ void tst_StoreCenter::concurrentChange_warnsAndSendsNothing()
     QVERIFY(m_api->requestsTo("POST", "/api/store/save").isEmpty());
     QVERIFY(!onEntryTab());
     QCOMPARE(list()->currentItem()->text(), u"Theirs"_s);
+}
+
+void tst_StoreCenter::storeRemovedMeanwhile_reportsAndSendsNothing()
+{
+    const int first = m_api->addStoreRecord(u"001"_s, u"Airport"_s);
+    const int second = m_api->addStoreRecord(u"002"_s, u"Beach"_s);
+    SHOW_CENTER();
+
+    // Gone before the save: the check fetch fails, the edit stays open.
+    open(0);
+    m_api->removeStore(first);
+    m_center->actSaveRecord->trigger();
+    QCOMPARE(ListTexts(m_dialogs->shown), QStringList{u"Server: \rNot Found"_s});
+    QCOMPARE(m_dialogs->shown.first().kind, DialogKind::Error);
+    QVERIFY(onEntryTab());
+    QVERIFY(m_api->requestsTo("POST", "/api/store/save").isEmpty());
+    m_center->actCancelRecord->trigger();
+
+    // Gone before the open: the entry says so and shows no record.
+    m_api->removeStore(second);
+    open(1);
+    QCOMPARE(m_dialogs->shown.last().text, u"This store record cannot be edited.\rNot Found"_s);
+    QCOMPARE(m_center->StoreEntry()->edName->text(), QString());
+    QVERIFY(!m_center->StoreEntry()->EditRecord(second));
 }
 
 void tst_StoreCenter::existingStore_locksCodeAndOffersChangePassword()
