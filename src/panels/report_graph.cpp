@@ -237,6 +237,9 @@ struct TcvReportGraph::Impl
     QString xTitle, yTitle;
 
     QValueAxis *yAxis = nullptr;
+    // An empty series that holds the axes in place while the chart has no series of
+    // its own: the component lays out only axes that a series uses.
+    QLineSeries *axisAnchor = nullptr;
     // The bottom axis, for line or bar series. Lines place their labels on their x
     // values, bars on their positions 0, 1, 2 ... When the labels outnumber the room,
     // every second (third ...) one is shown, so the shown ones are never cut.
@@ -268,6 +271,7 @@ struct TcvReportGraph::Impl
             ApplyAxisFonts(yAxis);
             chart->addAxis(yAxis, Qt::AlignLeft);
             UpdateValueRange();
+            Anchor(yAxis);
         }
         return yAxis;
     }
@@ -281,9 +285,34 @@ struct TcvReportGraph::Impl
             xAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
             xAxis->setTitleText(xTitle);
             ApplyAxisFonts(xAxis);
+            // A range of its own, so that an empty chart still draws the axis and its title.
+            xAxis->setRange(0, 1);
             chart->addAxis(xAxis, Qt::AlignBottom);
+            Anchor(xAxis);
+            ShowXLabels();
         }
         return xAxis;
+    }
+
+    void Anchor(QAbstractAxis *axis)
+    {
+        if (std::any_of(series.begin(), series.end(), [](const Series &s) { return s.line || s.bar; }))
+            return;
+        if (!axisAnchor) {
+            axisAnchor = new QLineSeries;
+            axisAnchor->setObjectName(QStringLiteral("AxisAnchor"));
+            chart->addSeries(axisAnchor);
+        }
+        axisAnchor->attachAxis(axis);
+    }
+
+    void DropAnchor()
+    {
+        if (!axisAnchor)
+            return;
+        chart->removeSeries(axisAnchor);
+        delete axisAnchor;
+        axisAnchor = nullptr;
     }
 
     void AddXLabel(double x, const QString &sLabel)
@@ -340,6 +369,9 @@ struct TcvReportGraph::Impl
         for (const auto &[x, label] : xLabels)
             if (i++ % every == 0 && !xAxis->categoriesLabels().contains(label))
                 xAxis->append(label, x);
+        // The component lays out no axis line and no title for an axis without labels.
+        if (xLabels.empty())
+            xAxis->append(QStringLiteral(" "), xAxis->max());
         xAxis->setStartValue(xAxis->min());
         xAxis->setLabelsAngle(boUpright ? -90 : 0);
         if (room > 0)
@@ -415,6 +447,8 @@ struct TcvReportGraph::Impl
         }
         if (!newSets.isEmpty())
             stack->append(newSets);
+        if (stack || std::any_of(series.begin(), series.end(), [](const Series &s) { return s.line; }))
+            DropAnchor();
         PlaceXLabels();
         if (boValues)
             UpdateValueRange();

@@ -32,6 +32,8 @@ QStringList Points(const TcvReportGraph &graph)
     QStringList out;
     const QChart *chart = graph.Chart();
     for (QAbstractSeries *s : chart->series()) {
+        if (s->objectName() == u"AxisAnchor") // holds the axes of a chart without stores
+            continue;
         if (auto *line = qobject_cast<QLineSeries *>(s)) {
             QStringList points;
             for (const QPointF &p : line->points())

@@ -165,6 +165,8 @@ void tst_PanelRender::graphs_data()
     // A large company's day: many stores, hours past midnight.
     QTest::newRow("line, full day") << TcvSeriesType::Line << 12 << 21 << "graph-line-day.png";
     QTest::newRow("pie, many stores") << TcvSeriesType::Pie << 24 << 0 << "graph-pie-many.png";
+    // A report without rows: the axes and their titles still show.
+    QTest::newRow("bar, empty") << TcvSeriesType::StackedBar << 0 << 0 << "graph-bar-empty.png";
 }
 
 void tst_PanelRender::graphs()

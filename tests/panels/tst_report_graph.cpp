@@ -7,6 +7,8 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLegend>
 #include <QLineSeries>
 #include <QPieSeries>
@@ -56,6 +58,13 @@ private Q_SLOTS:
     void stackedBars_stackAtOnePosition();
     void line_labelsTheXAxisAtThePointsValues();
     void axisTitles_applyBeforeAndAfterSeries();
+    void emptyChart_keepsItsAxesAndTitles_data();
+    void emptyChart_keepsItsAxesAndTitles();
+    void axisLabels_useRegionalSeparators_data();
+    void axisLabels_useRegionalSeparators();
+    void pie_leavesOutValuesBelowZero();
+    void legend_fortyStores_everyEntryReadable_data();
+    void legend_fortyStores_everyEntryReadable();
 };
 
 void tst_ReportGraph::sizes_data()
@@ -275,6 +284,142 @@ void tst_ReportGraph::axisTitles_applyBeforeAndAfterSeries()
         QCOMPARE(graph.Chart()->axes(Qt::Horizontal).value(0)->titleText(), QStringLiteral("Time"));
         QCOMPARE(graph.Chart()->axes(Qt::Vertical).value(0)->titleText(), QStringLiteral("Dollars"));
     }
+}
+
+void tst_ReportGraph::emptyChart_keepsItsAxesAndTitles_data()
+{
+    QTest::addColumn<TcvSeriesType>("style");
+    QTest::addColumn<bool>("series"); // one series without points
+    QTest::newRow("line") << TcvSeriesType::Line << false;
+    QTest::newRow("stacked bar") << TcvSeriesType::StackedBar << false;
+    QTest::newRow("line, store without points") << TcvSeriesType::Line << true;
+    QTest::newRow("stacked bar, store without points") << TcvSeriesType::StackedBar << true;
+}
+
+void tst_ReportGraph::emptyChart_keepsItsAxesAndTitles()
+{
+    QFETCH(TcvSeriesType, style);
+    QFETCH(bool, series);
+    auto page = MakePage();
+    TcvReportGraph graph(page.get(), 1);
+    graph.SetStyle(style);
+    graph.SetXTitle(QStringLiteral("Time"));
+    graph.SetYTitle(QStringLiteral("Dollars"));
+    if (series)
+        graph.AddSeries(QStringLiteral("Downtown"));
+    page->grab();
+    QCOMPARE(graph.Chart()->axes(Qt::Horizontal).size(), 1);
+    QCOMPARE(graph.Chart()->axes(Qt::Vertical).size(), 1);
+    // The titles are drawn: their text items stand in the chart's scene.
+    QStringList shown;
+    for (const QGraphicsItem *item : graph.ChartView()->scene()->items())
+        if (const auto *text = dynamic_cast<const QGraphicsTextItem *>(item); text && text->isVisible())
+            shown << text->toPlainText();
+    QVERIFY2(shown.contains(QStringLiteral("Time")) && shown.contains(QStringLiteral("Dollars")), qPrintable(shown.join(u'|')));
+}
+
+void tst_ReportGraph::axisLabels_useRegionalSeparators_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("expected"); // one of the value axis labels
+    QTest::addColumn<QString>("unexpected");
+    QTest::newRow("en_US thousands") << QLocale(QLocale::English, QLocale::UnitedStates) << 1200000.0 << "1,000,000"
+                                     << "1000000";
+    QTest::newRow("de_DE thousands") << QLocale(QLocale::German, QLocale::Germany) << 1200000.0 << "1.000.000"
+                                     << "1,000,000";
+    QTest::newRow("de_DE decimals") << QLocale(QLocale::German, QLocale::Germany) << 1.0 << "0,80" << "0.80";
+}
+
+void tst_ReportGraph::axisLabels_useRegionalSeparators()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(double, value);
+    QFETCH(QString, expected);
+    QFETCH(QString, unexpected);
+    QLocale::setDefault(locale);
+    auto page = MakePage();
+    TcvReportGraph graph(page.get(), 1);
+    graph.SetStyle(TcvSeriesType::StackedBar);
+    graph.AddY(graph.AddSeries(QStringLiteral("Downtown")), QStringLiteral("7am"), value);
+    page->grab();
+    QStringList labels;
+    for (const QGraphicsItem *item : graph.ChartView()->scene()->items())
+        if (const auto *text = dynamic_cast<const QGraphicsTextItem *>(item); text && text->isVisible())
+            labels << text->toPlainText();
+    QLocale::setDefault(QLocale::system());
+    QVERIFY2(labels.contains(expected), qPrintable(labels.join(u'|')));
+    QVERIFY2(!labels.contains(unexpected), qPrintable(labels.join(u'|')));
+}
+
+void tst_ReportGraph::pie_leavesOutValuesBelowZero()
+{
+    // A pie shows shares of a whole: a store below zero has none. It is left out of
+    // the pie and of the total that small slices are measured against (2 is 3.1
+    // percent of 64, not of 54), and the legend says so.
+    auto page = MakePage();
+    TcvReportGraph graph(page.get(), 1);
+    graph.SetStyle(TcvSeriesType::Pie);
+    graph.AddPieSlice(QStringLiteral("Downtown"), 40);
+    graph.AddPieSlice(QStringLiteral("Airport"), -10);
+    graph.AddPieSlice(QStringLiteral("Harbour"), 22);
+    graph.AddPieSlice(QStringLiteral("Station"), 2);
+    QStringList labels;
+    for (QPieSlice *slice : Pie(graph)->slices())
+        labels << slice->label();
+    QCOMPARE(labels, (QStringList{QStringLiteral("$40.00 Downtown"), QStringLiteral("$22.00 Harbour"),
+                                  QStringLiteral("$2.00 Station")}));
+    QCOMPARE(Pie(graph)->sum(), 64.0);
+    QCOMPARE(graph.LegendTexts(), labels + QStringList{QStringLiteral("-$10.00 Airport (below zero, not drawn)")});
+}
+
+void tst_ReportGraph::legend_fortyStores_everyEntryReadable_data()
+{
+    QTest::addColumn<TcvSeriesType>("style");
+    QTest::addColumn<float>("scale");
+    QTest::addColumn<int>("entries");
+    // 30 stores of over 3 percent each and 10 small ones gathered as "Other".
+    QTest::newRow("pie") << TcvSeriesType::Pie << 1.0f << 31;
+    QTest::newRow("pie, scale 2") << TcvSeriesType::Pie << 2.0f << 31;
+    QTest::newRow("pie, scale 0.75") << TcvSeriesType::Pie << 0.75f << 31;
+    QTest::newRow("lines") << TcvSeriesType::Line << 1.0f << 40;
+    QTest::newRow("stacked bars, scale 2") << TcvSeriesType::StackedBar << 2.0f << 40;
+}
+
+void tst_ReportGraph::legend_fortyStores_everyEntryReadable()
+{
+    QFETCH(TcvSeriesType, style);
+    QFETCH(float, scale);
+    QFETCH(int, entries);
+    auto page = MakePage(qCeil(720 * scale), qCeil(420 * scale));
+    TcvReportGraph graph(page.get(), 1);
+    graph.SetStyle(style);
+    for (int s = 0; s < 40; ++s) {
+        const QString name = QStringLiteral("Store %1 Northgate Shopping Centre").arg(s + 1);
+        if (style == TcvSeriesType::Pie)
+            graph.AddPieSlice(name, s < 30 ? 1000000 + 1000 * s : 1000);
+        else
+            graph.AddY(graph.AddSeries(name), QStringLiteral("7am"), 1000 + s);
+    }
+    graph.SetScaleFactor(scale);
+    page->grab();
+    const QStringList texts = graph.LegendTexts();
+    const QList<QRectF> rects = graph.LegendRects();
+    QCOMPARE(texts.size(), entries);
+    QCOMPARE(rects.size(), texts.size());
+    if (style == TcvSeriesType::Pie)
+        QCOMPARE(texts.back(), QStringLiteral("$10,000.00 Other"));
+    const QRectF view(graph.ChartView()->rect());
+    for (qsizetype i = 0; i < rects.size(); ++i) {
+        QVERIFY2(view.contains(rects[i]), qPrintable(texts[i]));
+        QVERIFY2(rects[i].height() >= 8 * scale, qPrintable(texts[i])); // type of 8 units at the least
+        for (qsizetype j = i + 1; j < rects.size(); ++j)
+            QVERIFY2(!rects[i].intersects(rects[j]), qPrintable(texts[i] + u'/' + texts[j]));
+    }
+    // The plot keeps room of its own left of the legend.
+    const QRectF plot = graph.Chart()->plotArea();
+    for (const QRectF &r : rects)
+        QVERIFY(plot.right() <= r.left());
 }
 
 QTEST_MAIN(tst_ReportGraph)

@@ -2,6 +2,7 @@
 
 #include "panels/report_grid.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QTest>
 
@@ -46,6 +47,9 @@ private Q_SLOTS:
     void sizes_data();
     void sizes();
     void newGrid_keepsBaseSizeUntilColumnsExist();
+    void gridWithoutColumns_keepsBaseWidthWhenRescaled();
+    void cellText_widensTheColumnToShowItWhole_data();
+    void cellText_widensTheColumnToShowItWhole();
     void columns_stackLeftAfterTheFrameLine();
     void cells_lookByRowType_data();
     void cells_lookByRowType();
@@ -136,6 +140,86 @@ void tst_ReportGrid::newGrid_keepsBaseSizeUntilColumnsExist()
     QVERIFY(grid.PanelImage()->isHidden());
     grid.SetTop(250);
     QCOMPARE(grid.MainLayout()->geometry(), QRect(10, 250, 200, 100));
+}
+
+void tst_ReportGrid::gridWithoutColumns_keepsBaseWidthWhenRescaled()
+{
+    // A report that is not open leaves its grid without columns: the title must stay.
+    auto page = MakePage();
+    TcvReportGrid grid(page.get(), 1);
+    grid.SetTitle(QStringLiteral("Hourly Labor Costs"));
+    for (float scale : {2.0f, 0.75f}) {
+        grid.SetScaleFactor(scale);
+        QCOMPARE(grid.Width(), 200.0f);
+        QCOMPARE(grid.TitleLabel()->width(), 200);
+    }
+}
+
+void tst_ReportGrid::cellText_widensTheColumnToShowItWhole_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<float>("scale");
+    QTest::addColumn<bool>("doubleHeader");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("row"); // 0: the header
+    QTest::addColumn<bool>("widened");
+
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const QLocale de(QLocale::German, QLocale::Germany);
+    QTest::newRow("fits") << us << 1.0f << false << "12,345.67" << 1 << false;
+    QTest::newRow("negative total") << us << 1.0f << false << "-$12,345,678.90" << 2 << true;
+    QTest::newRow("seven digits") << us << 1.0f << false << "1,000,000,000.00" << 1 << true;
+    QTest::newRow("seven digits, de") << de << 1.0f << false << "-1.234.567.890,12" << 1 << true;
+    QTest::newRow("scale 2") << us << 2.0f << false << "$100,000,000.00" << 2 << true;
+    QTest::newRow("scale 0.75") << us << 0.75f << false << "$100,000,000.00" << 2 << true;
+    QTest::newRow("long heading") << us << 1.0f << false << "Central Station Concourse" << 0 << true;
+    // A double heading uses its two lines before it widens.
+    QTest::newRow("double heading on two lines") << us << 1.0f << true << "Order Count LY Variance" << 0 << false;
+    QTest::newRow("double heading, long word") << us << 1.0f << true << "Concoursewesternterminalside" << 0 << true;
+}
+
+void tst_ReportGrid::cellText_widensTheColumnToShowItWhole()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(float, scale);
+    QFETCH(bool, doubleHeader);
+    QFETCH(QString, text);
+    QFETCH(int, row);
+    QFETCH(bool, widened);
+    QLocale::setDefault(locale);
+    auto page = MakePage();
+    TcvReportGrid grid(page.get(), scale);
+    grid.SetUseDoubleHeader(doubleHeader);
+    grid.SetRowCount(2);
+    grid.AddColumn(QStringLiteral("Store"), 70, TcvDataType::cdtText, false);
+    TcvReportColumn *column = grid.AddColumn(QStringLiteral("Net"), 86, TcvDataType::cdtDollar, false);
+    grid.AddColumn(QStringLiteral("Total"), 100, TcvDataType::cdtDollar, true);
+    if (row == 0)
+        column->SetTitle(text);
+    else
+        grid.CellText(1, 1, text);
+    if (row == 2) {
+        grid.AddTotalRow();
+        grid.CellText(1, 2, text);
+    }
+    const float before = grid.Width();
+    grid.SetScaleFactor(scale); // measured again at the same scale: nothing moves
+    QCOMPARE(grid.Width(), before);
+
+    const TcvReportCell &cell = *column->RowCells()[size_t(row)];
+    QFont font = grid.GridLayout()->font();
+    font.setPointSizeF(cell.FontSize() * 72.0 / grid.GridLayout()->logicalDpiY());
+    const QFontMetricsF fm(font, grid.GridLayout());
+    const QRectF rect = column->CellRect(row);
+    const QRectF needed = fm.boundingRect(QRectF(0, 0, rect.width() - TcvReportCell::kRightMargin, 1000),
+                                          int(cell.WordWrap() ? Qt::TextWordWrap : 0), text);
+    QVERIFY2(needed.width() <= rect.width() - TcvReportCell::kRightMargin, qPrintable(text));
+    QVERIFY2(needed.height() <= rect.height(), qPrintable(text));
+    QCOMPARE(column->NormalWidth(), 86.0f);
+    QCOMPARE(rect.width() > 86 * scale, widened);
+    // The panel grows with its column and the last body still meets the right frame.
+    QCOMPARE(grid.Columns().back()->ColLayout().right(), grid.Width() - 1);
+    QLocale::setDefault(QLocale::system());
 }
 
 void tst_ReportGrid::columns_stackLeftAfterTheFrameLine()
