@@ -243,7 +243,8 @@ TformDashboard::TformDashboard(QObject *AOwner)
     scrollArea->setWidget(layoutDetail);
     layoutLoading = new TdcLoadingOverlay(scrollArea->viewport());
     layoutLoading->setObjectName(u"layoutLoading"_s);
-    scrollArea->viewport()->installEventFilter(this);
+    FViewport = scrollArea->viewport();
+    FViewport->installEventFilter(this);
 
     BuildScalePopup();
     BuildDatePicker();
@@ -379,8 +380,9 @@ QScrollArea *TformDashboard::ScrollArea() const
 
 bool TformDashboard::eventFilter(QObject *watched, QEvent *event)
 {
-    if (ScrollBox && watched == ScrollArea()->viewport() && event->type() == QEvent::Resize)
-        layoutLoading->setGeometry(ScrollArea()->viewport()->rect());
+    // Also called while the scroll box is being destroyed: look at nothing but the event.
+    if (event->type() == QEvent::Resize && watched == FViewport)
+        layoutLoading->setGeometry(static_cast<QWidget *>(watched)->rect());
     return QObject::eventFilter(watched, event);
 }
 

@@ -120,6 +120,7 @@ private:
 
     QPointer<QWidget> ToolBarDashboard;
     QPointer<QWidget> ScrollBox; // a QScrollArea
+    QObject *FViewport = nullptr; // the scroll box's viewport; compared only, as it may be dying
     QWidget *layoutDetail = nullptr;
     QWidget *layoutLoading = nullptr;
     QToolButton *btnRefresh = nullptr;
