@@ -264,10 +264,15 @@ void TformMain::TimerStartTimer()
         Dialogs::ShowWarning(notice);
     // The window keeps serving its events while the server is asked.
     ShowSigningIn(true);
-    dataService.LoginUserInBackground(dataService.LoginName(), dataService.UserPassword(), this,
-                                      [this](bool accepted, std::exception_ptr error) {
-                                          RunReportingErrors([&] { AutomaticSignInDone(accepted, error); });
-                                      });
+    try {
+        dataService.LoginUserInBackground(dataService.LoginName(), dataService.UserPassword(), this,
+                                          [this](bool accepted, std::exception_ptr error) {
+                                              RunReportingErrors([&] { AutomaticSignInDone(accepted, error); });
+                                          });
+    } catch (...) {
+        // The request could not even start (no thread): the same outcome as a failed one.
+        AutomaticSignInDone(false, std::current_exception());
+    }
 }
 
 void TformMain::AutomaticSignInDone(bool accepted, std::exception_ptr error)
