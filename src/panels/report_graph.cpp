@@ -3,7 +3,6 @@
 #include "panels/number_format.h"
 #include "panels/panel_controls.h"
 
-#include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QChart>

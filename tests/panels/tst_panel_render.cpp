@@ -1,11 +1,14 @@
 // Draws one panel of each kind to PNG files in the build folder, for a reviewer to
 // look at, and checks the pixels that the layout fixes.
 
+#include "panels/number_format.h"
+#include "panels/panel_controls.h"
 #include "panels/report_graph.h"
 #include "panels/report_grid.h"
 #include "panels/report_message.h"
 
 #include <QDir>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QTest>
 #include <QWidget>
@@ -79,6 +82,8 @@ class tst_PanelRender : public QObject
 private Q_SLOTS:
     void grid_drawsFillsFrameAndRules();
     void grid_scaled();
+    void grid_largeCompanyFigures_showWhole_data();
+    void grid_largeCompanyFigures_showWhole();
     void message();
     void graphs_data();
     void graphs();
@@ -129,6 +134,60 @@ void tst_PanelRender::grid_scaled()
     // Base widths are minimums: "Order Count" needs a little more than 1.5 x 86 to stay on
     // one line of its two-line heading.
     QVERIFY(grid.Width() >= 1.5f * 428 + 5 + 2);
+}
+
+void tst_PanelRender::grid_largeCompanyFigures_showWhole_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<float>("scale");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("en_US, 1") << QLocale(QLocale::English, QLocale::UnitedStates) << 1.0f << "grid-month-to-date.png";
+    QTest::newRow("en_US, 2") << QLocale(QLocale::English, QLocale::UnitedStates) << 2.0f << "grid-month-to-date@2.png";
+    QTest::newRow("de_DE, 1") << QLocale(QLocale::German, QLocale::Germany) << 1.0f << "grid-month-to-date-de.png";
+}
+
+void tst_PanelRender::grid_largeCompanyFigures_showWhole()
+{
+    // Month to date of a large company: seven-digit sums and negative variances in
+    // columns laid out for smaller figures. Each must show whole on one line: wrapped
+    // at "-" or "," it would read as another number.
+    QFETCH(QLocale, locale);
+    QFETCH(float, scale);
+    QFETCH(QString, file);
+    QLocale::setDefault(locale);
+    auto page = Page(qCeil(900 * scale), qCeil(220 * scale));
+    TcvReportGrid grid(page.get(), scale);
+    grid.SetTitle(QStringLiteral("Sales Detail - Month to Date"));
+    grid.SetRowCount(4);
+    grid.AddColumn(QStringLiteral("Store"), 80, TcvDataType::cdtText, false);
+    grid.AddColumn(QStringLiteral("Net Sales"), 100, TcvDataType::cdtDollar, false);
+    grid.AddColumn(QStringLiteral("Discounts"), 80, TcvDataType::cdtDollar, false);
+    grid.AddColumn(QStringLiteral("LY Variance"), 80, TcvDataType::cdtPercent, false);
+    grid.AddColumn(QStringLiteral("Total"), 100, TcvDataType::cdtDollar, true);
+    const QList<QList<double>> figures = {{4567890.12, -12345.67, -12.5}, {1000000, -99999.99, -100}, {987654.32, 0, 3.25}};
+    const QStringList stores = {QStringLiteral("Northgate Shopping Centre"), QStringLiteral("Airport"), QStringLiteral("Harbour")};
+    for (int r = 1; r <= 3; ++r) {
+        grid.CellText(0, r, stores[r - 1]);
+        grid.CellText(1, r, FormatNumber(QStringLiteral("#,##0.00"), figures[r - 1][0]));
+        grid.CellText(2, r, FormatNumber(QStringLiteral("#,##0.00"), figures[r - 1][1]));
+        grid.CellText(3, r, FormatNumber(QStringLiteral("0.00%"), figures[r - 1][2]));
+    }
+    grid.CalculateRowTotals();
+    grid.AddTotalRow();
+    Shoot(page.get(), file);
+    QLocale::setDefault(QLocale::system());
+
+    QCOMPARE(grid.Columns()[4]->RowCells()[4]->Text(),
+             locale.language() == QLocale::German ? QStringLiteral("$6.443.089,53") : QStringLiteral("$6,443,089.53"));
+    for (const auto &column : grid.Columns()) {
+        for (size_t r = 0; r < column->RowCells().size(); ++r) {
+            const TcvReportCell &cell = *column->RowCells()[r];
+            QFont font = grid.GridLayout()->font();
+            font.setPointSizeF(tdc::panels::PointSize(cell.FontSize(), grid.GridLayout()));
+            const qreal needed = QFontMetricsF(font, grid.GridLayout()).horizontalAdvance(cell.Text());
+            QVERIFY2(needed <= column->CellRect(int(r)).width() - TcvReportCell::kRightMargin, qPrintable(cell.Text()));
+        }
+    }
 }
 
 void tst_PanelRender::message()
