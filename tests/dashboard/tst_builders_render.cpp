@@ -7,10 +7,12 @@
 #include "tst_builders_fixture.h"
 
 #include "panels/panel_controls.h"
+#include "platform/json.h"
 #include "panels/report_graph.h"
 
 #include <QChartView>
 #include <QDir>
+#include <QFile>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QTest>
@@ -140,6 +142,8 @@ class tst_BuildersRender : public QObject
 private Q_SLOTS:
     void panels_data();
     void panels();
+    void demoPanels_data();
+    void demoPanels();
 };
 
 void tst_BuildersRender::panels_data()
@@ -186,6 +190,56 @@ void tst_BuildersRender::panels()
     QString name = report;
     name.replace(u' ', u'-').remove(u'-' + QStringLiteral("-"));
     QVERIFY(page.grab().save(QStringLiteral("%1/%2@%3.png").arg(dir, name.toLower()).arg(double(scale))));
+}
+
+// The sample company of demo mode, from the readable source of its files.
+QByteArray DemoFile(const QString &sName)
+{
+    QFile file(QStringLiteral(TDC_DEMO_SOURCE_DIR "/") + sName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void tst_BuildersRender::demoPanels_data()
+{
+    QTest::addColumn<int>("panel");
+    QTest::addColumn<float>("scale");
+    for (int i = 0; i < 8; ++i)
+        for (float scale : {1.0f, 2.0f})
+            QTest::addRow("panel %d, %g", i, double(scale)) << i << scale;
+}
+
+void tst_BuildersRender::demoPanels()
+{
+    QFETCH(int, panel);
+    QFETCH(float, scale);
+    MemTable stores;
+    stores.loadJson(parseJson(DemoFile(QStringLiteral("StoreList.json"))));
+    TdcReportData data;
+    data.LoadFromReply(parseJson(DemoFile(QStringLiteral("ReportPanel%1.json").arg(panel))));
+    auto storeName = [&stores](const QString &sCode) {
+        if (!stores.locate(QStringLiteral("Code"), sCode))
+            return QStringLiteral("DELETED");
+        const QString name = stores.text(QStringLiteral("Short Name"));
+        return name.isEmpty() ? sCode : name;
+    };
+    QWidget page;
+    page.setAutoFillBackground(true);
+    QPalette pal = page.palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    page.setPalette(pal);
+    auto built = Build(data, TdcBuildContext{&page, scale, storeName});
+    QVERIFY2(built, qPrintable(data.ReportName()));
+    built->SetTop(10);
+    page.resize(qCeil(built->Width()) + 20, qCeil(built->Height()) + 20);
+    if (auto *grid = dynamic_cast<TcvReportGrid *>(built.get()))
+        CheckGrid(*grid);
+    if (auto *graph = dynamic_cast<TcvReportGraph *>(built.get())) {
+        page.grab();
+        CheckLegend(*graph);
+    }
+    const QString dir = QStringLiteral(TDC_BUILDER_RENDER_DIR);
+    QDir().mkpath(dir);
+    QVERIFY(page.grab().save(QStringLiteral("%1/demo-%2@%3.png").arg(dir).arg(panel).arg(double(scale))));
 }
 
 QTEST_MAIN(tst_BuildersRender)
