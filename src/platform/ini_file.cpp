@@ -144,7 +144,7 @@ void IniFile::load()
             + u'.';
         m_content.clear();
     };
-    const QString tooLarge = QStringLiteral("it is larger than %1 KB").arg(maxFileSize / 1024);
+    const QString tooLarge = QStringLiteral("it is larger than %1 MB").arg(maxFileSize / (1024 * 1024));
     const QString notRegular = QStringLiteral("it is not a regular file");
 #ifndef _WIN32
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer for ever.

@@ -480,7 +480,7 @@ void tst_MainWindow::settingsNotices_shownBeforeSignIn()
     QCOMPARE(dialogs.shown.size(), 1);
     QCOMPARE(dialogs.shown.first().kind, DialogKind::Warning);
     QVERIFY2(dialogs.shown.first().text.startsWith(u"The settings file "_s + SettingsPath()
-                                                   + u" cannot be read: it is larger than 1024 KB."_s),
+                                                   + u" cannot be read: it is larger than 1 MB."_s),
              qPrintable(dialogs.shown.first().text));
     QCOMPARE(api->server().requestsTo("/api/login").size(), 0);
     window->close();

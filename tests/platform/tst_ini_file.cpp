@@ -323,7 +323,7 @@ void tst_IniFile::unreadableFile_refusedAndNeverReplaced_data()
     QTest::newRow("FIFO") << u"fifo"_s << u"it is not a regular file"_s;
     // Endless: an unbounded read would never end.
     QTest::newRow("link to /dev/zero") << u"zero"_s << u"it is not a regular file"_s;
-    QTest::newRow("one byte over the limit") << u"large"_s << u"it is larger than 1024 KB"_s;
+    QTest::newRow("one byte over the limit") << u"large"_s << u"it is larger than 1 MB"_s;
     QTest::newRow("exactly at the limit") << u"limit"_s << QString();
     QTest::newRow("link to a regular file") << u"link"_s << QString();
     if (geteuid() != 0)

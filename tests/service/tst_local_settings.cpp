@@ -256,7 +256,7 @@ void tst_LocalSettings::unreadableFile_toldAndNeverSavedOver_data()
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
 
-    QTest::newRow("larger than 1 MB") << u"large"_qs << u"it is larger than 1024 KB"_qs;
+    QTest::newRow("larger than 1 MB") << u"large"_qs << u"it is larger than 1 MB"_qs;
     QTest::newRow("FIFO") << u"fifo"_qs << u"it is not a regular file"_qs;
     QTest::newRow("folder") << u"folder"_qs << u"it is not a regular file"_qs;
 }
