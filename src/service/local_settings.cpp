@@ -9,6 +9,7 @@
 #include "tdc_build_config.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 
 #include <utility>
@@ -93,6 +94,9 @@ bool TdcDataServices::SaveLocalSettings()
     // Read first: sections and keys this program does not know ("web" among them) are
     // written back as they stood.
     IniFile ini(SettingsFilePath());
+    // Not replaced, and nothing else done for it (no key made, no warning given).
+    if (ini.loadState() == IniFile::LoadState::Failed)
+        throw IniWriteError(QFileInfo(ini.path()).absoluteFilePath());
     ini.writeString(kId, kCompanyCode, FCompanyCode);
     ini.writeString(kId, kCompanyName, FCompanyName);
     ini.writeString(kId, kUserName, FUserName);
