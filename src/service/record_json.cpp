@@ -9,7 +9,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -59,11 +58,6 @@ QString CurrencyText(double value)
     return text.startsWith(u'-') && text.count(u'0') == text.size() - 2 ? text.mid(1) : text;
 }
 
-JsonValue NumberValue(const QString &digits)
-{
-    return JsonValue::makeNumber(digits);
-}
-
 std::unique_ptr<JsonValue> RecordToObject(MemTable &table);
 std::unique_ptr<JsonValue> RecordsToArray(MemTable &table);
 
@@ -80,15 +74,15 @@ JsonValue FieldToJson(MemTable &table, const FieldDef &field)
     case FieldType::ShortInt:
     case FieldType::Integer:
     case FieldType::LargeInt:
-        return NumberValue(QString::number(isNull ? 0 : value.toLongLong()));
+        return JsonValue::makeNumber(QString::number(isNull ? 0 : value.toLongLong()));
     case FieldType::Float:
-        return NumberValue(ShortestText(isNull ? 0.0 : value.toDouble()));
+        return JsonValue::makeNumber(ShortestText(isNull ? 0.0 : value.toDouble()));
     case FieldType::Single:
-        return NumberValue(ShortestText(isNull ? 0.0f : static_cast<float>(value.toDouble())));
+        return JsonValue::makeNumber(ShortestText(isNull ? 0.0f : static_cast<float>(value.toDouble())));
     case FieldType::Currency:
         return isNull ? JsonValue::makeNull() : JsonValue::makeString(CurrencyText(value.toDouble()));
     case FieldType::FmtBcd:
-        return isNull ? JsonValue::makeNull() : NumberValue(ShortestText(value.toDouble()));
+        return isNull ? JsonValue::makeNull() : JsonValue::makeNumber(ShortestText(value.toDouble()));
     case FieldType::Date:
         return isNull ? JsonValue::makeNull() : JsonValue::makeString(DateText(value.toDate()));
     case FieldType::Time:
