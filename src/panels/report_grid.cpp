@@ -64,6 +64,7 @@ TcvReportCell::TcvReportCell(TcvReportColumn *aColumn, TcvRowType nType) : FColu
 void TcvReportCell::SetText(const QString &sText)
 {
     FText = sText;
+    FFittedAt = 0;
     FColumn->FitCell(*this);
     FColumn->Changed();
 }
@@ -179,9 +180,20 @@ void TcvReportColumn::FitCell(const TcvReportCell &cell)
 
 void TcvReportColumn::FitAll()
 {
+    // After a re-scale only the texts that may be the widest are measured again.
     FBodyWidth = FNormalWidth * FGrid->ScaleFactor();
+    float widest = 0;
+    for (const auto &cell : FRowCells) {
+        const float estimate = TcvReportGrid::EstimatedWidth(*cell);
+        if (estimate < 0)
+            FBodyWidth = std::max(FBodyWidth, FGrid->NeededWidth(*cell));
+        else
+            widest = std::max(widest, estimate);
+    }
+    const float candidate = std::max(FBodyWidth, widest * 0.9f);
     for (const auto &cell : FRowCells)
-        FBodyWidth = std::max(FBodyWidth, FGrid->NeededWidth(*cell));
+        if (const float estimate = TcvReportGrid::EstimatedWidth(*cell); estimate > 0 && estimate >= candidate)
+            FBodyWidth = std::max(FBodyWidth, FGrid->NeededWidth(*cell));
 }
 
 void TcvReportColumn::SetTitle(const QString &sTitle)
@@ -519,11 +531,20 @@ void TcvReportGrid::UpdateHeight()
     SetHeight(height);
 }
 
+float TcvReportGrid::EstimatedWidth(const TcvReportCell &cell)
+{
+    if (cell.FFittedAt <= 0)
+        return cell.Text().isEmpty() ? 0 : -1; // never measured
+    return cell.FFitted * cell.FontSize() / cell.FFittedAt;
+}
+
 float TcvReportGrid::NeededWidth(const TcvReportCell &cell) const
 {
     const QString &text = cell.Text();
     if (text.isEmpty() || !FGridLayout)
         return 0;
+    if (cell.FFittedAt == cell.FontSize())
+        return cell.FFitted;
     if (!FMetrics || FMetrics->fontSize != cell.FontSize()) {
         QFont font = FGridLayout->font();
         font.setPointSizeF(tdc::panels::PointSize(cell.FontSize(), FGridLayout));
@@ -540,7 +561,9 @@ float TcvReportGrid::NeededWidth(const TcvReportCell &cell) const
                 advance = std::min(advance, std::max(fm.horizontalAdvance(first), fm.horizontalAdvance(second)));
         }
     }
-    return float(std::ceil(advance)) + TcvReportCell::kRightMargin + kFitSlack;
+    cell.FFitted = float(std::ceil(advance)) + TcvReportCell::kRightMargin + kFitSlack;
+    cell.FFittedAt = cell.FontSize();
+    return cell.FFitted;
 }
 
 void TcvReportGrid::UpdateWidth()

@@ -60,6 +60,7 @@ public:
 
 private:
     friend class TcvReportColumn;
+    friend class TcvReportGrid;
     float HeightFor(float nRowHeight) const;
     void Paint(QPainter &p, const QRect &r) const;
 
@@ -70,6 +71,9 @@ private:
     Qt::Alignment FAlign;
     TcvRowType FRowType;
     QRgb FFill;
+    // The body width the text needs, measured at font size FFittedAt (0: not yet).
+    mutable float FFitted = 0;
+    mutable float FFittedAt = 0;
 };
 
 class TcvReportColumn
@@ -191,7 +195,11 @@ private:
     void UpdateHeight();
     void UpdateWidth();
     // Scaled body width a cell needs to show its text whole; 0 for an empty cell.
+    // Measured once per text and font size.
     float NeededWidth(const TcvReportCell &cell) const;
+    // The same from the last measurement at another size: text widths grow nearly in
+    // step with the font, so this is close; exact when measured at this size.
+    static float EstimatedWidth(const TcvReportCell &cell);
     float TotalLineTop() const;
     void Repaint() const;
     void PaintGrid(QPainter &p, const QRect &aExposed) const;
