@@ -102,28 +102,37 @@ double TimeFetchAndParse(int reports, int maxInFlight)
     timer.start();
     bool done = false;
     int parsed = 0;
-    const auto fetchOne = [&](const RestRequest &request, std::function<void(const RestReply &)> next) {
-        client.executeInBackground(request, &context, std::move(next), [&](const QString &) { done = true; });
-    };
-    fetchOne(ServerApi::UserReportList(kUser.id), [&](const RestReply &list) {
-        const QStringList panels = PanelListFromReply(parseJson(list.body));
-        fetchOne(ServerApi::StoreShortList(), [&, panels](const RestReply &stores) {
+    // The two lists together, read in order, then the reports: as the refresh does it.
+    QStringList panels;
+    auto *lists = new TdcOrderedFetch(client, {ServerApi::UserReportList(kUser.id), ServerApi::StoreShortList()},
+                                      std::min(2, maxInFlight), &context);
+    lists->start(
+        [&](int index, const TdcOrderedFetch::Outcome &outcome) {
+            if (!outcome.ok) {
+                done = true;
+                return false;
+            }
+            if (index == 0) {
+                panels = PanelListFromReply(parseJson(outcome.reply.body));
+                return true;
+            }
             MemTable table;
-            StoreListFromReply(parseJson(stores.body), table);
+            StoreListFromReply(parseJson(outcome.reply.body), table);
             QList<RestRequest> requests;
             for (int i = 0; i < panels.size(); ++i)
                 requests << ServerApi::Reports(i, QDate(2016, 3, 5));
             auto *fetch = new TdcOrderedFetch(client, requests, maxInFlight, &context);
             fetch->start(
-                [&](int, const TdcOrderedFetch::Outcome &outcome) {
+                [&](int, const TdcOrderedFetch::Outcome &report) {
                     TdcReportData data;
-                    data.LoadFromReply(parseJson(outcome.reply.body));
+                    data.LoadFromReply(parseJson(report.reply.body));
                     ++parsed;
                     return true;
                 },
                 [&] { done = true; });
-        });
-    });
+            return true;
+        },
+        {});
     RunUntil([&] { return done; });
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     if (parsed != reports)

@@ -558,35 +558,58 @@ void TformDashboard::RefreshReports()
             FinishRefresh();
             return;
         }
-        dataService.RESTClient().executeInBackground(
-            ServerApi::UserReportList(dataService.UserID()), FRun,
-            Guarded([this](const RestReply &reply) { ReportListArrived(reply); }),
-            Guarded([this](const QString &error) { FinishRefresh(error); }));
+        // The panel list and the store list are fetched together but read in that order:
+        // whatever the list says first (an error, or no panels) ends the refresh before the
+        // store list counts.
+        auto *lists = new TdcOrderedFetch(dataService.RESTClient(),
+                                          {ServerApi::UserReportList(dataService.UserID()), ServerApi::StoreShortList()},
+                                          std::min(2, FMaxInFlight), FRun);
+        QObject *run = FRun;
+        lists->start(
+            [this, run](int index, const TdcOrderedFetch::Outcome &outcome) {
+                return run == FRun && RunStep([&] {
+                           if (!outcome.ok)
+                               throw TransportError(outcome.error);
+                           return index == 0 ? ReportListArrived(outcome.reply) : StoreListArrived(outcome.reply);
+                       });
+            },
+            {});
     } catch (const std::exception &error) {
         FinishRefresh(ErrorText(error));
     }
 }
 
-void TformDashboard::ReportListArrived(const RestReply &reply)
+bool TformDashboard::ReportListArrived(const RestReply &reply)
 {
-    if (!LoadReportList(reply)) {
-        FinishRefresh();
-        return;
-    }
-    TdcDataServices::DataService().RESTClient().executeInBackground(
-        ServerApi::StoreShortList(), FRun, Guarded([this](const RestReply &stores) { StoreListArrived(stores); }),
-        Guarded([this](const QString &error) { FinishRefresh(error); }));
+    if (LoadReportList(reply))
+        return true;
+    FinishRefresh();
+    return false;
 }
 
-void TformDashboard::StoreListArrived(const RestReply &reply)
+bool TformDashboard::StoreListArrived(const RestReply &reply)
 {
     if (!LoadStoreList(reply)) {
         FinishRefresh();
-        return;
+        return false;
     }
     FLastLayoutTop = 0;
     ShowLateStores();
     FetchReports();
+    return true;
+}
+
+template <typename Step>
+bool TformDashboard::RunStep(Step step)
+{
+    try {
+        return step();
+    } catch (const std::exception &error) {
+        FinishRefresh(ErrorText(error));
+    } catch (...) {
+        FinishRefresh(u"An unexpected error occurred."_s);
+    }
+    return false;
 }
 
 void TformDashboard::FetchReports()
@@ -601,21 +624,12 @@ void TformDashboard::FetchReports()
     QObject *run = FRun;
     fetch->start(
         [this, run](int index, const TdcOrderedFetch::Outcome &outcome) {
-            if (run != FRun)
-                return false;
-            try {
-                if (!outcome.ok) {
-                    FinishRefresh(outcome.error);
-                    return false;
-                }
-                LoadReport(index, outcome.reply);
-                return true;
-            } catch (const std::exception &error) {
-                FinishRefresh(ErrorText(error));
-            } catch (...) {
-                FinishRefresh(u"An unexpected error occurred."_s);
-            }
-            return false;
+            return run == FRun && RunStep([&] {
+                       if (!outcome.ok)
+                           throw TransportError(outcome.error);
+                       LoadReport(index, outcome.reply);
+                       return true;
+                   });
         },
         Guarded([this] { FinishRefresh(); }));
 }

@@ -59,7 +59,7 @@ public:
     void StartRefresh();
     bool Refreshing() const { return FRefreshing; }
 
-    // Concurrent report requests; 1 fetches one report at a time (for measurements).
+    // Concurrent requests of a refresh; 1 sends one request at a time (for measurements).
     void SetMaxReportsInFlight(int n) { FMaxInFlight = n; }
 
     QWidget *ToolBar() const { return ToolBarDashboard; }
@@ -101,8 +101,8 @@ private:
     // The refresh, in its steps. Each returns false when the refresh ends there.
     void RefreshReports();
     void RefreshFromDemoFiles();
-    void ReportListArrived(const RestReply &reply);
-    void StoreListArrived(const RestReply &reply);
+    bool ReportListArrived(const RestReply &reply);
+    bool StoreListArrived(const RestReply &reply);
     bool LoadReportList(const RestReply &reply);
     void LoadDemoReportList();
     bool LoadStoreList(const RestReply &reply);
@@ -117,6 +117,10 @@ private:
     // whatever it throws ends the refresh with the error shown.
     template <typename Step>
     auto Guarded(Step step);
+    // Runs a step that returns whether the refresh goes on; what it throws ends the
+    // refresh with the error shown, and it returns false then.
+    template <typename Step>
+    bool RunStep(Step step);
 
     QPointer<QWidget> ToolBarDashboard;
     QPointer<QWidget> ScrollBox; // a QScrollArea

@@ -57,6 +57,8 @@ void TdcOrderedFetch::arrived(int index, Outcome outcome)
     if (m_stopped)
         return;
     m_slots[index] = std::move(outcome);
+    // The next request goes out before this reply is built, so the wait overlaps the work.
+    sendMore();
     drain();
 }
 

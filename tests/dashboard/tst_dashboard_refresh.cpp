@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QWheelEvent>
 #include <QScrollBar>
+#include <QSet>
 
 Q_DECLARE_METATYPE(TestApiServer::Response)
 
@@ -64,10 +65,10 @@ void tst_DashboardRefresh::refresh_asksForListStoresAndEveryReport()
 
     const QList<TestApiServer::Request> requests = rig.api->server().requests();
     QVERIFY(requests.size() >= 2);
-    QCOMPARE(requests[0].path, "/api/userreportlist/18");
-    QVERIFY(!requests[0].hasQuery);
-    QCOMPARE(requests[1].path, "/api/storeshortlist");
-    QVERIFY(!requests[1].hasQuery);
+    // The two lists first, together, neither with a query.
+    QCOMPARE((QSet<QByteArray>{requests[0].path, requests[1].path}),
+             (QSet<QByteArray>{"/api/userreportlist/18", "/api/storeshortlist"}));
+    QVERIFY(!requests[0].hasQuery && !requests[1].hasQuery);
     QStringList queries = Queries(rig.api->server());
     queries.sort(); // sent concurrently: the order on the wire is not fixed
     QCOMPARE(queries, (QStringList{u"reportnumber=0&businessday=2016-03-05"_s, u"reportnumber=1&businessday=2016-03-05"_s,
@@ -276,7 +277,8 @@ void tst_DashboardRefresh::refreshDuringRefresh_runsOnceMoreAfterwards()
     for (const TestApiServer::Request &request : requests)
         paths << QString::fromUtf8(request.path);
     QCOMPARE(paths.count(u"/api/userreportlist/18"_s), 2);
-    QCOMPARE(paths.indexOf(u"/api/userreportlist/18"_s, 1), 5);
+    const qsizetype second = paths.indexOf(u"/api/userreportlist/18"_s, paths.indexOf(u"/api/userreportlist/18"_s) + 1);
+    QVERIFY2(second >= 5, qPrintable(paths.join(u" ")));
     QCOMPARE(dashboard->ReportPanels().size(), size_t(3));
 }
 
