@@ -202,7 +202,7 @@ int main(int argc, char *argv[])
     std::printf("  (refresh - fetch+parse) / 15:           %.2f ms per panel (target < 16.7)\n",
                 (rs.median - fs.median) / 15.0);
 
-    for (const QByteArray path : {QByteArray("/api/reports"), QByteArray("/api/storeshortlist"),
+    for (const QByteArray &path : {QByteArray("/api/reports"), QByteArray("/api/storeshortlist"),
                                   QByteArray(QByteArray("/api/userreportlist/") + kUser.id.toUtf8())})
         dash.setRouteDelay(path, 25ms);
     std::vector<double> concurrent, serial;
