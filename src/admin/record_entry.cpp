@@ -308,6 +308,14 @@ bool TcvRecordEntry::SaveRecord()
     return result;
 }
 
+void TcvRecordEntry::FitRowsToWidth(int nMaxWidth)
+{
+    QWidget *content = VertScrollBox->widget();
+    const int height = LayoutMain->sizeHint().height();
+    LayoutMain->setGeometry(0, 0, qMin(content->width(), nMaxWidth), height);
+    content->setMinimumHeight(height);
+}
+
 bool TcvRecordEntry::DeleteRecord()
 {
     if (FNumber <= 0)

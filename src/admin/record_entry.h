@@ -62,6 +62,10 @@ public:
     QPushButton *btnChangePassword = nullptr;
 
 protected:
+    // LayoutMain at the content's width, at most nMaxWidth, and as high as its rows; the
+    // content grows with it so the scroll box scrolls rather than squeezes the rows.
+    void FitRowsToWidth(int nMaxWidth);
+
     struct Texts
     {
         QString cannotEdit;   // first line of a failed fetch for editing

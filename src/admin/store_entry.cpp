@@ -130,11 +130,7 @@ bool TfrStoreEntry::eventFilter(QObject *watched, QEvent *event)
 
 void TfrStoreEntry::LayoutMainResize()
 {
-    QWidget *content = VertScrollBox->widget();
-    const int width = qMin(content->width(), kMaxRowsWidth);
-    const int height = LayoutMain->sizeHint().height();
-    LayoutMain->setGeometry(0, 0, width, height);
-    content->setMinimumHeight(height);
+    FitRowsToWidth(kMaxRowsWidth);
 }
 
 RestRequest TfrStoreEntry::FetchRequest(int id) const

@@ -197,10 +197,7 @@ bool TfrUserEntry::eventFilter(QObject *watched, QEvent *event)
 
 void TfrUserEntry::VertScrollBoxResize()
 {
-    QWidget *content = VertScrollBox->widget();
-    const int height = LayoutMain->sizeHint().height();
-    LayoutMain->setGeometry(0, 0, qMin(content->width(), kMaxRowsWidth), height);
-    content->setMinimumHeight(height);
+    FitRowsToWidth(kMaxRowsWidth);
 }
 
 RestRequest TfrUserEntry::FetchRequest(int id) const
