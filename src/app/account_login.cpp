@@ -146,7 +146,9 @@ void TformAccount::PlaceIn(QWidget *ALayout)
 {
     MoveIntoLayout(layoutDetail, ALayout);
     TdcDataServices &dataService = TdcDataServices::DataService();
-    if (!dataService.LoginName().isEmpty()) {
+    // Started with --demo, the stored user's name is loaded but nobody signed in: the demo
+    // page is the one with a way out (Exit Demo Mode), not Logout.
+    if (!dataService.LoginName().isEmpty() && !dataService.DemoMode()) {
         labUser->setText(u"User: "_s + ShortenedText(dataService.UserName()));
         TabControlAccount->setCurrentWidget(tabLogout);
         btnLogout->setFocus();

@@ -92,6 +92,8 @@ void tst_AccountScreen::shownState_data()
                                << QString();
     QTest::newRow("user signed in") << u"signed in"_s << u"tabLogout"_s << u"btnLogout"_s << u"Enter Demo Mode"_s
                                     << true << u"User: Ada Admin"_s;
+    QTest::newRow("demo mode over a user's name") << u"demo over user"_s << u"tabLogin"_s << QString()
+                                                  << u"Exit Demo Mode"_s << false << QString();
 }
 
 void tst_AccountScreen::shownState()
@@ -111,6 +113,10 @@ void tst_AccountScreen::shownState()
         module.SetDemoMode(true);
     else if (state == u"signed in")
         QVERIFY(module.LoginUser(kAdmin.loginName, kAdmin.password));
+    else if (state == u"demo over user") {
+        QVERIFY(module.LoginUser(kAdmin.loginName, kAdmin.password));
+        module.SetDemoMode(true);
+    }
     QTRY_VERIFY(!SwitchPending(*window));
     if (state != u"signed out")
         Choose(*window, u"lbiAccount"_s);
