@@ -1,15 +1,13 @@
 #pragma once
 
 // Small widget pieces shared by the administration's screens and frames: re-parenting a
-// frame's parts into the main window, buttons driven by actions, the rows of the entry
-// forms, and slots that hand their exceptions to the top-level report.
+// frame's parts into the main window, buttons driven by actions, and the rows of the entry
+// forms.
 
-#include "platform/error_handler.h"
+#include "platform/error_boundary.h"
 
 #include <QString>
 
-#include <exception>
-#include <utility>
 
 class QAbstractButton;
 class QAction;
@@ -19,26 +17,6 @@ class QObject;
 class QWidget;
 
 namespace Admin {
-
-// Qt's frames carry no exception cleanup: a handler that may throw (a transport failure)
-// hands the exception to the top-level report at its own edge.
-template <typename Handler>
-void RunReportingErrors(Handler &&handler) noexcept
-{
-    try {
-        std::forward<Handler>(handler)();
-    } catch (const std::exception &error) {
-        ReportUnhandledException(error);
-    } catch (...) {
-        ReportUnknownException();
-    }
-}
-
-template <typename Object, typename... Args>
-auto ReportingSlot(Object *object, void (Object::*method)(Args...))
-{
-    return [object, method](Args... args) { RunReportingErrors([&] { (object->*method)(args...); }); };
-}
 
 // Moves a control into a host; a host with a box layout takes it at the end. The control
 // shows there unless it was hidden on purpose.

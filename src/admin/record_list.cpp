@@ -71,7 +71,7 @@ QWidget *TcvRecordList::BuildListTab(const QString &tabName, const QString &list
     FList->setFrameShape(QFrame::NoFrame);
     FList->setStyleSheet(u"QListWidget::item { min-height: 40px; border-bottom: 1px solid #e3e5e8; padding-left: 8px; }"_s);
     connect(FList, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem *item) { Admin::RunReportingErrors([&] { ItemClicked(FList->row(item)); }); });
+            [this](QListWidgetItem *item) { RunReportingErrors([&] { ItemClicked(FList->row(item)); }); });
     column->addWidget(FList, 1);
 
     labNoRecords = Admin::NewPlainLabel(u"No data found"_s, FList, u"labNoRecords"_s);

@@ -33,13 +33,13 @@ TformStoreCenter::TformStoreCenter(QObject *AOwner)
     actSaveRecord = Admin::NewAction(alStoreCenter, u"actSaveRecord"_s, u"Save"_s);
     actCancelRecord = Admin::NewAction(alStoreCenter, u"actCancelRecord"_s, u"Cancel"_s);
     actDeleteRecord = Admin::NewAction(alStoreCenter, u"actDeleteRecord"_s, u"Delete Store"_s);
-    connect(actAddStore, &QAction::triggered, this, Admin::ReportingSlot(this, &TformStoreCenter::actAddStoreExecute));
-    connect(actEditStore, &QAction::triggered, this, Admin::ReportingSlot(this, &TformStoreCenter::actEditStoreExecute));
-    connect(actSaveRecord, &QAction::triggered, this, Admin::ReportingSlot(this, &TformStoreCenter::actSaveRecordExecute));
+    connect(actAddStore, &QAction::triggered, this, ReportingSlot(this, &TformStoreCenter::actAddStoreExecute));
+    connect(actEditStore, &QAction::triggered, this, ReportingSlot(this, &TformStoreCenter::actEditStoreExecute));
+    connect(actSaveRecord, &QAction::triggered, this, ReportingSlot(this, &TformStoreCenter::actSaveRecordExecute));
     connect(actCancelRecord, &QAction::triggered, this,
-            Admin::ReportingSlot(this, &TformStoreCenter::actCancelRecordExecute));
+            ReportingSlot(this, &TformStoreCenter::actCancelRecordExecute));
     connect(actDeleteRecord, &QAction::triggered, this,
-            Admin::ReportingSlot(this, &TformStoreCenter::actDeleteRecordExecute));
+            ReportingSlot(this, &TformStoreCenter::actDeleteRecordExecute));
 
     FTabControl->setObjectName(u"tabControlStores"_s);
     tabStoreList = BuildListTab(u"tabStoreList"_s, u"lvStores"_s, actAddStore);

@@ -48,7 +48,7 @@ TformUserCenter::TformUserCenter(QObject *AOwner)
     actBack = Admin::NewAction(alUserCenter, u"actBack"_s, u"Back"_s);
     actDeleteRecord = Admin::NewAction(alUserCenter, u"actDeleteRecord"_s, u"Delete User"_s);
     const auto wire = [this](QAction *action, void (TformUserCenter::*handler)()) {
-        connect(action, &QAction::triggered, this, Admin::ReportingSlot(this, handler));
+        connect(action, &QAction::triggered, this, ReportingSlot(this, handler));
     };
     wire(actAddUser, &TformUserCenter::actAddUserExecute);
     wire(actEditUser, &TformUserCenter::actEditUserExecute);

@@ -161,7 +161,7 @@ TfrUserEntryPanel::TfrUserEntryPanel(QWidget *AOwner)
     connect(btnMoveUp, &QToolButton::clicked, this, &TfrUserEntryPanel::btnMoveUpClick);
     connect(btnMoveDown, &QToolButton::clicked, this, &TfrUserEntryPanel::btnMoveDownClick);
     connect(btnDeletePanel, &QPushButton::clicked, this,
-            Admin::ReportingSlot(this, &TfrUserEntryPanel::btnDeletePanelClick));
+            ReportingSlot(this, &TfrUserEntryPanel::btnDeletePanelClick));
 }
 
 TfrUserEntryPanel::~TfrUserEntryPanel()

@@ -1,7 +1,7 @@
 #include "app/account_login.h"
 
 #include "app/controls.h"
-#include "app/error_boundary.h"
+#include "platform/error_boundary.h"
 #include "platform/dialogs.h"
 #include "service/data_services.h"
 #include "service/display_text.h"

@@ -3,7 +3,7 @@
 #include "app/about.h"
 #include "app/account_login.h"
 #include "app/app_images.h"
-#include "app/error_boundary.h"
+#include "platform/error_boundary.h"
 #include "app/menu_list.h"
 #include "app/navigation_drawer.h"
 #include "app/screen_placeholders.h"
