@@ -280,6 +280,8 @@ void tst_UserCenter::panelMoves_thenCancel_leaveServerOrder()
     entry()->btnMoveDown->click(); // last down: nothing
     QCOMPARE(entry()->PanelLines().last(), u"C  (001)"_s);
 
+    // The store list fetched in the background at show() may reach the server late.
+    QTRY_COMPARE(TdcDataServices::DataService().RESTClient().pendingBackgroundRequests(), 0);
     const qsizetype before = m_api->server().requestCount();
     m_center->actCancelRecord->trigger();
     QCOMPARE(m_api->server().requestCount(), before);
