@@ -10,22 +10,50 @@
 #include <QPixmap>
 #include <QTest>
 
+#include <algorithm>
+#include <cstdlib>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// The pixels alone, whatever ratio the pixmap or the file name ("@2x") gives them.
-QImage Pixels(const QImage &image)
+// How far two drawings of the same picture are apart: the largest difference of one
+// channel, premultiplied (so a nearly transparent pixel cannot weigh more than it shows);
+// -1 when their pixel sizes differ. Machines round alpha blending differently by a unit
+// or two, so drawings are compared with a small tolerance, never byte for byte; a copy
+// resampled from another size differs by far more.
+int ChannelDistance(const QImage &a, const QImage &b)
 {
-    QImage pixels = image.convertToFormat(QImage::Format_ARGB32);
-    pixels.setDevicePixelRatio(1);
-    return pixels;
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (x.size() != y.size())
+        return -1;
+    int worst = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const auto *p = reinterpret_cast<const QRgb *>(x.constScanLine(row));
+        const auto *q = reinterpret_cast<const QRgb *>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col) {
+            worst = std::max({worst, std::abs(qAlpha(p[col]) - qAlpha(q[col])),
+                              std::abs(qRed(p[col]) - qRed(q[col])),
+                              std::abs(qGreen(p[col]) - qGreen(q[col])),
+                              std::abs(qBlue(p[col]) - qBlue(q[col]))});
+        }
+    }
+    return worst;
 }
 
-QImage Pixels(const QPixmap &pixmap)
+bool IsBlank(const QImage &image)
 {
-    return Pixels(pixmap.toImage());
+    const QImage x = image.convertToFormat(QImage::Format_ARGB32);
+    const QRgb first = x.pixel(0, 0);
+    for (int row = 0; row < x.height(); ++row)
+        for (int col = 0; col < x.width(); ++col)
+            if (x.pixel(col, row) != first)
+                return false;
+    return true;
 }
+
+constexpr int kTolerance = 4;
 
 } // namespace
 
@@ -66,8 +94,11 @@ void tst_HighDpi::logos()
     const QImage drawn(file);
     QVERIFY(!drawn.isNull());
     QCOMPARE(logo.deviceIndependentSize().toSize(), drawer ? QSize(145, 70) : QSize(144, 46));
-    // The very pixels of that ratio's drawing, not a copy resampled from a larger one.
-    QCOMPARE(Pixels(logo), Pixels(drawn));
+    QCOMPARE(logo.devicePixelRatio(), ratio);
+    QVERIFY(!IsBlank(logo.toImage()));
+    // That ratio's own drawing, not a copy resampled from a larger one.
+    const int distance = ChannelDistance(logo.toImage(), drawn);
+    QVERIFY2(distance >= 0 && distance <= kTolerance, qPrintable(u"channel distance %1"_s.arg(distance)));
 }
 
 void tst_HighDpi::applicationIcon_data()
@@ -92,7 +123,11 @@ void tst_HighDpi::applicationIcon()
     const QPixmap pixmap = ApplicationIcon().pixmap(QSize(size, size), ratio);
     const QImage drawn(u":/icon/%1/"_s.arg(drawnSize) + ApplicationId() + u".png"_s);
     QVERIFY(!drawn.isNull());
-    QCOMPARE(Pixels(pixmap), Pixels(drawn));
+    QCOMPARE(pixmap.devicePixelRatio(), ratio);
+    QCOMPARE(pixmap.size(), QSize(drawnSize, drawnSize));
+    QVERIFY(!IsBlank(pixmap.toImage()));
+    const int distance = ChannelDistance(pixmap.toImage(), drawn);
+    QVERIFY2(distance >= 0 && distance <= kTolerance, qPrintable(u"channel distance %1"_s.arg(distance)));
 }
 
 QTEST_MAIN(tst_HighDpi)
