@@ -35,9 +35,11 @@ Amount ReadAmount(const MemTable &table, const QString &sReport, const QString &
     const QString text = ReadText(table, sReport, sField);
     if (table.isNull(sField))
         return Amount();
-    const auto value = Amount::Parse(text, QLocale::c());
+    bool boOutOfRange = false;
+    const auto value = Amount::Parse(text, QLocale::c(), &boOutOfRange);
     if (!value)
-        ThrowNotA(QStringLiteral("a number"), sReport, sField, text);
+        ThrowNotA(boOutOfRange ? QStringLiteral("an amount this panel can show") : QStringLiteral("a number"), sReport,
+                  sField, text);
     return *value;
 }
 

@@ -13,9 +13,10 @@ class MemTable;
 namespace tdc::builders {
 
 // A report value that must be a number is read as its text stands in the reply, with
-// the C locale ("12.5" is twelve and a half in every locale), into an exact Amount. A
-// null value reads as 0. Text that is not a number, or a field the rows lack, throws
-// TdcReportValueError naming the report and the field.
+// the C locale ("12.5" is twelve and a half in every locale, "1.2e1" is twelve), into
+// an exact Amount. A null value reads as 0. Text that is not a number, a number too
+// large for an Amount, or a field the rows lack, throws TdcReportValueError naming the
+// report and the field.
 Amount ReadAmount(const MemTable &table, const QString &sReport, const QString &sField);
 // An hour of the business day: a whole number from 0 to 99 (24 is midnight, 25 one in
 // the morning). Anything else throws as ReadAmount does: a corrupt hour must not turn

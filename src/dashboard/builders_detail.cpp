@@ -109,7 +109,7 @@ std::unique_ptr<TcvReportBase> ShowHistoricData(const TdcReportData &aData, cons
 
     MemTable table = aData.Table();
     Amount sumLW, sumLY;
-    qint64 countLW = 0, countLY = 0;
+    Amount cw, cy; // whole counts
     for (table.first(); !table.eof(); table.next()) {
         const int row = StoreRow(aData.StoreOrder(), ReadText(table, report, kStoreCode));
         if (row < 0)
@@ -123,8 +123,8 @@ std::unique_ptr<TcvReportBase> ShowHistoricData(const TdcReportData &aData, cons
         sumLY += ly;
         grid->CellText(2, row, PercentText(variance, change(lw, ly, lw)));
         grid->CellText(3, row, ReadText(table, report, QStringLiteral("LW Count")));
-        countLW += nw.RoundedTo(0).Units() / Amount::kUnitsPerWhole;
-        countLY += ny.RoundedTo(0).Units() / Amount::kUnitsPerWhole;
+        cw += nw.RoundedTo(0);
+        cy += ny.RoundedTo(0);
         grid->CellText(4, row, PercentText(variance, change(nw, ny, nw)));
         const Amount aw = average(lw, nw);
         const Amount ay = average(ly, ny);
@@ -134,8 +134,6 @@ std::unique_ptr<TcvReportBase> ShowHistoricData(const TdcReportData &aData, cons
     grid->AddTotalRow();
     const int last = grid->RowCount() - 1;
     grid->CellText(2, last, PercentText(variance, change(sumLW, sumLY, sumLW)));
-    const Amount cw = Amount::FromWhole(countLW).value_or(Amount());
-    const Amount cy = Amount::FromWhole(countLY).value_or(Amount());
     grid->CellText(4, last, PercentText(variance, change(cw, cy, cw)));
     grid->CellText(6, last, PercentText(variance, change(average(sumLW, cw), average(sumLY, cy), average(sumLY, cy))));
     grid->ReplaceWithImage();

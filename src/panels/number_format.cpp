@@ -2,46 +2,51 @@
 
 #include <QStringView>
 
+#include <algorithm>
 #include <cmath>
-#include <limits>
+#include <string>
 
 namespace {
 
-// 128-bit intermediates keep products of two amounts exact.
-__extension__ typedef __int128 Int128;
 __extension__ typedef unsigned __int128 UInt128;
 
-constexpr qint64 kMax = std::numeric_limits<qint64>::max();
-constexpr qint64 kMin = std::numeric_limits<qint64>::min();
+constexpr AmountUnits kMax = Amount::kMaxUnits;
+// More digits than this never fit the range, whatever the scale.
+constexpr int kMaxDigits = 31;
 
 constexpr qint64 kPow10[] = {1, 10, 100, 1000, 10000};
 
-quint64 Magnitude(qint64 n)
+UInt128 Magnitude(AmountUnits n)
 {
-    return n < 0 ? 0 - quint64(n) : quint64(n);
+    return n < 0 ? 0 - UInt128(n) : UInt128(n);
 }
 
 // q + 1 when the remainder is past half the divisor, or exactly half and q is odd.
-template <typename U>
-U RoundHalfEven(U q, U rem, U divisor)
+UInt128 RoundHalfEven(UInt128 q, UInt128 rem, UInt128 divisor)
 {
-    const U twice = rem * 2;
+    const UInt128 twice = rem * 2;
     if (twice > divisor || (twice == divisor && (q & 1) != 0))
         return q + 1;
     return q;
 }
 
-// Signed result from a magnitude; empty when it does not fit.
-std::optional<qint64> FromMagnitude(bool boNegative, UInt128 nMag)
+// Signed result from a magnitude; empty when it is out of range.
+std::optional<AmountUnits> FromMagnitude(bool boNegative, UInt128 nMag)
 {
-    if (boNegative) {
-        if (nMag > Magnitude(kMin))
-            return std::nullopt;
-        return qint64(0 - quint64(nMag));
-    }
-    if (nMag > quint64(kMax))
+    if (nMag > UInt128(kMax))
         return std::nullopt;
-    return qint64(nMag);
+    return boNegative ? -AmountUnits(nMag) : AmountUnits(nMag);
+}
+
+QString DigitsOf(UInt128 n)
+{
+    char buf[40];
+    int i = int(sizeof buf);
+    do {
+        buf[--i] = char('0' + int(n % 10));
+        n /= 10;
+    } while (n != 0);
+    return QString::fromLatin1(buf + i, qsizetype(sizeof buf) - i);
 }
 
 bool IsAsciiDigit(QChar c)
@@ -58,10 +63,13 @@ bool Skip(QStringView sText, qsizetype &nPos, QStringView sWhat)
     return true;
 }
 
-// Reads an optional sign, digits, the decimal point and digits (at least one digit
-// in all) as a count of 10^-nDecimals, rounded halves to even. Empty when the text
-// is anything else or the count does not fit.
-std::optional<qint64> ReadDecimal(QStringView s, QStringView sPoint, QStringView sMinus, QStringView sPlus, int nDecimals)
+// Reads an optional sign, digits, the decimal point, digits (at least one digit in
+// all) and an optional exponent as a count of 10^-nDecimals. The digits are kept as
+// text and shifted by the exponent, so the value is exact until the one rounding
+// (halves to even) to nDecimals. Empty when the text is anything else or the count
+// is out of range.
+std::optional<AmountUnits> ReadDecimal(QStringView s, QStringView sPoint, QStringView sMinus, QStringView sPlus,
+                                       int nDecimals, bool *pboOutOfRange = nullptr)
 {
     qsizetype pos = 0;
     bool boNegative = false;
@@ -70,54 +78,80 @@ std::optional<qint64> ReadDecimal(QStringView s, QStringView sPoint, QStringView
     else if (!Skip(s, pos, u"+"))
         Skip(s, pos, sPlus);
 
-    constexpr UInt128 kLimit = UInt128(1) << 64;
-    UInt128 mag = 0;
+    std::string digits; // significant digits, without leading zeros
+    qint64 exponent = 0; // value = digits * 10^exponent
     bool boAnyDigit = false;
     for (; pos < s.size() && IsAsciiDigit(s[pos]); ++pos) {
         boAnyDigit = true;
-        mag = mag * 10 + (s[pos].unicode() - u'0');
-        if (mag >= kLimit)
-            return std::nullopt;
+        if (!digits.empty() || s[pos] != u'0')
+            digits += char(s[pos].unicode());
     }
-    int nFirstDropped = -1;
-    bool boStickyDropped = false;
-    int nKept = 0;
     if (Skip(s, pos, sPoint)) {
         for (; pos < s.size() && IsAsciiDigit(s[pos]); ++pos) {
             boAnyDigit = true;
-            const int digit = s[pos].unicode() - u'0';
-            if (nKept < nDecimals) {
-                mag = mag * 10 + unsigned(digit);
-                ++nKept;
-            } else if (nFirstDropped < 0) {
-                nFirstDropped = digit;
-            } else if (digit != 0) {
-                boStickyDropped = true;
-            }
+            --exponent;
+            if (!digits.empty() || s[pos] != u'0')
+                digits += char(s[pos].unicode());
         }
     }
-    if (!boAnyDigit || pos != s.size())
+    if (!boAnyDigit)
         return std::nullopt;
-    for (; nKept < nDecimals; ++nKept)
+    if (pos < s.size() && (s[pos] == u'e' || s[pos] == u'E')) {
+        ++pos;
+        bool boNegativeExponent = false;
+        if (pos < s.size() && (s[pos] == u'-' || s[pos] == u'+'))
+            boNegativeExponent = s[pos++] == u'-';
+        if (pos == s.size() || !IsAsciiDigit(s[pos]))
+            return std::nullopt;
+        qint64 written = 0;
+        // Past a million the value is out of range or rounds to zero either way.
+        for (; pos < s.size() && IsAsciiDigit(s[pos]); ++pos)
+            written = std::min<qint64>(written * 10 + (s[pos].unicode() - u'0'), 1000000);
+        exponent += boNegativeExponent ? -written : written;
+    }
+    if (pos != s.size())
+        return std::nullopt;
+    if (digits.empty())
+        return AmountUnits(0);
+
+    const qint64 shift = exponent + nDecimals; // count = digits * 10^shift
+    const qint64 kept = qint64(digits.size()) + std::min<qint64>(shift, 0);
+    if (kept + std::max<qint64>(shift, 0) > kMaxDigits) {
+        if (pboOutOfRange)
+            *pboOutOfRange = true;
+        return std::nullopt;
+    }
+    UInt128 mag = 0;
+    for (qint64 i = 0; i < kept; ++i)
+        mag = mag * 10 + unsigned(digits[size_t(i)] - '0');
+    for (qint64 i = 0; i < shift; ++i)
         mag *= 10;
-    if (nFirstDropped > 5 || (nFirstDropped == 5 && (boStickyDropped || (mag & 1) != 0)))
-        ++mag;
-    return FromMagnitude(boNegative, mag);
+    if (kept < qint64(digits.size())) {
+        // Digits dropped: the first of them (an implied zero when every written digit
+        // is dropped and more) and whether any after it is not zero.
+        const int first = kept >= 0 ? digits[size_t(kept)] - '0' : 0;
+        const size_t rest = size_t(std::max<qint64>(kept + 1, 0));
+        const bool boSticky = kept < 0 || digits.find_first_not_of('0', rest) != std::string::npos;
+        if (first > 5 || (first == 5 && (boSticky || (mag & 1) != 0)))
+            ++mag;
+    }
+    const auto units = FromMagnitude(boNegative, mag);
+    if (!units && pboOutOfRange)
+        *pboOutOfRange = true;
+    return units;
 }
 
 // A double read as the shortest decimal that converts back to it, that is as the
 // digits a person would write, counted in 10^-nDecimals.
 std::optional<Amount> ScaledFromDouble(double nValue, int nDecimals)
 {
-    // Amounts end below 10^15; the check also keeps the digit text short.
-    if (!std::isfinite(nValue) || std::fabs(nValue) >= 1e15)
+    if (!std::isfinite(nValue))
         return std::nullopt;
-    const QString sDigits = QString::number(nValue, 'f', QLocale::FloatingPointShortest);
+    const QString sDigits = QString::number(nValue, 'g', QLocale::FloatingPointShortest);
     const auto count = ReadDecimal(sDigits, u".", u"-", u"+", nDecimals);
-    qint64 units = 0;
-    if (!count || __builtin_mul_overflow(*count, kPow10[Amount::kDecimals - nDecimals], &units))
+    if (!count)
         return std::nullopt;
-    return Amount::FromUnits(units);
+    return Amount::FromUnits128(*count * kPow10[Amount::kDecimals - nDecimals]);
 }
 
 // A number pattern cut into its tokens; see FormatNumber in the header.
@@ -175,15 +209,15 @@ QString Render(const Pattern &p, Amount nValue, const QLocale &aLocale)
 {
     const int kept = std::min(p.decimals, Amount::kDecimals);
     const Amount rounded = nValue.RoundedTo(kept);
-    const quint64 mag = Magnitude(rounded.Units());
+    const UInt128 mag = Magnitude(rounded.Units());
 
     QString sInteger;
-    if (const quint64 whole = mag / Amount::kUnitsPerWhole; whole != 0)
-        sInteger = QString::number(whole);
+    if (const UInt128 whole = mag / Amount::kUnitsPerWhole; whole != 0)
+        sInteger = DigitsOf(whole);
     if (sInteger.size() < p.minIntegerDigits)
         sInteger = QString(p.minIntegerDigits - sInteger.size(), u'0') + sInteger;
 
-    QString sFraction = QString::number(mag % Amount::kUnitsPerWhole).rightJustified(Amount::kDecimals, u'0').left(kept);
+    QString sFraction = DigitsOf(mag % Amount::kUnitsPerWhole).rightJustified(Amount::kDecimals, u'0').left(kept);
     sFraction += QString(p.decimals - kept, u'0');
     qsizetype nFractionShown = sFraction.size();
     while (nFractionShown > p.minDecimals && sFraction[nFractionShown - 1] == u'0')
@@ -249,12 +283,18 @@ QString Render(const Pattern &p, Amount nValue, const QLocale &aLocale)
 
 } // namespace
 
+std::optional<Amount> Amount::FromUnits128(AmountUnits nUnits)
+{
+    if (nUnits > kMax || nUnits < -kMax)
+        return std::nullopt;
+    Amount a;
+    a.FUnits = nUnits;
+    return a;
+}
+
 std::optional<Amount> Amount::FromWhole(qint64 nWhole)
 {
-    qint64 units = 0;
-    if (__builtin_mul_overflow(nWhole, kUnitsPerWhole, &units))
-        return std::nullopt;
-    return FromUnits(units);
+    return FromUnits128(AmountUnits(nWhole) * kUnitsPerWhole);
 }
 
 std::optional<Amount> Amount::FromDouble(double nValue)
@@ -262,68 +302,51 @@ std::optional<Amount> Amount::FromDouble(double nValue)
     return ScaledFromDouble(nValue, kDecimals);
 }
 
-std::optional<Amount> Amount::Parse(const QString &sText, const QLocale &aLocale)
+std::optional<Amount> Amount::Parse(const QString &sText, const QLocale &aLocale, bool *pboOutOfRange)
 {
-    const auto units =
-        ReadDecimal(QStringView(sText).trimmed(), aLocale.decimalPoint(), aLocale.negativeSign(), aLocale.positiveSign(), kDecimals);
+    if (pboOutOfRange)
+        *pboOutOfRange = false;
+    const auto units = ReadDecimal(QStringView(sText).trimmed(), aLocale.decimalPoint(), aLocale.negativeSign(),
+                                   aLocale.positiveSign(), kDecimals, pboOutOfRange);
     if (!units)
         return std::nullopt;
-    return FromUnits(*units);
+    return FromUnits128(*units);
 }
 
 std::optional<Amount> Amount::Quotient(Amount nNumerator, Amount nDenominator, qint64 nFactor)
 {
     if (nDenominator.FUnits == 0)
         return std::nullopt;
-    Int128 scaled = 0;
-    if (__builtin_mul_overflow(Int128(nNumerator.FUnits), Int128(nFactor) * kUnitsPerWhole, &scaled))
+    AmountUnits scaled = 0;
+    if (__builtin_mul_overflow(nNumerator.FUnits, AmountUnits(nFactor) * kUnitsPerWhole, &scaled))
         return std::nullopt;
     const bool boNegative = (scaled < 0) != (nDenominator.FUnits < 0) && scaled != 0;
-    const UInt128 num = scaled < 0 ? 0 - UInt128(scaled) : UInt128(scaled);
+    const UInt128 num = Magnitude(scaled);
     const UInt128 den = Magnitude(nDenominator.FUnits);
     const auto units = FromMagnitude(boNegative, RoundHalfEven(num / den, num % den, den));
     if (!units)
         return std::nullopt;
-    return FromUnits(*units);
-}
-
-Amount Amount::Abs() const
-{
-    if (FUnits == kMin)
-        return FromUnits(kMax);
-    return FromUnits(FUnits < 0 ? -FUnits : FUnits);
+    return FromUnits128(*units);
 }
 
 Amount Amount::RoundedTo(int nDecimals) const
 {
     nDecimals = std::clamp(nDecimals, 0, kDecimals);
-    const quint64 divisor = quint64(kPow10[kDecimals - nDecimals]);
-    const quint64 mag = Magnitude(FUnits);
-    const UInt128 rounded = UInt128(RoundHalfEven(mag / divisor, mag % divisor, divisor)) * divisor;
-    const auto units = FromMagnitude(FUnits < 0, rounded);
+    const UInt128 divisor = UInt128(kPow10[kDecimals - nDecimals]);
+    const UInt128 mag = Magnitude(FUnits);
+    const UInt128 rounded = RoundHalfEven(mag / divisor, mag % divisor, divisor) * divisor;
     // Only the very ends of the range can round past it.
-    return FromUnits(units ? *units : (FUnits < 0 ? kMin : kMax));
+    return FromUnits128(FromMagnitude(FUnits < 0, rounded).value_or(FUnits < 0 ? -kMax : kMax)).value_or(Amount());
 }
 
 Amount operator+(Amount a, Amount b)
 {
-    qint64 r = 0;
-    if (__builtin_add_overflow(a.FUnits, b.FUnits, &r))
-        r = b.FUnits > 0 ? kMax : kMin;
-    return Amount::FromUnits(r);
+    return Amount::FromUnits128(std::clamp(a.FUnits + b.FUnits, -kMax, kMax)).value_or(Amount());
 }
 
 Amount operator-(Amount a, Amount b)
 {
-    qint64 r = 0;
-    if (__builtin_sub_overflow(a.FUnits, b.FUnits, &r))
-        r = b.FUnits < 0 ? kMax : kMin;
-    return Amount::FromUnits(r);
-}
-
-Amount operator-(Amount a)
-{
-    return Amount() - a;
+    return Amount::FromUnits128(std::clamp(a.FUnits - b.FUnits, -kMax, kMax)).value_or(Amount());
 }
 
 QString FormatNumber(const QString &sPattern, Amount nValue, const QLocale &aLocale)
@@ -349,18 +372,18 @@ QString FormatNumber(const QString &sPattern, double nValue, const QLocale &aLoc
 QString FormatGeneral(Amount nValue, const QLocale &aLocale)
 {
     constexpr int kSignificant = 15;
-    const quint64 whole = Magnitude(nValue.Units()) / Amount::kUnitsPerWhole;
+    const UInt128 whole = Magnitude(nValue.Units()) / Amount::kUnitsPerWhole;
     if (whole != 0) {
-        const int nWholeDigits = int(QString::number(whole).size());
+        const int nWholeDigits = int(DigitsOf(whole).size());
         if (nWholeDigits + Amount::kDecimals > kSignificant)
             nValue = nValue.RoundedTo(std::max(0, kSignificant - nWholeDigits));
     }
-    const quint64 mag = Magnitude(nValue.Units());
+    const UInt128 mag = Magnitude(nValue.Units());
     QString sOut;
     if (nValue.Units() < 0)
         sOut += u'-';
-    sOut += QString::number(mag / Amount::kUnitsPerWhole);
-    QString sFraction = QString::number(mag % Amount::kUnitsPerWhole).rightJustified(Amount::kDecimals, u'0');
+    sOut += DigitsOf(mag / Amount::kUnitsPerWhole);
+    QString sFraction = DigitsOf(mag % Amount::kUnitsPerWhole).rightJustified(Amount::kDecimals, u'0');
     while (!sFraction.isEmpty() && sFraction.back() == u'0')
         sFraction.chop(1);
     if (!sFraction.isEmpty())

@@ -9,14 +9,21 @@
 #include <compare>
 #include <optional>
 
-// A signed fixed-point amount with four decimals: a count of ten-thousandths.
-// Sums and differences are exact (they saturate at the ends of the range rather
-// than wrap); quotients are rounded once, halves to even.
+// Wide enough that the product of two amounts, and that again times a percentage's
+// factor, stays exact.
+__extension__ typedef __int128 AmountUnits;
+
+// A signed fixed-point amount with four decimals: a count of ten-thousandths. Its
+// magnitude stays below 10^26 (30 digits in all), so that a report's largest figures
+// (and whole counts far beyond 10^15) are held exactly. Sums and differences are exact
+// (they saturate at the ends of the range rather than wrap); quotients are rounded
+// once, halves to even.
 class Amount
 {
 public:
     static constexpr int kDecimals = 4;
     static constexpr qint64 kUnitsPerWhole = 10000;
+    static constexpr AmountUnits kMaxUnits = AmountUnits(1000000000000000LL) * 1000000000000000LL - 1; // 10^30 - 1
 
     constexpr Amount() = default;
 
@@ -26,16 +33,22 @@ public:
         a.FUnits = nUnits;
         return a;
     }
+    // Empty when the count is out of range.
+    static std::optional<Amount> FromUnits128(AmountUnits nUnits);
     // Empty when the whole number does not fit the range.
     static std::optional<Amount> FromWhole(qint64 nWhole);
     // A double stands for the shortest decimal that converts back to it (the digits a
     // person would write: 2.675, not 2.67499...); that decimal is rounded to four
     // decimals, halves to even. Empty when not finite or out of range.
     static std::optional<Amount> FromDouble(double nValue);
-    // A plain decimal in the given locale's format: optional sign, digits, the
-    // locale's decimal separator, digits; surrounding blanks are ignored. No grouping,
-    // no currency sign. More than four decimals are rounded, halves to even.
-    static std::optional<Amount> Parse(const QString &sText, const QLocale &aLocale = QLocale());
+    // A decimal in the given locale's format: optional sign, digits, the locale's
+    // decimal separator, digits, and an optional exponent ("e" or "E", optional sign,
+    // digits), so every JSON number reads ("1.2e1", "-2.015E1", "5.5e-17").
+    // Surrounding blanks are ignored; no grouping, no currency sign. The digits are
+    // read exactly; more than four decimals are rounded once, halves to even. Empty for
+    // anything else, or when the value is out of range (then *pboOutOfRange is set).
+    static std::optional<Amount> Parse(const QString &sText, const QLocale &aLocale = QLocale(),
+                                       bool *pboOutOfRange = nullptr);
 
     // nNumerator * nFactor / nDenominator, rounded once to four decimals, halves to even.
     // Empty when the denominator is zero or the result is out of range.
@@ -43,22 +56,23 @@ public:
     // nPart / nWhole * 100, rounded as Quotient.
     static std::optional<Amount> Percent(Amount nPart, Amount nWhole) { return Quotient(nPart, nWhole, 100); }
 
-    constexpr qint64 Units() const { return FUnits; }
+    constexpr AmountUnits Units() const { return FUnits; }
     double ToDouble() const { return double(FUnits) / double(kUnitsPerWhole); }
     constexpr bool IsZero() const { return FUnits == 0; }
-    Amount Abs() const;
+    Amount Abs() const { return FromUnits128(FUnits < 0 ? -FUnits : FUnits).value_or(Amount()); }
     // Rounded to nDecimals (0 to 4), halves to even.
     Amount RoundedTo(int nDecimals) const;
 
     friend Amount operator+(Amount a, Amount b);
     friend Amount operator-(Amount a, Amount b);
-    friend Amount operator-(Amount a);
+    friend Amount operator-(Amount a) { return Amount() - a; }
     Amount &operator+=(Amount b) { return *this = *this + b; }
     Amount &operator-=(Amount b) { return *this = *this - b; }
-    friend constexpr auto operator<=>(Amount, Amount) = default;
+    friend constexpr bool operator==(Amount a, Amount b) { return a.FUnits == b.FUnits; }
+    friend constexpr std::strong_ordering operator<=>(Amount a, Amount b) { return a.FUnits <=> b.FUnits; }
 
 private:
-    qint64 FUnits = 0;
+    AmountUnits FUnits = 0;
 };
 
 // Writes a value with a number pattern:

@@ -100,6 +100,15 @@ void tst_BuildersHourly::grids_data()
                  {"9:00 am", "1,234,567.89", "$1,234,567.89"},
                  {"10:00 am", "0.01", "$0.01"},
                  {"Totals", "$1,234,567.90", "$1,234,567.90"}});
+    // Server libraries write small and large doubles with an exponent; an hour may
+    // come as a double too. Read exactly: no figure passes through a double.
+    QTest::newRow("every JSON number form")
+        << kUS << "Hourly Sales" << "A,B"
+        << Rows({{"A", "7", "1.2e1"}, {"B", "7.0", "-2.015E1"}, {"A", "8e0", "1e15"}, {"B", "0.8E1", "5.551115123125783e-17"}})
+        << Rows({{"Time", "Downtown", "Airport", "Total"},
+                 {"7:00 am", "12.00", "-20.15", "-$8.15"},
+                 {"8:00 am", "1,000,000,000,000,000.00", "0.00", "$1,000,000,000,000,000.00"},
+                 {"Totals", "$1,000,000,000,000,012.00", "-$20.15", "$999,999,999,999,991.85"}});
     QTest::newRow("order count as it comes")
         << kUS << "Hourly Order Count" << "A,B" << Rows({{"A", "12", "7"}, {"B", "12", "1200"}})
         << Rows({{"Time", "Downtown", "Airport", "Total"}, {"12:00 pm", "7", "1200", "1,207"}, {"Totals", "7", "1,200", "1,207"}});
@@ -198,7 +207,10 @@ void tst_BuildersHourly::badValues_endTheRefresh_data()
                                         << S({"A", "10", "4x", "0", "0"}) << "Order Count";
     QTest::newRow("historic sales") << "Historic Data - Last Week"
                                     << S({"Store Code", "LW Sales", "LY Sales", "LW Count", "LY Count"})
-                                    << S({"A", "10", "1e3", "1", "1"}) << "LY Sales";
+                                    << S({"A", "10", "1e30", "1", "1"}) << "LY Sales";
+    QTest::newRow("amount past the range") << "Hourly Sales" << sales << S({"A", "9", "-1e26"}) << "Net Sales";
+    QTest::newRow("hour with a fraction, exponent form") << "Hourly Sales" << sales << S({"A", "9.5e0", "1"})
+                                                         << "Order Hour";
     QTest::newRow("product sales") << "Product Sales by Category"
                                    << S({"Category", "Yesterday", "LW Sales", "LM Sales"})
                                    << S({"Food", "1", "", "1"}) << "LW Sales";

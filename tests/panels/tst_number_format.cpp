@@ -9,6 +9,13 @@ namespace {
 const QLocale kUS(QLocale::English, QLocale::UnitedStates);
 const QLocale kDE(QLocale::German, QLocale::Germany);
 constexpr qint64 kMaxUnits = std::numeric_limits<qint64>::max();
+const Amount kLargest = *Amount::FromUnits128(Amount::kMaxUnits);
+
+// Every digit an amount holds, in the C locale: "-20.1500".
+QString Exact(Amount a)
+{
+    return FormatNumber(QStringLiteral("0.0000"), a, QLocale::c());
+}
 } // namespace
 
 class tst_NumberFormat : public QObject
@@ -116,27 +123,28 @@ void tst_NumberFormat::formatDouble_roundsOnceToThePatternsDecimals()
 void tst_NumberFormat::fromDouble_data()
 {
     QTest::addColumn<double>("value");
-    QTest::addColumn<bool>("ok");
-    QTest::addColumn<qint64>("units");
+    QTest::addColumn<QString>("exact"); // empty: no amount
 
-    QTest::newRow("cents") << 1234.56 << true << qint64(12345600);
-    QTest::newRow("written half to even, up") << 0.00015 << true << qint64(2);
-    QTest::newRow("written half to even, down") << 0.00025 << true << qint64(2);
-    QTest::newRow("negative") << -0.1 << true << qint64(-1000);
-    QTest::newRow("largest whole") << 922337203685477.0 << true << qint64(9223372036854770000);
-    QTest::newRow("out of range") << 1e15 << false << qint64(0);
-    QTest::newRow("not a number") << std::nan("") << false << qint64(0);
+    QTest::newRow("cents") << 1234.56 << "1234.5600";
+    QTest::newRow("written half to even, up") << 0.00015 << "0.0002";
+    QTest::newRow("written half to even, down") << 0.00025 << "0.0002";
+    QTest::newRow("negative") << -0.1 << "-0.1000";
+    QTest::newRow("15 digits") << 922337203685477.0 << "922337203685477.0000";
+    QTest::newRow("1e15") << 1e15 << "1000000000000000.0000";
+    QTest::newRow("tiny") << 5.551115123125783e-17 << "0.0000";
+    QTest::newRow("out of range") << 1e26 << "";
+    QTest::newRow("not a number") << std::nan("") << "";
+    QTest::newRow("infinite") << -std::numeric_limits<double>::infinity() << "";
 }
 
 void tst_NumberFormat::fromDouble()
 {
     QFETCH(double, value);
-    QFETCH(bool, ok);
-    QFETCH(qint64, units);
+    QFETCH(QString, exact);
     const auto a = Amount::FromDouble(value);
-    QCOMPARE(a.has_value(), ok);
-    if (ok)
-        QCOMPARE(a->Units(), units);
+    QCOMPARE(a.has_value(), !exact.isEmpty());
+    if (a)
+        QCOMPARE(Exact(*a), exact);
 }
 
 void tst_NumberFormat::formatGeneral_data()
@@ -165,41 +173,71 @@ void tst_NumberFormat::parse_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QLocale>("locale");
-    QTest::addColumn<bool>("ok");
-    QTest::addColumn<qint64>("units");
+    QTest::addColumn<QString>("exact");    // empty: refused
+    QTest::addColumn<bool>("outOfRange"); // refused because too large
 
-    QTest::newRow("decimal") << "1234.5" << kUS << true << qint64(12345000);
-    QTest::newRow("signs") << "-12.25" << kUS << true << qint64(-122500);
-    QTest::newRow("plus sign") << "+7" << kUS << true << qint64(70000);
-    QTest::newRow("blanks around") << " 12 " << kUS << true << qint64(120000);
-    QTest::newRow("no integer digits") << ".5" << kUS << true << qint64(5000);
-    QTest::newRow("no decimals after point") << "5." << kUS << true << qint64(50000);
-    QTest::newRow("fifth decimal half to even, down") << "0.00005" << kUS << true << qint64(0);
-    QTest::newRow("fifth decimal half to even, up") << "0.00015" << kUS << true << qint64(2);
-    QTest::newRow("past half") << "0.000050001" << kUS << true << qint64(1);
-    QTest::newRow("largest") << "922337203685477.5807" << kUS << true << kMaxUnits;
-    QTest::newRow("de decimal comma") << "1234,5" << kDE << true << qint64(12345000);
-    QTest::newRow("de point is not decimal") << "1.5" << kDE << false << qint64(0);
-    QTest::newRow("grouping is not plain") << "1,234.5" << kUS << false << qint64(0);
-    QTest::newRow("empty") << "" << kUS << false << qint64(0);
-    QTest::newRow("letters") << "abc" << kUS << false << qint64(0);
-    QTest::newRow("sign alone") << "-" << kUS << false << qint64(0);
-    QTest::newRow("blank inside") << "12 3" << kUS << false << qint64(0);
-    QTest::newRow("exponent") << "1e3" << kUS << false << qint64(0);
-    QTest::newRow("too large") << "99999999999999999999" << kUS << false << qint64(0);
-    QTest::newRow("past the range") << "922337203685477.5808" << kUS << false << qint64(0);
+    const QLocale c = QLocale::c();
+    QTest::newRow("decimal") << "1234.5" << kUS << "1234.5000" << false;
+    QTest::newRow("signs") << "-12.25" << kUS << "-12.2500" << false;
+    QTest::newRow("plus sign") << "+7" << kUS << "7.0000" << false;
+    QTest::newRow("blanks around") << " 12 " << kUS << "12.0000" << false;
+    QTest::newRow("no integer digits") << ".5" << kUS << "0.5000" << false;
+    QTest::newRow("no decimals after point") << "5." << kUS << "5.0000" << false;
+    QTest::newRow("leading zeros") << "007.50" << kUS << "7.5000" << false;
+    QTest::newRow("fifth decimal half to even, down") << "0.00005" << kUS << "0.0000" << false;
+    QTest::newRow("fifth decimal half to even, up") << "0.00015" << kUS << "0.0002" << false;
+    QTest::newRow("past half") << "0.000050001" << kUS << "0.0001" << false;
+    QTest::newRow("de decimal comma") << "1234,5" << kDE << "1234.5000" << false;
+    QTest::newRow("de point is not decimal") << "1.5" << kDE << "" << false;
+    QTest::newRow("grouping is not plain") << "1,234.5" << kUS << "" << false;
+    QTest::newRow("empty") << "" << kUS << "" << false;
+    QTest::newRow("letters") << "abc" << kUS << "" << false;
+    QTest::newRow("sign alone") << "-" << kUS << "" << false;
+    QTest::newRow("blank inside") << "12 3" << kUS << "" << false;
+    QTest::newRow("not a JSON number") << "Infinity" << c << "" << false;
+    QTest::newRow("hexadecimal") << "0x10" << c << "" << false;
+    // Every form of a JSON number, as server libraries write doubles.
+    QTest::newRow("exponent") << "1.2e1" << c << "12.0000" << false;
+    QTest::newRow("capital exponent, negative") << "-2.015E1" << c << "-20.1500" << false;
+    QTest::newRow("exponent with plus") << "1E+5" << c << "100000.0000" << false;
+    QTest::newRow("negative exponent") << "1e-4" << c << "0.0001" << false;
+    QTest::newRow("negative exponent, half to even") << "1.5e-4" << c << "0.0002" << false;
+    QTest::newRow("binary noise") << "5.551115123125783e-17" << c << "0.0000" << false;
+    QTest::newRow("negative noise") << "-5.551115123125783E-17" << c << "0.0000" << false;
+    QTest::newRow("exponent past the digits") << "123.456e2" << c << "12345.6000" << false;
+    QTest::newRow("zero with a huge exponent") << "0e999999999999999999999" << c << "0.0000" << false;
+    QTest::newRow("vanishing exponent") << "7e-99999999999999999999" << c << "0.0000" << false;
+    QTest::newRow("exponent, de") << "1,5e1" << kDE << "15.0000" << false;
+    QTest::newRow("exponent without digits") << "1e" << c << "" << false;
+    QTest::newRow("exponent sign without digits") << "1e+" << c << "" << false;
+    QTest::newRow("exponent alone") << "e5" << c << "" << false;
+    QTest::newRow("fractional exponent") << "1e1.5" << c << "" << false;
+    QTest::newRow("two exponents") << "1e1e1" << c << "" << false;
+    // Magnitudes far past 10^15 are held exactly; past the range is an error.
+    QTest::newRow("1e15") << "1e15" << c << "1000000000000000.0000" << false;
+    QTest::newRow("largest int64 units") << "922337203685477.5807" << c << "922337203685477.5807" << false;
+    QTest::newRow("past int64 units") << "922337203685477.5808" << c << "922337203685477.5808" << false;
+    QTest::newRow("30 digits exact") << "-12345678901234567890123456.7891" << c << "-12345678901234567890123456.7891" << false;
+    QTest::newRow("largest") << "99999999999999999999999999.9999" << c << "99999999999999999999999999.9999" << false;
+    QTest::newRow("past the range") << "100000000000000000000000000" << c << "" << true;
+    QTest::newRow("past the range by rounding") << "99999999999999999999999999.99995" << c << "" << true;
+    QTest::newRow("1e26") << "1e26" << c << "" << true;
+    QTest::newRow("1e300") << "-1e300" << c << "" << true;
+    QTest::newRow("huge exponent") << "1e99999999999999999999" << c << "" << true;
 }
 
 void tst_NumberFormat::parse()
 {
     QFETCH(QString, text);
     QFETCH(QLocale, locale);
-    QFETCH(bool, ok);
-    QFETCH(qint64, units);
-    const auto value = Amount::Parse(text, locale);
-    QCOMPARE(value.has_value(), ok);
-    if (ok)
-        QCOMPARE(value->Units(), units);
+    QFETCH(QString, exact);
+    QFETCH(bool, outOfRange);
+    bool boOutOfRange = !outOfRange;
+    const auto value = Amount::Parse(text, locale, &boOutOfRange);
+    QCOMPARE(value.has_value(), !exact.isEmpty());
+    if (value)
+        QCOMPARE(Exact(*value), exact);
+    QCOMPARE(boOutOfRange, outOfRange);
 }
 
 void tst_NumberFormat::quotient_roundsHalfToEven_data()
@@ -219,7 +257,7 @@ void tst_NumberFormat::quotient_roundsHalfToEven_data()
     QTest::newRow("negative denominator") << qint64(10000) << qint64(-30000) << qint64(1) << true << qint64(-3333);
     QTest::newRow("percent") << qint64(2500000) << qint64(100000000) << qint64(100) << true << qint64(25000);
     QTest::newRow("by zero") << qint64(10000) << qint64(0) << qint64(1) << false << qint64(0);
-    QTest::newRow("out of range") << kMaxUnits << qint64(1) << qint64(1) << false << qint64(0);
+    QTest::newRow("out of range") << kMaxUnits << qint64(1) << qint64(100000000) << false << qint64(0);
 }
 
 void tst_NumberFormat::quotient_roundsHalfToEven()
@@ -243,9 +281,11 @@ void tst_NumberFormat::sums_areExactAndSaturate()
         sum += tenth;
     QCOMPARE(sum, *Amount::FromWhole(100));
 
-    QCOMPARE(Amount::FromUnits(kMaxUnits) + Amount::FromUnits(1), Amount::FromUnits(kMaxUnits));
-    QCOMPARE((-Amount::FromUnits(kMaxUnits)) - Amount::FromUnits(5), Amount::FromUnits(std::numeric_limits<qint64>::min()));
-    QVERIFY(!Amount::FromWhole(std::numeric_limits<qint64>::max() / 1000).has_value());
+    QCOMPARE(kLargest + Amount::FromUnits(1), kLargest);
+    QCOMPARE((-kLargest) - Amount::FromUnits(5), -kLargest);
+    QVERIFY(!Amount::FromUnits128(Amount::kMaxUnits + 1).has_value());
+    // Past the 64-bit count of ten-thousandths, still exact.
+    QCOMPARE(Exact(*Amount::FromWhole(kMaxUnits) + Amount::FromUnits(1)), QStringLiteral("9223372036854775807.0001"));
 }
 
 void tst_NumberFormat::formatThenParse_roundTripsInBothLocales()
