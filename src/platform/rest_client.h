@@ -65,7 +65,15 @@ bool redirectStaysInOrigin(const QString &originUrl, const QString &currentUrl, 
 // set by the server are kept for the run and sent back; a status 500 is a status like any
 // other.
 //
+// All requests, blocking and background, go through one network thread that keeps the
+// connections open between requests: at most six per server over HTTP/1.1 (more requests
+// wait their turn), one carrying every request over HTTP/2, which is used wherever the
+// server offers it in the TLS handshake. Cookies, name lookups and TLS sessions are shared
+// by every request.
+//
 // Promises, for blocking and background requests alike:
+// - Certificates and host names are always verified, against the system's trusted
+//   certificates and the CA file when one is set.
 // - Redirects are followed, never from https to http. A POST (its body may carry a
 //   password) follows redirects only within the origin of the request.
 // - A request fails with a TransportError when the server sends nothing for the read
@@ -99,17 +107,29 @@ public:
     void setMaxReplyBytes(qint64 bytes);
     qint64 maxReplyBytes() const;
 
+    // A PEM file of certificates trusted besides the system's own (a company that runs its
+    // own certificate authority); empty for none. The file is read here; when it cannot be
+    // read or holds no certificate, every later request fails with a TransportError that
+    // says so, until another file (or none) is set.
+    void setCaFile(const QString &path);
+    QString caFile() const;
+
     // Blocks the calling thread until the reply is complete: no event loop runs meanwhile.
-    // Throws TransportError.
+    // Background requests go on meanwhile. Throws TransportError.
     RestReply execute(const RestRequest &request);
 
-    // Runs the request on a worker thread over a connection of its own that shares the
-    // base URL and the cookies. Exactly one of the callbacks runs, on the thread of
-    // `context`, and only while `context` is alive; none runs once the client is destroyed.
-    // Call it on the thread of `context`; throws std::invalid_argument otherwise.
+    // Runs the request on the network thread with the same base URL, cookies and
+    // connections. Exactly one of the callbacks runs, on the thread of `context`, and only
+    // while `context` is alive; none runs once the client is destroyed. Call it on the
+    // thread of `context`; throws std::invalid_argument otherwise.
     void executeInBackground(const RestRequest &request, QObject *context,
                              std::function<void(const RestReply &)> done,
                              std::function<void(const QString &error)> failed = {});
+
+    // Abandons every background request bound to `context`, as its destruction would, and
+    // keeps the context: their transfers are aborted and none of their callbacks runs.
+    // Call it on the thread of `context`.
+    void cancelRequests(QObject *context);
 
     // Blocks until every background request has ended; their callbacks are then queued on
     // their context's thread but not yet run.

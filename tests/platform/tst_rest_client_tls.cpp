@@ -1,0 +1,287 @@
+#include "platform/rest_client.h"
+#include "test_api_server.h"
+#include "tls_test_support.h"
+
+#include <QDir>
+#include <QSet>
+#include <QSslSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace std::chrono_literals;
+using namespace Qt::StringLiterals;
+using Response = TestApiServer::Response;
+
+namespace {
+
+enum class Identity { Server, Expired, WrongHost, SelfSigned };
+
+RestRequest makeRequest(HttpMethod method, const QString &resource, QList<std::pair<QString, QString>> params = {})
+{
+    RestRequest request;
+    request.method = method;
+    request.resource = resource;
+    request.params = std::move(params);
+    return request;
+}
+
+RestRequest login()
+{
+    return makeRequest(HttpMethod::Post, u"api/login"_s, {{u"username"_s, u"ann"_s}, {u"password"_s, u"s3cret"_s}});
+}
+
+// "status N, M bytes" for a reply, the error's text for a failure; blocking or background.
+QString outcomeOf(RestClient &client, const RestRequest &request, bool inBackground)
+{
+    auto describe = [](const RestReply &reply) { return u"status %1, %2 bytes"_s.arg(reply.statusCode).arg(reply.body.size()); };
+    if (!inBackground) {
+        try {
+            return describe(client.execute(request));
+        } catch (const TransportError &error) {
+            return QString::fromUtf8(error.what());
+        }
+    }
+    QObject context;
+    QString outcome;
+    client.executeInBackground(
+        request, &context, [&](const RestReply &reply) { outcome = describe(reply); },
+        [&](const QString &error) { outcome = error; });
+    (void)QTest::qWaitFor([&] { return !outcome.isEmpty(); }, 10000); // a miss shows as ""
+    return outcome;
+}
+
+// Sends `count` requests at once in the background; returns the replies' bodies or errors.
+QStringList batch(RestClient &client, int count, const QString &resource)
+{
+    QObject context;
+    QStringList outcomes;
+    for (int i = 0; i < count; ++i)
+        client.executeInBackground(
+            makeRequest(HttpMethod::Get, resource, {{u"n"_s, QString::number(i)}}), &context,
+            [&](const RestReply &reply) { outcomes.append(u"%1 %2"_s.arg(reply.statusCode).arg(reply.bodyText())); },
+            [&](const QString &error) { outcomes.append(error); });
+    (void)QTest::qWaitFor([&] { return outcomes.size() == count; }, 20000);
+    return outcomes;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Identity)
+
+class tst_RestClientTls : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+
+    void verifiesTheServer_data();
+    void verifiesTheServer();
+    void caFileThatCannotBeUsed_data();
+    void caFileThatCannotBeUsed();
+    void fallsBackToHttp11AndKeepsConnections_data();
+    void fallsBackToHttp11AndKeepsConnections();
+    void http2MultiplexesOnOneConnection();
+
+private:
+    TestCertificates::Identity identity(Identity which) const;
+
+    std::unique_ptr<TestCertificates> certificates;
+};
+
+void tst_RestClientTls::initTestCase()
+{
+    // Without a TLS backend every test here would fail for the wrong reason.
+    QVERIFY2(QSslSocket::supportsSsl(), "Qt Network has no TLS backend: the OpenSSL plugin of Qt 6 is missing");
+    try {
+        certificates = std::make_unique<TestCertificates>();
+    } catch (const std::exception &error) {
+        QFAIL(error.what());
+    }
+}
+
+TestCertificates::Identity tst_RestClientTls::identity(Identity which) const
+{
+    switch (which) {
+    case Identity::Server: return certificates->server();
+    case Identity::Expired: return certificates->expired();
+    case Identity::WrongHost: return certificates->wrongHost();
+    case Identity::SelfSigned: return certificates->selfSigned();
+    }
+    return {};
+}
+
+void tst_RestClientTls::verifiesTheServer_data()
+{
+    QTest::addColumn<Identity>("serverIdentity");
+    QTest::addColumn<bool>("trustOurCa");
+    QTest::addColumn<bool>("inBackground");
+    QTest::addColumn<QString>("outcome");
+    struct Case
+    {
+        const char *name;
+        Identity identity;
+        bool trustOurCa;
+        QString outcome;
+    };
+    const Case cases[] = {
+        {"trusted through the CA file", Identity::Server, true, u"status 200, 11 bytes"_s},
+        {"issuer unknown", Identity::Server, false, u"The server's certificate is not trusted."_s},
+        {"self-signed", Identity::SelfSigned, true, u"The server's certificate is not trusted."_s},
+        {"expired", Identity::Expired, true, u"The server's certificate has expired."_s},
+        {"other host name", Identity::WrongHost, true,
+         u"The server's certificate does not match the host name 127.0.0.1."_s},
+    };
+    for (const Case &c : cases) {
+        QTest::addRow("%s", c.name) << c.identity << c.trustOurCa << false << c.outcome;
+        QTest::addRow("%s, background", c.name) << c.identity << c.trustOurCa << true << c.outcome;
+    }
+}
+
+void tst_RestClientTls::verifiesTheServer()
+{
+    QFETCH(Identity, serverIdentity);
+    QFETCH(bool, trustOurCa);
+    QFETCH(bool, inBackground);
+    QFETCH(QString, outcome);
+    TestApiServer backend;
+    backend.route("POST", "/api/login", Response::json(R"({"ok":true})"));
+    TlsTestFrontend front(backend.port(), identity(serverIdentity));
+    RestClient client;
+    client.setBaseUrl(front.baseUrl());
+    client.setTimeouts(5s, 5s);
+    if (trustOurCa)
+        client.setCaFile(certificates->caFile());
+
+    QCOMPARE(outcomeOf(client, login(), inBackground), outcome);
+    QVERIFY(front.connectionCount() >= 1);
+    if (outcome.startsWith(u"status 200"_s)) {
+        QCOMPARE(backend.lastRequest()->formFields().value(1).second, u"s3cret"_s);
+        return;
+    }
+    // The password never left the client: not a byte came through TLS (the name check
+    // follows a handshake the server may count as complete).
+    QCOMPARE(front.bytesReceived(), 0);
+    QCOMPARE(backend.requestCount(), 0);
+}
+
+void tst_RestClientTls::caFileThatCannotBeUsed_data()
+{
+    QTest::addColumn<QString>("fileName"); // in a temporary folder; "" for the folder itself
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("message"); // "%1" stands for the file's path
+    QTest::newRow("missing") << u"none.pem"_s << QByteArray() << u"The CA file %1 does not exist."_s;
+    QTest::newRow("no certificate in it")
+        << u"key.pem"_s << QByteArray("-----BEGIN PRIVATE KEY-----\nAAAA\n-----END PRIVATE KEY-----\n")
+        << u"The CA file %1 holds no certificate in PEM form."_s;
+    QTest::newRow("empty") << u"empty.pem"_s << QByteArray("") << u"The CA file %1 holds no certificate in PEM form."_s;
+    QTest::newRow("a folder") << QString() << QByteArray() << u"The CA file %1 cannot be read"_s;
+}
+
+void tst_RestClientTls::caFileThatCannotBeUsed()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = fileName.isEmpty() ? dir.path() : dir.filePath(fileName);
+    if (!content.isNull()) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    TestApiServer backend;
+    backend.route("GET", "/api/about", Response::json("{}"));
+    TlsTestFrontend front(backend.port(), certificates->server());
+    RestClient client;
+    client.setBaseUrl(front.baseUrl());
+    client.setTimeouts(5s, 5s);
+
+    client.setCaFile(path); // no error yet: it is the request that tells
+    QCOMPARE(client.caFile(), path);
+    const QString expected = message.arg(QDir::toNativeSeparators(path));
+    for (bool inBackground : {false, true}) {
+        const QString outcome = outcomeOf(client, makeRequest(HttpMethod::Get, u"api/about"_s), inBackground);
+        QVERIFY2(outcome.startsWith(expected), qPrintable(outcome));
+    }
+    QCOMPARE(front.connectionCount(), 0);
+
+    client.setCaFile(certificates->caFile());
+    QCOMPARE(outcomeOf(client, makeRequest(HttpMethod::Get, u"api/about"_s), false), u"status 200, 2 bytes"_s);
+}
+
+void tst_RestClientTls::fallsBackToHttp11AndKeepsConnections_data()
+{
+    QTest::addColumn<QList<QByteArray>>("offered");
+    QTest::newRow("http/1.1 offered") << QList<QByteArray>{"http/1.1"};
+    QTest::newRow("no protocol offered") << QList<QByteArray>{};
+}
+
+void tst_RestClientTls::fallsBackToHttp11AndKeepsConnections()
+{
+    QFETCH(QList<QByteArray>, offered);
+    TestApiServer backend; // speaks HTTP/1.1 only: an HTTP/2 preface would fail every request
+    backend.route("GET", "/api/reports", Response::json(R"({"r":1})").withDelay(100ms));
+    TlsTestFrontend front(backend.port(), certificates->server(), offered);
+    RestClient client;
+    client.setBaseUrl(front.baseUrl());
+    client.setTimeouts(5s, 5s);
+    client.setCaFile(certificates->caFile());
+
+    const QStringList first = batch(client, 15, u"api/reports"_s);
+    QCOMPARE(first, QStringList(15, uR"(200 {"r":1})"_s));
+    const int opened = front.connectionCount();
+    QVERIFY2(opened >= 1 && opened <= 6, qPrintable(QString::number(opened)));
+    QCOMPARE(front.secureConnectionCount(), opened);
+    for (const QByteArray &protocol : front.negotiatedProtocols())
+        QCOMPARE(protocol, offered.isEmpty() ? QByteArray() : QByteArray("http/1.1"));
+
+    // The next refresh finds the connections still open.
+    QCOMPARE(batch(client, 15, u"api/reports"_s), first);
+    QCOMPARE(client.execute(makeRequest(HttpMethod::Get, u"api/reports"_s)).statusCode, 200);
+    QCOMPARE(front.connectionCount(), opened);
+    QCOMPARE(backend.requestCount(), 31);
+}
+
+void tst_RestClientTls::http2MultiplexesOnOneConnection()
+{
+    std::unique_ptr<Http2TestPeer> peer;
+    try {
+        peer = std::make_unique<Http2TestPeer>(certificates->server());
+    } catch (const std::exception &error) {
+        QFAIL(error.what());
+    }
+    peer->serve(u"api/reports"_s, R"({"r":2})");
+    peer->serve(u"api/login"_s, R"({"id":"7"})");
+    RestClient client;
+    client.setBaseUrl(peer->baseUrl());
+    client.setTimeouts(5s, 5s);
+    client.setCaFile(certificates->caFile());
+
+    QCOMPARE(batch(client, 12, u"api/reports"_s), QStringList(12, uR"(200 {"r":2})"_s));
+    QCOMPARE(outcomeOf(client, login(), false), u"status 200, 10 bytes"_s);
+    QCOMPARE(batch(client, 12, u"api/reports"_s), QStringList(12, uR"(200 {"r":2})"_s));
+    // HTTP/2 has no reason phrase; callers that show one still get the standard text.
+    const RestReply missing = client.execute(makeRequest(HttpMethod::Get, u"api/missing"_s));
+    QCOMPARE(missing.statusCode, 404);
+    QCOMPARE(missing.statusText, u"Not Found"_s);
+
+    QTRY_COMPARE(peer->streams().size(), 26);
+    QCOMPARE(peer->connectionCount(), 1);
+    QSet<int> streamIds;
+    for (const Http2TestPeer::Stream &stream : peer->streams())
+        streamIds.insert(stream.stream);
+    QCOMPARE(streamIds.size(), 26);
+    QCOMPARE(peer->streams().first().path, QByteArray("/api/reports?n=0"));
+    // Our headers travel over HTTP/2 as over HTTP/1.1, and no agent name with them.
+    const QByteArray log = peer->log();
+    QVERIFY(log.contains("accept: application/json, text/plain; q=0.9, text/html;q=0.8,"));
+    QVERIFY(log.contains("accept-encoding: identity"));
+    QVERIFY(!log.contains("user-agent:"));
+}
+
+QTEST_MAIN(tst_RestClientTls)
+#include "tst_rest_client_tls.moc"
