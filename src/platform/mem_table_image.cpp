@@ -186,6 +186,13 @@ MemTable NestedLayout(const FieldDef &field)
     return layout;
 }
 
+// Whether a currency amount, as a whole number of ten-thousandths, fits an image's 64 bits
+// with room for a double's rounding.
+bool CurrencyUnitsFit(double units)
+{
+    return std::abs(units) < 9.2e18;
+}
+
 QVariant ReadInteger(qint64 value, qint64 low, qint64 high, const FieldDef &field)
 {
     if (value < low || value > high)
@@ -236,11 +243,18 @@ ValueCodec CodecFor(FieldType type)
         return {6,
                 [](ImageWriter &w, const QVariant &v) {
                     const double units = std::round(v.toDouble() * 10000.0);
-                    if (!(std::abs(units) < 9.2e18))
+                    if (!CurrencyUnitsFit(units))
                         Fail(QStringLiteral("A currency value is too large for a table image."));
                     w.put(qint64(units));
                 },
-                [](ImageReader &r, const FieldDef &) -> QVariant { return double(r.get<qint64>()) / 10000.0; }};
+                [](ImageReader &r, const FieldDef &f) -> QVariant {
+                    // Near the 64-bit limit a count of units is no longer exact as a double,
+                    // and the amount read would not be written again.
+                    const double value = double(r.get<qint64>()) / 10000.0;
+                    if (!CurrencyUnitsFit(std::round(value * 10000.0)))
+                        BadValue(f);
+                    return value;
+                }};
     case FieldType::Date:
         return {7, [](ImageWriter &w, const QVariant &v) { w.put(qint64(v.toDate().toJulianDay())); },
                 [](ImageReader &r, const FieldDef &f) -> QVariant {

@@ -279,6 +279,12 @@ private Q_SLOTS:
                    + QByteArray("\x01\x00\x00\x00" "\x01\x00\x00\x00" "A\x0A\x00\x00\x00\x00"
                                 "\x01\x00\x00\x00" "\x00" "\x02", 20)
             << u"does not fit field \"A\""_s;
+        // More ten-thousandths than the writer could put back.
+        QTest::newRow("currency at the 64-bit limit")
+            << head
+                   + QByteArray("\x01\x00\x00\x00" "\x01\x00\x00\x00" "A\x06\x00\x00\x00\x00"
+                                "\x01\x00\x00\x00" "\x00" "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\x7F", 27)
+            << u"does not fit field \"A\""_s;
     }
     void malformedImagesName()
     {
