@@ -4,7 +4,8 @@ set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config
       qt6-base-dev qt6-charts-dev libqt6svg6 qt6-qpa-plugins libgl-dev
       libcurl4-openssl-dev libsodium-dev libsecret-1-dev
-      fonts-dejavu-core desktop-file-utils appstream)
+      fonts-dejavu-core desktop-file-utils appstream
+      openssl nghttp2-server)
 [ "${1:-}" = "--gui" ] && pkgs+=(xdg-utils)
 [ "${1:-}" = "--package" ] && pkgs+=(dpkg-dev file)
 missing=()

@@ -85,6 +85,10 @@ public:
     QString SettingsFilePath(); // LocalDataPath + "/TMDS.info"
     QString ServerURL() const { return FServerURL; }
     void SetServerURL(const QString &value); // also becomes RESTClient's base URL
+    // Certificates the client trusts besides the system's, for a server whose certificate
+    // comes from the company's own authority; empty for none. From the settings, where,
+    // like the server URL, it is only ever put by hand.
+    QString CAFile() const { return FCAFile; }
     bool DemoMode() const { return FDemoMode; }
     void SetDemoMode(bool Value);
     int MainLeft() const { return FMainLeft; }
@@ -135,6 +139,7 @@ private:
     TLoginNotification FOnLoginEvent;
     QString FLocalDataPath;
     QString FServerURL;
+    QString FCAFile;
     bool FDemoMode = false;
     int FMainLeft = 0;
     int FMainTop = 0;

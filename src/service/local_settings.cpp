@@ -28,6 +28,7 @@ const QString kLoginName = QStringLiteral("Login Name");
 const QString kUserId = QStringLiteral("User ID");
 const QString kUserPassword = QStringLiteral("User Password");
 const QString kUrl = QStringLiteral("URL");
+const QString kCaFile = QStringLiteral("CAFile");
 const QString kScaleFactor = QStringLiteral("ScaleFactor");
 const QString kLeft = QStringLiteral("Left");
 const QString kTop = QStringLiteral("Top");
@@ -80,12 +81,18 @@ bool TdcDataServices::LoadLocalSettings()
                                 + u" cannot be read, because " + Protector().problem()
                                 + u". Please sign in again.");
     FServerURL = ini.readString(kWeb, kUrl, QStringLiteral(TDC_DEFAULT_SERVER_URL));
+    // A relative path is taken from the settings file's own folder, not from wherever the
+    // program happened to start.
+    const QString caFile = ini.readString(kWeb, kCaFile);
+    FCAFile = caFile.isEmpty() ? QString() : QDir(LocalDataPath()).absoluteFilePath(caFile);
     FScaleFactor = ParseScaleFactor(ini.readString(kSetting, kScaleFactor));
     FMainLeft = ini.readInteger(kMain, kLeft, 0);
     FMainTop = ini.readInteger(kMain, kTop, 0);
     FMainHeight = ini.readInteger(kMain, kHeight, 0);
     FMainWidth = ini.readInteger(kMain, kWidth, 0);
     FRestClient->setBaseUrl(FServerURL);
+    // A file that cannot be used fails each request with a message that names it.
+    FRestClient->setCaFile(FCAFile);
     return true;
 }
 

@@ -78,6 +78,8 @@ private Q_SLOTS:
     void idStaysOnePathSegment_data();
     void idStaysOnePathSegment();
     void reusesTheConnection();
+    void keepsConnectionsForTheNextBatch();
+    void executeGoesOnBesideBackgroundWork();
     void statusOtherThan200IsAReply_data();
     void statusOtherThan200IsAReply();
     void cookiesAreKeptAndShared_data();
@@ -105,6 +107,8 @@ private Q_SLOTS:
     void backgroundSkipsDeletedContext();
     void backgroundIsAbandonedWithItsContext_data();
     void backgroundIsAbandonedWithItsContext();
+    void abandonsAWholeGroupAtOnce_data();
+    void abandonsAWholeGroupAtOnce();
     void destroyingClientCancelsBackgroundWork_data();
     void destroyingClientCancelsBackgroundWork();
 
@@ -270,6 +274,48 @@ void tst_RestClient::reusesTheConnection()
     client->execute(makeRequest(HttpMethod::Get, u"api/missing"_s));
     QCOMPARE(server->requestCount(), 3);
     QCOMPARE(server->connectionCount(), 1);
+}
+
+void tst_RestClient::keepsConnectionsForTheNextBatch()
+{
+    server->route("GET", "/api/reports", Response::json(R"({"r":1})").withDelay(50ms));
+    QObject context;
+    QStringList outcomes;
+    auto batch = [&] {
+        outcomes.clear();
+        for (int i = 0; i < 15; ++i)
+            client->executeInBackground(
+                makeRequest(HttpMethod::Get, u"api/reports"_s, {{u"reportnumber"_s, QString::number(i)}}), &context,
+                [&](const RestReply &reply) { outcomes.append(QString::number(reply.statusCode) + u' ' + reply.bodyText()); },
+                [&](const QString &error) { outcomes.append(error); });
+        QTRY_COMPARE_WITH_TIMEOUT(outcomes.size(), 15, 10000);
+        QCOMPARE(outcomes, QStringList(15, uR"(200 {"r":1})"_s));
+    };
+
+    batch();
+    const int opened = server->connectionCount();
+    // Several at once, and never more than six: the rest waited for a free one.
+    QVERIFY2(opened >= 2 && opened <= 6, qPrintable(QString::number(opened)));
+    batch();
+    QCOMPARE(client->execute(makeRequest(HttpMethod::Get, u"api/reports"_s)).statusCode, 200);
+    QCOMPARE(server->connectionCount(), opened);
+    QCOMPARE(server->requestCount(), 31);
+}
+
+void tst_RestClient::executeGoesOnBesideBackgroundWork()
+{
+    server->route("GET", "/api/reports", Response::json("{}").withDelay(1s));
+    server->route("GET", "/api/about", Response::json(R"({"name":"x"})"));
+    QObject context;
+    int done = 0;
+    for (int i = 0; i < 3; ++i)
+        client->executeInBackground(makeRequest(HttpMethod::Get, u"api/reports"_s), &context,
+                                    [&](const RestReply &) { ++done; });
+    QTRY_COMPARE(server->requestCount(), 3);
+
+    QCOMPARE(client->execute(makeRequest(HttpMethod::Get, u"api/about"_s)).body, QByteArray(R"({"name":"x"})"));
+    QCOMPARE(client->pendingBackgroundRequests(), 3); // it did not wait for them
+    QTRY_COMPARE(done, 3);
 }
 
 void tst_RestClient::statusOtherThan200IsAReply_data()
@@ -720,6 +766,53 @@ void tst_RestClient::backgroundIsAbandonedWithItsContext()
     // Other requests are untouched by the abandoned one.
     server->route("GET", "/api/about", Response::json("{}"));
     QCOMPARE(outcomeOf(*client, makeRequest(HttpMethod::Get, u"api/about"_s), true), u"status 200, 2 bytes"_s);
+}
+
+void tst_RestClient::abandonsAWholeGroupAtOnce_data()
+{
+    QTest::addColumn<bool>("destroyContext");
+    QTest::newRow("context destroyed") << true;
+    QTest::newRow("requests cancelled") << false;
+}
+
+void tst_RestClient::abandonsAWholeGroupAtOnce()
+{
+    QFETCH(bool, destroyContext);
+    server->route("GET", "/api/reports", Response::silent());
+    server->route("GET", "/api/about", Response::json("{}"));
+    client->setTimeouts(600s, 600s);
+    client->setTotalDeadline(600s);
+    auto screen = std::make_unique<QObject>();
+    int calls = 0;
+    for (int i = 0; i < 40; ++i)
+        client->executeInBackground(
+            makeRequest(HttpMethod::Get, u"api/reports"_s), screen.get(), [&](const RestReply &) { ++calls; },
+            [&](const QString &) { ++calls; });
+    QCOMPARE(screen->children().size(), 1); // one group, however many requests
+    QObject other;
+    QString otherOutcome;
+    client->executeInBackground(
+        makeRequest(HttpMethod::Get, u"api/about"_s), &other, [&](const RestReply &reply) { otherOutcome = u"status %1"_s.arg(reply.statusCode); },
+        [&](const QString &error) { otherOutcome = error; });
+    QTRY_COMPARE(server->requestCount(), 6); // six on the wire, the rest wait for a connection
+    QCOMPARE(client->pendingBackgroundRequests(), 41);
+
+    if (destroyContext)
+        screen.reset();
+    else
+        client->cancelRequests(screen.get());
+    // The request queued behind the group goes out as soon as the group is gone.
+    QTRY_COMPARE(otherOutcome, u"status 200"_s);
+    QTRY_COMPARE(client->pendingBackgroundRequests(), 0);
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(calls, 0);
+    QCOMPARE(server->requestsTo("/api/reports").size(), 6);
+
+    if (!destroyContext) {
+        client->executeInBackground(makeRequest(HttpMethod::Get, u"api/about"_s), screen.get(),
+                                    [&](const RestReply &) { ++calls; });
+        QTRY_COMPARE(calls, 1);
+    }
 }
 
 void tst_RestClient::destroyingClientCancelsBackgroundWork_data()

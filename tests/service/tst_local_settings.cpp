@@ -8,6 +8,7 @@
 #include "platform/password_protector.h"
 #include "platform/rest_client.h"
 #include "tdc_build_config.h"
+#include "tls_test_support.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -47,6 +48,10 @@ private Q_SLOTS:
     void writeFailure_reachesTheCaller();
     void injectedLoginName_cannotRedirectTheServer();
     void logout_emptiesIdKeysButPassword();
+    void caFile_readAndNeverWritten_data();
+    void caFile_readAndNeverWritten();
+    void caFile_decidesWhichServerIsTrusted_data();
+    void caFile_decidesWhichServerIsTrusted();
 };
 
 void tst_LocalSettings::initTestCase()
@@ -490,6 +495,79 @@ void tst_LocalSettings::logout_emptiesIdKeysButPassword()
         QCOMPARE(RawValue(u"id"_qs, key), QString());
     QVERIFY(PasswordProtector::isProtected(RawValue(u"id"_qs, u"User Password"_qs)));
     QCOMPARE(RestartedModule().UserPassword(), u"pw1"_qs);
+}
+
+void tst_LocalSettings::caFile_readAndNeverWritten_data()
+{
+    QTest::addColumn<QByteArray>("stored"); // null: no key at all
+    QTest::addColumn<QString>("expected");  // "@" stands for the settings file's folder
+    QTest::newRow("no key") << QByteArray() << QString();
+    QTest::newRow("empty") << QByteArray("") << QString();
+    QTest::newRow("absolute") << QByteArray("/etc/company/root ca.pem") << u"/etc/company/root ca.pem"_qs;
+    QTest::newRow("relative to the settings") << QByteArray("certs/company.pem") << u"@/certs/company.pem"_qs;
+}
+
+void tst_LocalSettings::caFile_readAndNeverWritten()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, expected);
+    FreshModule();
+    WriteSettings(stored.isNull() ? QByteArray("[web]\n") : "[web]\nCAFile=" + stored + "\n");
+    expected.replace(u"@"_qs, DataFolder());
+
+    TdcDataServices &module = RestartedModule();
+    QCOMPARE(module.CAFile(), expected);
+    QCOMPARE(module.RESTClient().caFile(), expected);
+    module.SetScaleFactor(1.5f);
+    module.SaveLocalSettings();
+    QCOMPARE(RawValue(u"web"_qs, u"CAFile"_qs), stored.isNull() ? u"<missing>"_qs : QString::fromUtf8(stored));
+}
+
+void tst_LocalSettings::caFile_decidesWhichServerIsTrusted_data()
+{
+    QTest::addColumn<QString>("caFile"); // "@ca" for the test authority's certificate
+    QTest::addColumn<QString>("error");  // empty when the sign-in goes through; "%1" is the file
+    QTest::newRow("company authority named") << u"@ca"_qs << QString();
+    QTest::newRow("none named") << QString() << u"The server's certificate is not trusted."_qs;
+    QTest::newRow("named file missing") << u"missing.pem"_qs << u"The CA file %1 does not exist."_qs;
+}
+
+void tst_LocalSettings::caFile_decidesWhichServerIsTrusted()
+{
+    QFETCH(QString, caFile);
+    QFETCH(QString, error);
+    std::unique_ptr<TestCertificates> certificates;
+    try {
+        certificates = std::make_unique<TestCertificates>();
+    } catch (const std::exception &problem) {
+        QFAIL(problem.what());
+    }
+    ApiFixture api;
+    api.addUser({u"ann"_qs, u"pw1"_qs, u"12"_qs, u"Ann Smith"_qs, u"C1"_qs, u"Uptown"_qs, u"2"_qs});
+    TlsTestFrontend front(api.server().port(), certificates->server());
+    if (caFile == u"@ca")
+        caFile = certificates->caFile();
+    FreshModule();
+    QByteArray settings = "[web]\nURL=" + front.baseUrl().toUtf8() + "\n";
+    if (!caFile.isEmpty())
+        settings += "CAFile=" + caFile.toUtf8() + "\n";
+    WriteSettings(settings);
+
+    TdcDataServices &module = RestartedModule();
+    if (error.isEmpty()) {
+        QVERIFY(module.LoginUser(u"ann"_qs, u"pw1"_qs));
+        QCOMPARE(module.UserName(), u"Ann Smith"_qs);
+        return;
+    }
+    try {
+        module.LoginUser(u"ann"_qs, u"pw1"_qs);
+        QFAIL("the sign-in went through");
+    } catch (const TransportError &failure) {
+        if (error.contains(u"%1"))
+            error = error.arg(QDir(DataFolder()).filePath(caFile));
+        QCOMPARE(QString::fromUtf8(failure.what()), error);
+    }
+    QCOMPARE(front.bytesReceived(), 0);
 }
 
 QTEST_MAIN(tst_LocalSettings)
