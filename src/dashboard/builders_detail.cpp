@@ -9,6 +9,8 @@ using namespace tdc::builders;
 namespace {
 
 const QString kMoney = QStringLiteral("#,##0.00");
+const QString kShare = QStringLiteral("###0.00%");
+const QString kVariance = QStringLiteral("0.00%");
 const QString kStore = QStringLiteral("Store");
 const QString kStoreCode = QStringLiteral("Store Code");
 
@@ -62,20 +64,20 @@ std::unique_ptr<TcvReportBase> ShowSalesDetail(const TdcReportData &aData, const
         const Amount discounts = ReadAmount(table, report, QStringLiteral("Discounts"));
         grid->CellText(1, row, FormatNumber(kMoney, net));
         grid->CellText(2, row, orders);
-        if (const auto average = orderCount.IsZero() ? std::nullopt : Amount::Quotient(net, orderCount))
+        if (const auto average = Amount::Quotient(net, orderCount, PatternDecimals(kMoney)))
             grid->CellText(3, row, FormatNumber(kMoney, *average));
         grid->CellText(4, row, ReadText(table, report, QStringLiteral("Voids")));
         grid->CellText(5, row, FormatNumber(kMoney, discounts));
-        if (const auto share = net.IsZero() ? std::nullopt : Amount::Percent(discounts.Abs(), net.Abs()))
-            grid->CellText(6, row, FormatNumber(QStringLiteral("###0.00%"), *share));
+        if (const auto share = Amount::Percent(discounts.Abs(), net.Abs(), PatternDecimals(kShare)))
+            grid->CellText(6, row, FormatNumber(kShare, *share));
         sumNet += net;
         sumDiscounts += discounts;
     }
     grid->AddTotalRow();
     // The discount share of the day's totals, from the exact sums rather than the
     // rounded totals the grid reads back.
-    if (const auto share = sumNet.IsZero() ? std::nullopt : Amount::Percent(sumDiscounts.Abs(), sumNet.Abs()))
-        grid->CellText(6, grid->RowCount() - 1, FormatNumber(QStringLiteral("###0.00%"), *share));
+    if (const auto share = Amount::Percent(sumDiscounts.Abs(), sumNet.Abs(), PatternDecimals(kShare)))
+        grid->CellText(6, grid->RowCount() - 1, FormatNumber(kShare, *share));
     grid->ReplaceWithImage();
     return grid;
 }
@@ -97,14 +99,22 @@ std::unique_ptr<TcvReportBase> ShowHistoricData(const TdcReportData &aData, cons
     WithAverages(grid->AddColumn(QStringLiteral("Avg Ticket Last ") + period, 86, TcvDataType::cdtAverage, false), 1, 3);
     grid->AddColumn(QStringLiteral("Avg Ticket LY Variance"), 86, TcvDataType::cdtPercent, false);
 
-    const QString variance = QStringLiteral("0.00%");
     // Variances of sales and counts are taken against the period's own figure, the
-    // average ticket's against last year's average; all keep their sign.
-    auto change = [](Amount now, Amount base, Amount divisor) {
-        return divisor.IsZero() ? std::nullopt : Amount::Percent(now - base, divisor);
+    // average ticket's against last year's average; all keep their sign and come from
+    // the exact figures, rounded once to what is shown.
+    const int decimals = PatternDecimals(kVariance);
+    auto change = [decimals](Amount now, Amount base, Amount divisor) {
+        return Amount::Percent(now - base, divisor, decimals);
+    };
+    // An average without orders is 0 (a change of -100%); without last year's average
+    // there is no base.
+    auto ticketChange = [decimals](Amount amount, Amount count, Amount lyAmount, Amount lyCount) {
+        if (count.IsZero())
+            return Amount::Change(Amount(), *Amount::FromWhole(1), lyAmount, lyCount, decimals);
+        return Amount::Change(amount, count, lyAmount, lyCount, decimals);
     };
     auto average = [](Amount amount, Amount count) {
-        return count.IsZero() ? Amount() : Amount::Quotient(amount, count).value_or(Amount());
+        return Amount::Quotient(amount, count, PatternDecimals(kMoney)).value_or(Amount());
     };
 
     MemTable table = aData.Table();
@@ -121,21 +131,19 @@ std::unique_ptr<TcvReportBase> ShowHistoricData(const TdcReportData &aData, cons
         grid->CellText(1, row, FormatNumber(kMoney, lw));
         sumLW += lw;
         sumLY += ly;
-        grid->CellText(2, row, PercentText(variance, change(lw, ly, lw)));
+        grid->CellText(2, row, PercentText(kVariance, change(lw, ly, lw)));
         grid->CellText(3, row, ReadText(table, report, QStringLiteral("LW Count")));
         cw += nw.RoundedTo(0);
         cy += ny.RoundedTo(0);
-        grid->CellText(4, row, PercentText(variance, change(nw, ny, nw)));
-        const Amount aw = average(lw, nw);
-        const Amount ay = average(ly, ny);
-        grid->CellText(5, row, FormatNumber(kMoney, aw));
-        grid->CellText(6, row, PercentText(variance, change(aw, ay, ay)));
+        grid->CellText(4, row, PercentText(kVariance, change(nw, ny, nw)));
+        grid->CellText(5, row, FormatNumber(kMoney, average(lw, nw)));
+        grid->CellText(6, row, PercentText(kVariance, ticketChange(lw, nw, ly, ny)));
     }
     grid->AddTotalRow();
     const int last = grid->RowCount() - 1;
-    grid->CellText(2, last, PercentText(variance, change(sumLW, sumLY, sumLW)));
-    grid->CellText(4, last, PercentText(variance, change(cw, cy, cw)));
-    grid->CellText(6, last, PercentText(variance, change(average(sumLW, cw), average(sumLY, cy), average(sumLY, cy))));
+    grid->CellText(2, last, PercentText(kVariance, change(sumLW, sumLY, sumLW)));
+    grid->CellText(4, last, PercentText(kVariance, change(cw, cy, cw)));
+    grid->CellText(6, last, PercentText(kVariance, ticketChange(sumLW, cw, sumLY, cy)));
     grid->ReplaceWithImage();
     return grid;
 }

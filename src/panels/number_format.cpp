@@ -21,21 +21,185 @@ UInt128 Magnitude(AmountUnits n)
     return n < 0 ? 0 - UInt128(n) : UInt128(n);
 }
 
-// q + 1 when the remainder is past half the divisor, or exactly half and q is odd.
-UInt128 RoundHalfEven(UInt128 q, UInt128 rem, UInt128 divisor)
-{
-    const UInt128 twice = rem * 2;
-    if (twice > divisor || (twice == divisor && (q & 1) != 0))
-        return q + 1;
-    return q;
-}
-
 // Signed result from a magnitude; empty when it is out of range.
 std::optional<AmountUnits> FromMagnitude(bool boNegative, UInt128 nMag)
 {
     if (nMag > UInt128(kMax))
         return std::nullopt;
     return boNegative ? -AmountUnits(nMag) : AmountUnits(nMag);
+}
+
+// q + 1 when the remainder is half the divisor or more: halves away from zero (q and
+// the remainder are magnitudes). The divisor stays below 2^127.
+UInt128 RoundHalfAway(UInt128 q, UInt128 rem, UInt128 divisor)
+{
+    return rem * 2 >= divisor ? q + 1 : q;
+}
+
+// Just enough of a 256-bit unsigned integer for exact quotients of products of two
+// amounts: four 64-bit limbs, lowest first.
+struct UInt256
+{
+    quint64 limb[4] = {0, 0, 0, 0};
+
+    static UInt256 From(UInt128 n)
+    {
+        UInt256 r;
+        r.limb[0] = quint64(n);
+        r.limb[1] = quint64(n >> 64);
+        return r;
+    }
+    bool FitsIn128() const { return limb[2] == 0 && limb[3] == 0; }
+    UInt128 Low128() const { return UInt128(limb[1]) << 64 | limb[0]; }
+    bool IsZero() const { return (limb[0] | limb[1] | limb[2] | limb[3]) == 0; }
+    bool Bit(int i) const { return (limb[i / 64] >> (i % 64)) & 1; }
+    int BitLength() const
+    {
+        for (int i = 3; i >= 0; --i)
+            if (limb[i] != 0)
+                return i * 64 + 64 - __builtin_clzll(limb[i]);
+        return 0;
+    }
+    friend bool operator<(const UInt256 &a, const UInt256 &b)
+    {
+        for (int i = 3; i >= 0; --i)
+            if (a.limb[i] != b.limb[i])
+                return a.limb[i] < b.limb[i];
+        return false;
+    }
+    // Empty on overflow.
+    friend std::optional<UInt256> operator*(const UInt256 &a, quint64 k)
+    {
+        UInt256 r;
+        UInt128 carry = 0;
+        for (int i = 0; i < 4; ++i) {
+            const UInt128 t = UInt128(a.limb[i]) * k + carry;
+            r.limb[i] = quint64(t);
+            carry = t >> 64;
+        }
+        if (carry != 0)
+            return std::nullopt;
+        return r;
+    }
+    friend UInt256 operator+(const UInt256 &a, const UInt256 &b)
+    {
+        UInt256 r;
+        UInt128 carry = 0;
+        for (int i = 0; i < 4; ++i) {
+            const UInt128 t = UInt128(a.limb[i]) + b.limb[i] + carry;
+            r.limb[i] = quint64(t);
+            carry = t >> 64;
+        }
+        return r;
+    }
+    // a - b for b <= a.
+    friend UInt256 operator-(const UInt256 &a, const UInt256 &b)
+    {
+        UInt256 r;
+        quint64 borrow = 0;
+        for (int i = 0; i < 4; ++i) {
+            const quint64 t = a.limb[i] - b.limb[i] - borrow;
+            borrow = (a.limb[i] < b.limb[i] || (a.limb[i] == b.limb[i] && borrow != 0)) ? 1 : 0;
+            r.limb[i] = t;
+        }
+        return r;
+    }
+    UInt256 ShiftedLeft1() const
+    {
+        UInt256 r;
+        for (int i = 3; i > 0; --i)
+            r.limb[i] = limb[i] << 1 | limb[i - 1] >> 63;
+        r.limb[0] = limb[0] << 1;
+        return r;
+    }
+};
+
+// The product of two magnitudes below 2^128, exact.
+UInt256 Product(UInt128 a, UInt128 b)
+{
+    UInt256 r;
+    const quint64 a0 = quint64(a), a1 = quint64(a >> 64), b0 = quint64(b), b1 = quint64(b >> 64);
+    const UInt256 parts[] = {UInt256::From(UInt128(a0) * b0), UInt256::From(UInt128(a0) * b1),
+                             UInt256::From(UInt128(a1) * b0), UInt256::From(UInt128(a1) * b1)};
+    auto shifted = [](UInt256 n, int nLimbs) {
+        UInt256 s;
+        for (int i = 3; i >= nLimbs; --i)
+            s.limb[i] = n.limb[i - nLimbs];
+        return s;
+    };
+    return parts[0] + shifted(parts[1], 1) + shifted(parts[2], 1) + shifted(parts[3], 2);
+}
+
+// A signed 256-bit value as sign and magnitude.
+struct Int256
+{
+    bool negative = false;
+    UInt256 mag;
+
+    static Int256 Product(AmountUnits a, AmountUnits b)
+    {
+        return {(a < 0) != (b < 0) && a != 0 && b != 0, ::Product(a < 0 ? 0 - UInt128(a) : UInt128(a),
+                                                                   b < 0 ? 0 - UInt128(b) : UInt128(b))};
+    }
+    friend Int256 operator-(const Int256 &a, const Int256 &b)
+    {
+        if (a.negative != b.negative)
+            return {a.negative, a.mag + b.mag};
+        if (b.mag < a.mag)
+            return {a.negative, a.mag - b.mag};
+        return {!a.negative && !(b.mag - a.mag).IsZero(), b.mag - a.mag};
+    }
+};
+
+// nNumerator / nDenominator rounded to a whole number, halves away from zero; the
+// denominator is not zero. Empty when the result does not fit 127 bits.
+std::optional<UInt128> DivideRounded(const UInt256 &nNumerator, const UInt256 &nDenominator)
+{
+    constexpr UInt128 kTop = UInt128(1) << 126;
+    if (nNumerator.FitsIn128() && nDenominator.FitsIn128() && nDenominator.Low128() < kTop) {
+        const UInt128 n = nNumerator.Low128(), d = nDenominator.Low128();
+        return RoundHalfAway(n / d, n % d, d);
+    }
+    UInt256 rem;
+    UInt128 q = 0;
+    for (int i = nNumerator.BitLength() - 1; i >= 0; --i) {
+        rem = rem.ShiftedLeft1();
+        rem.limb[0] |= quint64(nNumerator.Bit(i));
+        if ((q >> 126) != 0)
+            return std::nullopt;
+        q <<= 1;
+        if (!(rem < nDenominator)) {
+            rem = rem - nDenominator;
+            q |= 1;
+        }
+    }
+    // Half or more: twice the remainder reaches the denominator.
+    if (!(rem.ShiftedLeft1() < nDenominator) || rem.limb[3] >> 63 != 0)
+        ++q;
+    return q;
+}
+
+// nNumerator * nFactor / nDenominator rounded once to nDecimals, halves away from zero.
+std::optional<Amount> RoundedRatio(Int256 nNumerator, Int256 nDenominator, qint64 nFactor, int nDecimals)
+{
+    nDecimals = std::clamp(nDecimals, 0, Amount::kDecimals);
+    if (nDenominator.mag.IsZero())
+        return std::nullopt;
+    const quint64 factor = nFactor < 0 ? 0 - quint64(nFactor) : quint64(nFactor);
+    // Numerator and denominator are both in units, so the quotient is a plain number:
+    // counted in 10^-nDecimals it is numerator * 10^nDecimals / denominator.
+    const auto scaled = nNumerator.mag * factor;
+    const auto shifted = scaled ? *scaled * quint64(kPow10[nDecimals]) : std::nullopt;
+    if (!shifted)
+        return std::nullopt;
+    const auto q = DivideRounded(*shifted, nDenominator.mag);
+    if (!q || *q > UInt128(kMax))
+        return std::nullopt;
+    const bool boNegative = (nNumerator.negative != nDenominator.negative) != (nFactor < 0);
+    const auto units = FromMagnitude(boNegative && *q != 0, *q * UInt128(kPow10[Amount::kDecimals - nDecimals]));
+    if (!units)
+        return std::nullopt;
+    return Amount::FromUnits128(*units);
 }
 
 QString DigitsOf(UInt128 n)
@@ -66,7 +230,7 @@ bool Skip(QStringView sText, qsizetype &nPos, QStringView sWhat)
 // Reads an optional sign, digits, the decimal point, digits (at least one digit in
 // all) and an optional exponent as a count of 10^-nDecimals. The digits are kept as
 // text and shifted by the exponent, so the value is exact until the one rounding
-// (halves to even) to nDecimals. Empty when the text is anything else or the count
+// (halves away from zero) to nDecimals. Empty when the text is anything else or the count
 // is out of range.
 std::optional<AmountUnits> ReadDecimal(QStringView s, QStringView sPoint, QStringView sMinus, QStringView sPlus,
                                        int nDecimals, bool *pboOutOfRange = nullptr)
@@ -126,15 +290,10 @@ std::optional<AmountUnits> ReadDecimal(QStringView s, QStringView sPoint, QStrin
         mag = mag * 10 + unsigned(digits[size_t(i)] - '0');
     for (qint64 i = 0; i < shift; ++i)
         mag *= 10;
-    if (kept < qint64(digits.size())) {
-        // Digits dropped: the first of them (an implied zero when every written digit
-        // is dropped and more) and whether any after it is not zero.
-        const int first = kept >= 0 ? digits[size_t(kept)] - '0' : 0;
-        const size_t rest = size_t(std::max<qint64>(kept + 1, 0));
-        const bool boSticky = kept < 0 || digits.find_first_not_of('0', rest) != std::string::npos;
-        if (first > 5 || (first == 5 && (boSticky || (mag & 1) != 0)))
-            ++mag;
-    }
+    // Digits dropped: the first of them (an implied zero when every written digit is
+    // dropped and more) decides, halves away from zero.
+    if (kept >= 0 && kept < qint64(digits.size()) && digits[size_t(kept)] >= '5')
+        ++mag;
     const auto units = FromMagnitude(boNegative, mag);
     if (!units && pboOutOfRange)
         *pboOutOfRange = true;
@@ -313,20 +472,19 @@ std::optional<Amount> Amount::Parse(const QString &sText, const QLocale &aLocale
     return FromUnits128(*units);
 }
 
-std::optional<Amount> Amount::Quotient(Amount nNumerator, Amount nDenominator, qint64 nFactor)
+std::optional<Amount> Amount::Quotient(Amount nNumerator, Amount nDenominator, int nDecimals, qint64 nFactor)
 {
-    if (nDenominator.FUnits == 0)
+    return RoundedRatio(Int256::Product(nNumerator.FUnits, 1), Int256::Product(nDenominator.FUnits, 1), nFactor,
+                        nDecimals);
+}
+
+std::optional<Amount> Amount::Change(Amount a, Amount b, Amount c, Amount d, int nDecimals)
+{
+    // (a/b - c/d) / (c/d) = (a·d - c·b) / (c·b): no quotient is taken before the last.
+    if (b.IsZero() || c.IsZero() || d.IsZero())
         return std::nullopt;
-    AmountUnits scaled = 0;
-    if (__builtin_mul_overflow(nNumerator.FUnits, AmountUnits(nFactor) * kUnitsPerWhole, &scaled))
-        return std::nullopt;
-    const bool boNegative = (scaled < 0) != (nDenominator.FUnits < 0) && scaled != 0;
-    const UInt128 num = Magnitude(scaled);
-    const UInt128 den = Magnitude(nDenominator.FUnits);
-    const auto units = FromMagnitude(boNegative, RoundHalfEven(num / den, num % den, den));
-    if (!units)
-        return std::nullopt;
-    return FromUnits128(*units);
+    const Int256 cb = Int256::Product(c.FUnits, b.FUnits);
+    return RoundedRatio(Int256::Product(a.FUnits, d.FUnits) - cb, cb, 100, nDecimals);
 }
 
 Amount Amount::RoundedTo(int nDecimals) const
@@ -334,7 +492,7 @@ Amount Amount::RoundedTo(int nDecimals) const
     nDecimals = std::clamp(nDecimals, 0, kDecimals);
     const UInt128 divisor = UInt128(kPow10[kDecimals - nDecimals]);
     const UInt128 mag = Magnitude(FUnits);
-    const UInt128 rounded = RoundHalfEven(mag / divisor, mag % divisor, divisor) * divisor;
+    const UInt128 rounded = RoundHalfAway(mag / divisor, mag % divisor, divisor) * divisor;
     // Only the very ends of the range can round past it.
     return FromUnits128(FromMagnitude(FUnits < 0, rounded).value_or(FUnits < 0 ? -kMax : kMax)).value_or(Amount());
 }
@@ -367,6 +525,11 @@ QString FormatNumber(const QString &sPattern, double nValue, const QLocale &aLoc
     // value that lies below a half up to one.
     const auto a = ScaledFromDouble(nValue, std::min(p.decimals, Amount::kDecimals));
     return a ? Render(p, *a, aLocale) : QString();
+}
+
+int PatternDecimals(const QString &sPattern)
+{
+    return std::min(Pattern(sPattern).decimals, Amount::kDecimals);
 }
 
 QString FormatGeneral(Amount nValue, const QLocale &aLocale)

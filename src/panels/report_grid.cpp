@@ -458,8 +458,9 @@ void TcvReportGrid::CalculateColumnTotals()
             const auto count = CellValue(column.AverageCountCol(), last, locale);
             if (!amount || !count || *count <= Amount())
                 break;
-            if (const auto average = Amount::Quotient(*amount, *count))
-                CellText(c, last, FormatNumber(QStringLiteral("$#,##0.00"), *average, locale));
+            const QString pattern = QStringLiteral("$#,##0.00");
+            if (const auto average = Amount::Quotient(*amount, *count, PatternDecimals(pattern)))
+                CellText(c, last, FormatNumber(pattern, *average, locale));
             break;
         }
         case TcvDataType::cdtPercent: {
@@ -469,13 +470,14 @@ void TcvReportGrid::CalculateColumnTotals()
             const auto part = CellValue(column.AverageCountCol(), last, locale);
             if (!base || !part)
                 break;
+            const QString pattern = QStringLiteral("##0.00%");
             std::optional<Amount> percent;
             if (part->IsZero())
                 percent = Amount();
             else if (!base->IsZero())
-                percent = Amount::Percent(part->Abs(), *base);
+                percent = Amount::Percent(part->Abs(), *base, PatternDecimals(pattern));
             if (percent)
-                CellText(c, last, FormatNumber(QStringLiteral("##0.00%"), *percent, locale));
+                CellText(c, last, FormatNumber(pattern, *percent, locale));
             break;
         }
         case TcvDataType::cdtText:

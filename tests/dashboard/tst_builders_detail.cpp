@@ -57,6 +57,16 @@ void tst_BuildersDetail::grids_data()
         << Rows({{"Downtown", "100.00", "4", "25.00", "0", "10.00", "10.00%"},
                  {"Airport", "1,000.00", "40", "25.00", "0", "30.00", "3.00%"},
                  {"Totals", "$1,100.00", "44", "$25.00", "0", "$40.00", "3.64%"}});
+    // 1010.51 / 101 = 10.00505 and 20.15 / 1000.01 = 2.01498%: rounded once, not via
+    // four decimals (10.00, 2.02%).
+    QTest::newRow("detail: average ticket rounded once")
+        << kUS << "Sales Detail - Yesterday" << "A" << Rows({{"A", "1010.51", "101", "0", "0"}})
+        << Rows({{"Downtown", "1,010.51", "101", "10.01", "0", "0.00", "0.00%"},
+                 {"Totals", "$1,010.51", "101", "$10.01", "0", "$0.00", "0.00%"}});
+    QTest::newRow("detail: discount share rounded once")
+        << kUS << "Sales Detail - Yesterday" << "A" << Rows({{"A", "1000.01", "1", "0", "-20.15"}})
+        << Rows({{"Downtown", "1,000.01", "1", "1,000.01", "0", "-20.15", "2.01%"},
+                 {"Totals", "$1,000.01", "1", "$1,000.01", "0", "-$20.15", "2.01%"}});
     QTest::newRow("detail: seven digits, de_DE")
         << kDE << "Sales Detail - Month to Date" << "A" << Rows({{"A", "1234567.5", "3", "0", "-12345.67"}})
         << Rows({{"Downtown", "1.234.567,50", "3", "411.522,50", "0", "-12.345,67", "1,00%"},
@@ -80,6 +90,14 @@ void tst_BuildersDetail::grids_data()
         << kUS << "Historic Data - Last Month" << "A" << Rows({{"A", "2000", "1200", "100", "80"}})
         << Rows({{"Downtown", "2,000.00", "40.00%", "100", "20.00%", "20.00", "33.33%"},
                  {"Totals", "$2,000.00", "40.00%", "100", "20.00%", "$20.00", "33.33%"}});
+    // Each variance and average from the exact figures, rounded once: via four decimals
+    // they would read -0.56%, 15.62%, 13.66 and 3.96%, and -3.31% in the totals.
+    QTest::newRow("historic: rounded once")
+        << kUS << "Historic Data - Last Week" << "A,B"
+        << Rows({{"A", "7516.30", "7558.77", "192", "162"}, {"B", "4536.79", "4574.51", "332", "348"}})
+        << Rows({{"Downtown", "7,516.30", "-0.57%", "192", "15.63%", "39.15", "-16.10%"},
+                 {"Airport", "4,536.79", "-0.83%", "332", "-4.82%", "13.67", "3.95%"},
+                 {"Totals", "$12,053.09", "-0.67%", "524", "2.67%", "$23.00", "-3.32%"}});
     QTest::newRow("historic: below last year, all counts zero")
         << kUS << "Historic Data - Last Week" << "A" << Rows({{"A", "800", "1000", "0", "0"}})
         << Rows({{"Downtown", "800.00", "-25.00%", "0", "0.00%", "0.00", "0.00%"},

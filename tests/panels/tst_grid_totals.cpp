@@ -118,6 +118,13 @@ void tst_GridTotals::totals_data()
     QTest::newRow("average ticket, de")
         << kDE << "T$#A" << "3:1,2" << Rows({{"a", "12.345,67", "1.234", ""}}) << false << none
         << S({"Totals", "$12.345,67", "1.234", "$10,00"});
+    // 10.00505 and 2.01498%, rounded once (not via 10.0050 and 2.0150).
+    QTest::newRow("average rounded once")
+        << kUS << "T$#A" << "3:1,2" << Rows({{"a", "1,010.51", "101", ""}}) << false << none
+        << S({"Totals", "$1,010.51", "101", "$10.01"});
+    QTest::newRow("percent rounded once")
+        << kUS << "T$$%" << "3:1,2" << Rows({{"a", "1,000.01", "20.15", ""}}) << false << none
+        << S({"Totals", "$1,000.01", "$20.15", "2.01%"});
     // 30 / 2.8 would be 10.71: the average reads the count total as shown, 3.
     QTest::newRow("average of totals as shown")
         << kUS << "T$#A" << "3:1,2" << Rows({{"a", "15.00", "1.4", ""}, {"b", "15.00", "1.4", ""}}) << false << none

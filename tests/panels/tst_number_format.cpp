@@ -33,8 +33,10 @@ private Q_SLOTS:
     void formatGeneral();
     void parse_data();
     void parse();
-    void quotient_roundsHalfToEven_data();
-    void quotient_roundsHalfToEven();
+    void quotients_roundOnceHalfAwayFromZero_data();
+    void quotients_roundOnceHalfAwayFromZero();
+    void change_fromTheExactRatios_data();
+    void change_fromTheExactRatios();
     void sums_areExactAndSaturate();
     void formatThenParse_roundTripsInBothLocales();
 };
@@ -59,12 +61,14 @@ void tst_NumberFormat::formatAmount_data()
     QTest::newRow("zero keeps forced digits") << "#,##0.00" << qint64(0) << kUS << "0.00";
     QTest::newRow("no negative zero") << "#,##0" << qint64(-4000) << kUS << "0";
     QTest::newRow("negative percent") << "0.00%" << qint64(-166667) << kUS << "-16.67%";
-    // Halves go to the even neighbour.
-    QTest::newRow("half up to even") << "#,##0" << qint64(9995000) << kUS << "1,000";
-    QTest::newRow("half down to even") << "#,##0" << qint64(9985000) << kUS << "998";
-    QTest::newRow("cent half down") << "0.00" << qint64(1250) << kUS << "0.12";
-    QTest::newRow("cent half up") << "0.00" << qint64(1350) << kUS << "0.14";
-    QTest::newRow("past half rounds up") << "0.00" << qint64(1251) << kUS << "0.13";
+    // Halves go away from zero, whatever the neighbour.
+    QTest::newRow("half up, odd") << "#,##0" << qint64(9995000) << kUS << "1,000";
+    QTest::newRow("half up, even") << "#,##0" << qint64(9985000) << kUS << "999";
+    QTest::newRow("cent half, even") << "0.00" << qint64(1250) << kUS << "0.13";
+    QTest::newRow("cent half, odd") << "0.00" << qint64(1350) << kUS << "0.14";
+    QTest::newRow("below half") << "0.00" << qint64(1249) << kUS << "0.12";
+    QTest::newRow("negative half") << "0.00" << qint64(-1250) << kUS << "-0.13";
+    QTest::newRow("negative below half") << "#,##0.00" << qint64(-1249) << kUS << "-0.12";
     // "#" writes only significant digits; the integer part is never cut short.
     QTest::newRow("hash integer of zero") << "#.##" << qint64(5000) << kUS << ".5";
     QTest::newRow("hash decimals dropped") << "0.##" << qint64(50000) << kUS << "5";
@@ -100,11 +104,12 @@ void tst_NumberFormat::formatDouble_roundsOnceToThePatternsDecimals_data()
     // 1.01495 lies below the half cent; rounding to four decimals first would give 1.0150 and then 1.02.
     QTest::newRow("no double rounding") << "0.00" << 1.01495 << "1.01";
     // Halves are those of the written digits, not of the nearest binary fraction (2.67499...).
-    QTest::newRow("written half, odd: up") << "0.00" << 2.675 << "2.68";
-    QTest::newRow("written half, even: down") << "0.00" << 1.005 << "1.00";
-    QTest::newRow("exact binary half to even") << "0.00" << 0.125 << "0.12";
+    QTest::newRow("written half, odd") << "0.00" << 2.675 << "2.68";
+    QTest::newRow("written half, even") << "0.00" << 1.005 << "1.01";
+    QTest::newRow("exact binary half") << "0.00" << 0.125 << "0.13";
     QTest::newRow("percentage") << "0.00%" << 100.0 * 200 / 1200 << "16.67%";
-    QTest::newRow("negative half to zero") << "#,##0.00" << -0.005 << "0.00";
+    QTest::newRow("negative half") << "#,##0.00" << -0.005 << "-0.01";
+    QTest::newRow("negative below half") << "#,##0.00" << -0.00499 << "0.00";
     QTest::newRow("negative") << "#,##0.00" << -1234.567 << "-1,234.57";
     QTest::newRow("tiny") << "0.00" << 1e-20 << "0.00";
     QTest::newRow("not a number") << "0.00" << std::nan("") << "";
@@ -126,8 +131,8 @@ void tst_NumberFormat::fromDouble_data()
     QTest::addColumn<QString>("exact"); // empty: no amount
 
     QTest::newRow("cents") << 1234.56 << "1234.5600";
-    QTest::newRow("written half to even, up") << 0.00015 << "0.0002";
-    QTest::newRow("written half to even, down") << 0.00025 << "0.0002";
+    QTest::newRow("written half, odd") << 0.00015 << "0.0002";
+    QTest::newRow("written half, even") << 0.00025 << "0.0003";
     QTest::newRow("negative") << -0.1 << "-0.1000";
     QTest::newRow("15 digits") << 922337203685477.0 << "922337203685477.0000";
     QTest::newRow("1e15") << 1e15 << "1000000000000000.0000";
@@ -184,9 +189,9 @@ void tst_NumberFormat::parse_data()
     QTest::newRow("no integer digits") << ".5" << kUS << "0.5000" << false;
     QTest::newRow("no decimals after point") << "5." << kUS << "5.0000" << false;
     QTest::newRow("leading zeros") << "007.50" << kUS << "7.5000" << false;
-    QTest::newRow("fifth decimal half to even, down") << "0.00005" << kUS << "0.0000" << false;
-    QTest::newRow("fifth decimal half to even, up") << "0.00015" << kUS << "0.0002" << false;
-    QTest::newRow("past half") << "0.000050001" << kUS << "0.0001" << false;
+    QTest::newRow("fifth decimal half") << "0.00005" << kUS << "0.0001" << false;
+    QTest::newRow("fifth decimal below half") << "0.000049999" << kUS << "0.0000" << false;
+    QTest::newRow("negative fifth decimal half") << "-0.00025" << kUS << "-0.0003" << false;
     QTest::newRow("de decimal comma") << "1234,5" << kDE << "1234.5000" << false;
     QTest::newRow("de point is not decimal") << "1.5" << kDE << "" << false;
     QTest::newRow("grouping is not plain") << "1,234.5" << kUS << "" << false;
@@ -201,7 +206,7 @@ void tst_NumberFormat::parse_data()
     QTest::newRow("capital exponent, negative") << "-2.015E1" << c << "-20.1500" << false;
     QTest::newRow("exponent with plus") << "1E+5" << c << "100000.0000" << false;
     QTest::newRow("negative exponent") << "1e-4" << c << "0.0001" << false;
-    QTest::newRow("negative exponent, half to even") << "1.5e-4" << c << "0.0002" << false;
+    QTest::newRow("negative exponent, half") << "2.5e-4" << c << "0.0003" << false;
     QTest::newRow("binary noise") << "5.551115123125783e-17" << c << "0.0000" << false;
     QTest::newRow("negative noise") << "-5.551115123125783E-17" << c << "0.0000" << false;
     QTest::newRow("exponent past the digits") << "123.456e2" << c << "12345.6000" << false;
@@ -217,7 +222,8 @@ void tst_NumberFormat::parse_data()
     QTest::newRow("1e15") << "1e15" << c << "1000000000000000.0000" << false;
     QTest::newRow("largest int64 units") << "922337203685477.5807" << c << "922337203685477.5807" << false;
     QTest::newRow("past int64 units") << "922337203685477.5808" << c << "922337203685477.5808" << false;
-    QTest::newRow("30 digits exact") << "-12345678901234567890123456.7891" << c << "-12345678901234567890123456.7891" << false;
+    QTest::newRow("30 digits exact") << "-12345678901234567890123456.7891" << c << "-12345678901234567890123456.7891"
+                                     << false;
     QTest::newRow("largest") << "99999999999999999999999999.9999" << c << "99999999999999999999999999.9999" << false;
     QTest::newRow("past the range") << "100000000000000000000000000" << c << "" << true;
     QTest::newRow("past the range by rounding") << "99999999999999999999999999.99995" << c << "" << true;
@@ -240,37 +246,89 @@ void tst_NumberFormat::parse()
     QCOMPARE(boOutOfRange, outOfRange);
 }
 
-void tst_NumberFormat::quotient_roundsHalfToEven_data()
+void tst_NumberFormat::quotients_roundOnceHalfAwayFromZero_data()
 {
-    QTest::addColumn<qint64>("numerator");
-    QTest::addColumn<qint64>("denominator");
+    QTest::addColumn<QString>("numerator");
+    QTest::addColumn<QString>("denominator");
+    QTest::addColumn<int>("decimals");
     QTest::addColumn<qint64>("factor");
-    QTest::addColumn<bool>("ok");
-    QTest::addColumn<qint64>("units");
+    QTest::addColumn<QString>("exact"); // empty: no quotient
 
-    QTest::newRow("average ticket") << qint64(123456700) << qint64(12340000) << qint64(1) << true << qint64(100046);
-    QTest::newRow("third") << qint64(10000) << qint64(30000) << qint64(1) << true << qint64(3333);
-    QTest::newRow("two thirds") << qint64(20000) << qint64(30000) << qint64(1) << true << qint64(6667);
-    QTest::newRow("half down to even") << qint64(1) << qint64(20000) << qint64(1) << true << qint64(0);
-    QTest::newRow("half up to even") << qint64(3) << qint64(20000) << qint64(1) << true << qint64(2);
-    QTest::newRow("negative half to even") << qint64(-3) << qint64(20000) << qint64(1) << true << qint64(-2);
-    QTest::newRow("negative denominator") << qint64(10000) << qint64(-30000) << qint64(1) << true << qint64(-3333);
-    QTest::newRow("percent") << qint64(2500000) << qint64(100000000) << qint64(100) << true << qint64(25000);
-    QTest::newRow("by zero") << qint64(10000) << qint64(0) << qint64(1) << false << qint64(0);
-    QTest::newRow("out of range") << kMaxUnits << qint64(1) << qint64(100000000) << false << qint64(0);
+    // 1010.51 / 101 = 10.00505: rounded to four decimals first it would show 10.00.
+    QTest::newRow("average ticket, shown") << "1010.51" << "101" << 2 << qint64(1) << "10.0100";
+    // 20.15 / 1000.01 * 100 = 2.014979...: via 2.0150 it would show 2.02.
+    QTest::newRow("discount share, shown") << "20.15" << "1000.01" << 2 << qint64(100) << "2.0100";
+    QTest::newRow("four decimals") << "12345.67" << "1234" << 4 << qint64(1) << "10.0046";
+    QTest::newRow("third") << "1" << "3" << 4 << qint64(1) << "0.3333";
+    QTest::newRow("two thirds") << "2" << "3" << 2 << qint64(1) << "0.6700";
+    QTest::newRow("half") << "1" << "8" << 2 << qint64(1) << "0.1300";
+    QTest::newRow("negative half") << "-1" << "8" << 2 << qint64(1) << "-0.1300";
+    QTest::newRow("negative denominator") << "1" << "-3" << 4 << qint64(1) << "-0.3333";
+    QTest::newRow("negative factor") << "1" << "8" << 2 << qint64(-1) << "-0.1300";
+    QTest::newRow("whole") << "7" << "2" << 0 << qint64(1) << "4.0000";
+    QTest::newRow("large, exact") << "99999999999999999999999999.9999" << "3" << 4 << qint64(1)
+                                  << "33333333333333333333333333.3333";
+    QTest::newRow("large percent") << "99999999999999999999.99" << "99999999999999999999999999.99" << 2 << qint64(100)
+                                   << "0.0000";
+    QTest::newRow("tiny over tiny") << "0.0001" << "0.0003" << 4 << qint64(100) << "33.3333";
+    QTest::newRow("by zero") << "1" << "0" << 2 << qint64(1) << "";
+    QTest::newRow("out of range") << "99999999999999999999999999" << "0.0001" << 2 << qint64(1) << "";
 }
 
-void tst_NumberFormat::quotient_roundsHalfToEven()
+void tst_NumberFormat::quotients_roundOnceHalfAwayFromZero()
 {
-    QFETCH(qint64, numerator);
-    QFETCH(qint64, denominator);
+    QFETCH(QString, numerator);
+    QFETCH(QString, denominator);
+    QFETCH(int, decimals);
     QFETCH(qint64, factor);
-    QFETCH(bool, ok);
-    QFETCH(qint64, units);
-    const auto q = Amount::Quotient(Amount::FromUnits(numerator), Amount::FromUnits(denominator), factor);
-    QCOMPARE(q.has_value(), ok);
-    if (ok)
-        QCOMPARE(q->Units(), units);
+    QFETCH(QString, exact);
+    const auto q = Amount::Quotient(*Amount::Parse(numerator, QLocale::c()), *Amount::Parse(denominator, QLocale::c()),
+                                    decimals, factor);
+    QCOMPARE(q.has_value(), !exact.isEmpty());
+    if (q)
+        QCOMPARE(Exact(*q), exact);
+}
+
+void tst_NumberFormat::change_fromTheExactRatios_data()
+{
+    QTest::addColumn<QString>("abcd"); // a b c d: the change from c / d to a / b
+    QTest::addColumn<QString>("exact"); // two decimals; empty: no change
+
+    // 1020.16 / 1 against 1000.01 / 1: 2.014979...%.
+    QTest::newRow("from one amount to another") << "1020.16 1 1000.01 1" << "2.0100";
+    // 4536.79 / 332 = 13.66503... against 4574.51 / 348 = 13.14514...: 3.954969...%,
+    // which via averages rounded to four decimals would read 3.96%.
+    QTest::newRow("average tickets") << "4536.79 332 4574.51 348" << "3.9500";
+    QTest::newRow("down") << "15 1 20 1" << "-25.0000";
+    QTest::newRow("negative half") << "7.99 1 8 1" << "-0.1300";
+    QTest::newRow("negative base") << "-5 1 -10 1" << "-50.0000";
+    QTest::newRow("no change") << "30 3 20 2" << "0.0000";
+    // Products of the largest amounts need all 256 bits of the intermediate.
+    const QString largest = QStringLiteral("99999999999999999999999999.9999");
+    const QString nextToLargest = QStringLiteral("99999999999999999999999999.9998");
+    QTest::newRow("largest amounts, doubled")
+        << nextToLargest + u" 49999999999999999999999999.9999 " + largest + u' ' + largest << "100.0000";
+    QTest::newRow("largest amounts, next to each other")
+        << largest + u' ' + nextToLargest + u' ' + nextToLargest + u' ' + largest << "0.0000";
+    QTest::newRow("out of range") << largest + u" 0.0001 0.0001 " + largest << "";
+    QTest::newRow("to a zero ratio") << "0 1 7 3" << "-100.0000";
+    QTest::newRow("from a zero ratio") << "7 3 0 1" << "";
+    QTest::newRow("no count") << "7 0 7 3" << "";
+    QTest::newRow("no base count") << "7 3 7 0" << "";
+}
+
+void tst_NumberFormat::change_fromTheExactRatios()
+{
+    QFETCH(QString, abcd);
+    const QStringList texts = abcd.split(u' ');
+    QFETCH(QString, exact);
+    Amount v[4];
+    for (int i = 0; i < 4; ++i)
+        v[i] = *Amount::Parse(texts[i], QLocale::c());
+    const auto change = Amount::Change(v[0], v[1], v[2], v[3], 2);
+    QCOMPARE(change.has_value(), !exact.isEmpty());
+    if (change)
+        QCOMPARE(Exact(*change), exact);
 }
 
 void tst_NumberFormat::sums_areExactAndSaturate()
