@@ -13,6 +13,7 @@
 #include "platform/json.h"
 #include "platform/rest_client.h"
 #include "service/data_services.h"
+#include "service/display_text.h"
 #include "service/server_api.h"
 
 #include <QAction>
@@ -701,11 +702,19 @@ void TformDashboard::LoadDemoStoreList()
     tblStores.loadImageFile(QDir(FDemoDataPath).filePath(u"StoreList.tb"_s));
 }
 
-void TformDashboard::LoadReport(int, const RestReply &reply)
+void TformDashboard::LoadReport(int nReport, const RestReply &reply)
 {
     if (reply.statusCode != 200)
         return;
-    const JsonValue json = parseJson(reply.body);
+    JsonValue json;
+    try {
+        json = parseJson(reply.body);
+    } catch (const JsonError &error) {
+        // The panel list line names the panel the server failed to describe.
+        const QString line = nReport < FReportList.size() ? FReportList[nReport] : QString();
+        ShowUnreadableReport(line.section(u'(', 0, 0).trimmed(), ErrorText(error));
+        return;
+    }
     TdcReportData data;
     try {
         data.LoadFromReply(json);
@@ -732,9 +741,36 @@ void TformDashboard::ShowReport(const TdcReportData &aData)
     context.layout = layoutDetail;
     context.scaleFactor = FScaleFactor;
     context.storeName = [this](const QString &sCode) { return GetStoreName(sCode); };
-    std::unique_ptr<TcvReportBase> panel = builder(aData, context);
+    std::unique_ptr<TcvReportBase> panel;
+    try {
+        panel = builder(aData, context);
+    } catch (const std::exception &error) {
+        // One report's bad value costs that panel only; the rest of the page is built.
+        ShowUnreadableReport(aData.ReportName(), ErrorText(error));
+        return;
+    }
     if (!panel)
         return;
+    PlacePanel(std::move(panel));
+}
+
+void TformDashboard::ShowUnreadableReport(const QString &sTitle, const QString &sReason)
+{
+    auto panel = std::make_unique<TcvReportMessage>(layoutDetail, FScaleFactor);
+    panel->SetTitle(ShortenedText(sTitle));
+    panel->SetTitleShown(true);
+    // One line, cut to the panel's width; the whole reason is in its tooltip.
+    const QString reason = ShortenedText(sReason.simplified());
+    panel->AddLine(reason, TReportMessageStyle::rmsRed);
+    QLabel *line = panel->Lines().back();
+    line->setWordWrap(false);
+    line->setText(line->fontMetrics().elidedText(reason, Qt::ElideRight, int(panel->Width())));
+    line->setToolTip(reason);
+    PlacePanel(std::move(panel));
+}
+
+void TformDashboard::PlacePanel(std::unique_ptr<TcvReportBase> panel)
+{
     panel->SetTop(FLastLayoutTop);
     panel->ReplaceWithImage();
     const float width = panel->Width();
@@ -751,6 +787,7 @@ void TformDashboard::ShowLateStores()
     panel->SetTop(FLastLayoutTop);
     const bool hasLateMinutes = tblStores.fieldIndex(u"Late Minutes"_s) >= 0;
     const bool hasShortName = tblStores.fieldIndex(u"Short Name"_s) >= 0;
+    const bool hasCode = tblStores.fieldIndex(u"Code"_s) >= 0;
     int lines = 0;
     if (hasLateMinutes) {
         for (tblStores.first(); !tblStores.eof(); tblStores.next()) {
@@ -758,16 +795,13 @@ void TformDashboard::ShowLateStores()
             if (!duration)
                 continue;
             const QString shortName = hasShortName ? tblStores.text(u"Short Name"_s) : QString();
-            panel->AddLine(LateStoreLine(shortName, *duration), TReportMessageStyle::rmsRed);
+            const QString code = hasCode ? tblStores.text(u"Code"_s) : QString();
+            panel->AddLine(LateStoreLine(shortName, code, *duration), TReportMessageStyle::rmsRed);
             ++lines;
         }
     }
-    if (lines == 0)
-        return;
-    const float width = panel->Width();
-    const float height = panel->Height();
-    FReportPanels.push_back(std::move(panel));
-    AddToPage(width, height);
+    if (lines > 0)
+        PlacePanel(std::move(panel));
 }
 
 QString TformDashboard::GetStoreName(const QString &sCode)

@@ -111,6 +111,9 @@ private:
     void LoadReport(int nReport, const RestReply &reply);
     void LoadDemoReport(int nReport);
     void ShowReport(const TdcReportData &aData);
+    // A panel that cannot be read keeps its place: its title and the reason, in red.
+    void ShowUnreadableReport(const QString &sTitle, const QString &sReason);
+    void PlacePanel(std::unique_ptr<TcvReportBase> panel);
     void ShowLateStores();
     void FinishRefresh(const QString &sError = {});
     // Wraps a step of the refresh: it runs only while its refresh is the current one, and

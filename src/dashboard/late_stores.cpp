@@ -22,7 +22,7 @@ std::optional<QString> LateTimeText(const QString &sLateMinutes)
     return days == 1 ? u"1 day."_s : QString::number(days) + u" days."_s;
 }
 
-QString LateStoreLine(const QString &sShortName, const QString &sDuration)
+QString LateStoreLine(const QString &sShortName, const QString &sCode, const QString &sDuration)
 {
-    return sShortName + u" has not sent information for "_s + sDuration;
+    return (sShortName.isEmpty() ? sCode : sShortName) + u" has not sent information for "_s + sDuration;
 }

@@ -11,6 +11,7 @@
 // drop the remainder; numbers carry no separators.
 std::optional<QString> LateTimeText(const QString &sLateMinutes);
 
-// One line of the notice: the short name as it stands (also when empty), then
-// " has not sent information for " and the duration.
-QString LateStoreLine(const QString &sShortName, const QString &sDuration);
+// One line of the notice: the short name as it stands, then " has not sent information
+// for " and the duration. A store without a short name is named by its code, as the
+// grids name it, so the reader can still tell which store it is.
+QString LateStoreLine(const QString &sShortName, const QString &sCode, const QString &sDuration);

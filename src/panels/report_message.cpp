@@ -44,6 +44,8 @@ void TcvReportMessage::AddLine(const QString &sText, TReportMessageStyle nStyle)
     pal.setColor(QPalette::WindowText,
                  QColor::fromRgb(nStyle == TReportMessageStyle::rmsRed ? tdc::panels::kRed : tdc::panels::kBlack));
     label->setPalette(pal);
+    // Inside the white message rectangle a label would draw with the Text role otherwise.
+    label->setForegroundRole(QPalette::WindowText);
     label->setText(sText);
     FLines.append(label);
     FLineHeights.append(FLineHeight * ScaleFactor());
@@ -80,9 +82,15 @@ void TcvReportMessage::SetScaleFactor(float x)
     SetWidth(kMessageWidth * x);
 }
 
+void TcvReportMessage::SetTitleShown(bool boShown)
+{
+    SetTitleVisible(boShown);
+    UpdateHeight();
+}
+
 void TcvReportMessage::UpdateHeight()
 {
-    SetHeight(FLineHeight * ScaleFactor() * float(FLines.size()));
+    SetHeight(TitleDockHeight() + FLineHeight * ScaleFactor() * float(FLines.size()));
 }
 
 void TcvReportMessage::AlignControls()

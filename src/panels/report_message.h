@@ -13,6 +13,9 @@ public:
     TcvReportMessage(QWidget *aLayout, float nScaleFactor);
     ~TcvReportMessage() override;
 
+    // Notices show no title; a panel that stands in for an unreadable report does, above
+    // its lines.
+    void SetTitleShown(bool boShown);
     void AddLine(const QString &sText, TReportMessageStyle nStyle);
     // Reads the scaled height of a line; writing sets the unscaled base height.
     float LineHeight() const;

@@ -5,6 +5,7 @@
 
 #include "panels/report_graph.h"
 #include "panels/report_grid.h"
+#include "panels/panel_controls.h"
 #include "panels/report_message.h"
 
 #include <QApplication>
@@ -119,33 +120,42 @@ void tst_DashboardRefresh::refresh_badReportReply_data()
     QTest::addColumn<TestApiServer::Response>("reply");
     QTest::addColumn<QStringList>("titles"); // the panels on the page afterwards
     QTest::addColumn<bool>("errorShown");
+    QTest::addColumn<bool>("unreadable"); // the panel stands in for its report
 
     const QStringList all{u"Hourly Sales"_s, u"Hourly Order Count"_s, u"Sales Chart - Week to Date"_s};
     const QStringList leftOut{u"Hourly Sales"_s, u"Sales Chart - Week to Date"_s};
     const QStringList endedThere{u"Hourly Sales"_s};
     using R = TestApiServer::Response;
 
-    QTest::newRow("status 500") << R::json(R"({"message":"boom"})", 500) << leftOut << false;
-    QTest::newRow("status 404, not JSON") << R::text(404, "<html>gone</html>") << leftOut << false;
-    QTest::newRow("not JSON") << R::text(200, "<html>Service down</html>", "text/html") << endedThere << true;
-    QTest::newRow("cut off JSON") << R::json(R"({"ReportNumber":1,"ReportName":"Hourly Order Count","Sto)")
-                                  << endedThere << true;
-    QTest::newRow("array") << R::json("[]") << leftOut << false;
-    QTest::newRow("string") << R::json(R"("Hourly Order Count")") << leftOut << false;
+    QTest::newRow("status 500") << R::json(R"({"message":"boom"})", 500) << leftOut << false << false;
+    QTest::newRow("status 404, not JSON") << R::text(404, "<html>gone</html>") << leftOut << false << false;
+    // An unreadable panel keeps its place, titled, with the reason; the rest is built.
+    QTest::newRow("not JSON") << R::text(200, "<html>Service down</html>", "text/html") << all << false << true;
+    QTest::newRow("cut off JSON") << R::json(R"({"ReportNumber":1,"ReportName":"Hourly Order Count","Sto)") << all
+                                  << false << true;
+    const auto report = [](const char *row) {
+        return R::json(QByteArray(R"({"ReportNumber":1,"ReportName":"Hourly Order Count","StoreOrder":"S001",)"
+                                  R"("theData":[)") + row + "]}");
+    };
+    QTest::newRow("text for an hour")
+        << report(R"({"Store Code":"S001","Order Hour":"noon","Order Count":3})") << all << false << true;
+    QTest::newRow("row without its count") << report(R"({"Store Code":"S001","Order Hour":9})") << all << false << true;
+    QTest::newRow("row without its hour") << report(R"({"Store Code":"S001","Order Count":3})") << all << false << true;
+    QTest::newRow("array") << R::json("[]") << leftOut << false << false;
+    QTest::newRow("string") << R::json(R"("Hourly Order Count")") << leftOut << false << false;
     QTest::newRow("no ReportName") << R::json(R"({"ReportNumber":1,"StoreOrder":"S001","theData":[]})") << leftOut
-                                   << false;
+                                   << false << false;
     QTest::newRow("no StoreOrder")
-        << R::json(R"({"ReportNumber":1,"ReportName":"Hourly Order Count","theData":[]})") << leftOut << false;
+        << R::json(R"({"ReportNumber":1,"ReportName":"Hourly Order Count","theData":[]})") << leftOut << false << false;
     QTest::newRow("not a panel type")
         << R::json(R"({"ReportNumber":1,"ReportName":"hourly order count","StoreOrder":"S001","theData":[]})")
-        << leftOut << false;
+        << leftOut << false << false;
     QByteArray huge = "[";
     while (huge.size() < 10 * 1024 * 1024)
         huge += "1234567890,";
     huge += "0]";
-    QTest::newRow("10 MB array") << R::json(huge) << leftOut << false;
-    QTest::newRow("no answer") << R::silent() << endedThere << true;
-    Q_UNUSED(all);
+    QTest::newRow("10 MB array") << R::json(huge) << leftOut << false << false;
+    QTest::newRow("no answer") << R::silent() << endedThere << true << false;
 }
 
 void tst_DashboardRefresh::refresh_badReportReply()
@@ -153,6 +163,7 @@ void tst_DashboardRefresh::refresh_badReportReply()
     QFETCH(TestApiServer::Response, reply);
     QFETCH(QStringList, titles);
     QFETCH(bool, errorShown);
+    QFETCH(bool, unreadable);
 
     Rig rig;
     TdcDataServices::DataService().RESTClient().setTimeouts(2s, 500ms);
@@ -167,6 +178,23 @@ void tst_DashboardRefresh::refresh_badReportReply()
     QCOMPARE(shown.size(), titles.size());
     for (qsizetype i = 0; i < shown.size(); ++i)
         QVERIFY2(shown[i].startsWith(titles[i]), qPrintable(shown[i]));
+    // The second panel, when it is on the page at all, is either built or stands in for
+    // its report with one red line saying why; the panels keep their order and spacing.
+    const bool standIn = titles.size() == 3 && dynamic_cast<TcvReportMessage *>(dashboard->ReportPanels()[1].get());
+    if (standIn) {
+        const auto *notice = static_cast<TcvReportMessage *>(dashboard->ReportPanels()[1].get());
+        QCOMPARE(notice->Title(), u"Hourly Order Count"_s);
+        QVERIFY(notice->TitleLabel()->isVisibleTo(notice->MainLayout()));
+        QCOMPARE(notice->Lines().size(), 1);
+        QVERIFY(!notice->Lines()[0]->text().isEmpty());
+        QCOMPARE(notice->Lines()[0]->palette().color(QPalette::WindowText), QColor::fromRgb(tdc::panels::kRed));
+    }
+    QCOMPARE(standIn, unreadable);
+    float top = 0;
+    for (const auto &panel : dashboard->ReportPanels()) {
+        QCOMPARE(panel->Top(), top);
+        top += panel->Height() + 1;
+    }
     if (errorShown)
         QTRY_COMPARE(rig.dialogs.shown.size(), 1);
     QCoreApplication::processEvents();
@@ -251,7 +279,7 @@ void tst_DashboardRefresh::refresh_lateStoresHeadThePage()
     for (const QLabel *line : notice->Lines())
         lines << line->text();
     QCOMPARE(lines, (QStringList{u"Downtown has not sent information for 16 minutes."_s,
-                                 u" has not sent information for 2 hours."_s,
+                                 u"S002 has not sent information for 2 hours."_s,
                                  u"Mall has not sent information for 2 days."_s}));
     QCOMPARE(dashboard->ReportPanels()[1]->Top(), notice->Height() + 1);
 }

@@ -5,6 +5,7 @@
 #include "panels/report_grid.h"
 #include "panels/report_message.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QTest>
 
@@ -20,6 +21,7 @@ private Q_SLOTS:
     void lineHeight_writesBaseAndReadsScaled();
     void lines_stackInOrderWithTheirColours();
     void title_isKeptButNeverShown();
+    void shownTitle_standsAboveTheLines();
     void destruction_removesWidgets();
 };
 
@@ -134,8 +136,17 @@ void tst_ReportMessage::lines_stackInOrderWithTheirColours()
     const QList<QLabel *> &lines = message.Lines();
     QCOMPARE(lines.size(), 2);
     QCOMPARE(lines[0]->text(), QStringLiteral("late"));
-    QCOMPARE(lines[0]->palette().color(QPalette::WindowText), QColor(0xFF, 0, 0));
-    QCOMPARE(lines[1]->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+    // The colour that is drawn, not only the one that is set.
+    const auto inkOf = [](QLabel *label) {
+        const QImage image = label->grab().toImage();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (const QColor c = image.pixelColor(x, y); c.value() < 200 || c.saturation() > 100)
+                    return c.saturation() > 100 ? QColor(Qt::red) : QColor(Qt::black);
+        return QColor(Qt::white);
+    };
+    QCOMPARE(inkOf(lines[0]), QColor(Qt::red));
+    QCOMPARE(inkOf(lines[1]), QColor(Qt::black));
     QCOMPARE(lines[0]->geometry(), QRect(0, 0, 500, 22));
     QCOMPARE(lines[1]->geometry(), QRect(0, 22, 500, 22));
     QVERIFY(lines[0]->alignment() & Qt::AlignTop);
@@ -154,6 +165,21 @@ void tst_ReportMessage::title_isKeptButNeverShown()
     message.SetScaleFactor(1.5);
     QVERIFY(message.TitleRect()->isHidden());
     QCOMPARE(message.MessageRect()->y(), 0);
+}
+
+void tst_ReportMessage::shownTitle_standsAboveTheLines()
+{
+    auto page = MakePage();
+    TcvReportMessage message(page.get(), 1);
+    message.SetTitle(QStringLiteral("Hourly Order Count"));
+    message.SetTitleShown(true);
+    message.AddLine(QStringLiteral("why"), TReportMessageStyle::rmsRed);
+    QVERIFY(!message.TitleRect()->isHidden());
+    QCOMPARE(message.MessageRect()->y(), 40);
+    QCOMPARE(message.Height(), 40.0f + 22);
+    message.SetScaleFactor(2);
+    QCOMPARE(message.MessageRect()->y(), 80);
+    QCOMPARE(message.Height(), 80.0f + 44);
 }
 
 void tst_ReportMessage::destruction_removesWidgets()
