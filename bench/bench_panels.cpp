@@ -30,7 +30,7 @@ struct Texts
 {
     QStringList titles;             // 42 column titles
     QStringList hours;              // 24 row labels
-    std::vector<QStringList> values; // [hour][store]
+    std::vector<std::vector<Amount>> values; // [hour][store]
 };
 
 Texts MakeTexts()
@@ -47,9 +47,9 @@ Texts MakeTexts()
                     : hour == 12 ? QStringLiteral("12:00 pm")
                     : hour > 12 ? QStringLiteral("%1:00 pm").arg(hour - 12)
                                 : QStringLiteral("%1:00 am").arg(hour));
-        QStringList row;
+        std::vector<Amount> row;
         for (int s = 0; s < kStores; ++s)
-            row << FormatNumber(QStringLiteral("#,##0.00"), double((h * 7919 + s * 104729) % 250000) / 100.0);
+            row.push_back(Amount::FromUnits(qint64((h * 7919 + s * 104729) % 250000) * 100));
         t.values.push_back(row);
     }
     return t;
@@ -68,7 +68,7 @@ std::unique_ptr<TcvReportGrid> BuildGrid(QWidget *page, const Texts &t, float sc
     grid->AddColumn(t.titles.back(), 100, TcvDataType::cdtDollar, true);
     for (int h = 0; h < kHours; ++h)
         for (int s = 0; s < kStores; ++s)
-            grid->CellText(s + 1, h + 1, t.values[size_t(h)][s]);
+            grid->CellNumber(s + 1, h + 1, t.values[size_t(h)][size_t(s)], QStringLiteral("#,##0.00"));
     grid->CalculateRowTotals();
     grid->AddTotalRow();
     return grid;

@@ -43,6 +43,11 @@ Amount ReadAmount(const MemTable &table, const QString &sReport, const QString &
     return *value;
 }
 
+Amount ReadCount(const MemTable &table, const QString &sReport, const QString &sField)
+{
+    return ReadAmount(table, sReport, sField).RoundedTo(0);
+}
+
 int ReadHour(const MemTable &table, const QString &sReport, const QString &sField)
 {
     const QString text = ReadText(table, sReport, sField);

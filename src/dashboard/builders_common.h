@@ -18,6 +18,12 @@ namespace tdc::builders {
 // large for an Amount, or a field the rows lack, throws TdcReportValueError naming the
 // report and the field.
 Amount ReadAmount(const MemTable &table, const QString &sReport, const QString &sField);
+// A count (orders, voids) is read as ReadAmount reads it and rounded once to a whole
+// number: counts show, total and divide as whole numbers ("1.2e1" and "12.0000" are 12).
+Amount ReadCount(const MemTable &table, const QString &sReport, const QString &sField);
+// The pattern counts are shown with: the whole number, ungrouped, as a count usually
+// comes in the reply.
+inline const QString kCountPattern = QStringLiteral("0");
 // An hour of the business day: a whole number from 0 to 99 (24 is midnight, 25 one in
 // the morning). Anything else throws as ReadAmount does: a corrupt hour must not turn
 // into a grid of millions of rows.

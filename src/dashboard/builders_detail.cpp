@@ -30,11 +30,6 @@ TcvReportColumn *WithAverages(TcvReportColumn *column, int nDollarCol, int nCoun
     return column;
 }
 
-// A variance or share in percent, "0.00%"; the text "0.00%" when there is no base.
-QString PercentText(const QString &sPattern, std::optional<Amount> nPercent)
-{
-    return FormatNumber(sPattern, nPercent.value_or(Amount()));
-}
 
 } // namespace
 
@@ -59,17 +54,16 @@ std::unique_ptr<TcvReportBase> ShowSalesDetail(const TdcReportData &aData, const
         if (row < 0)
             continue;
         const Amount net = ReadAmount(table, report, QStringLiteral("Net Sales"));
-        const QString orders = ReadText(table, report, QStringLiteral("Order Count"));
-        const Amount orderCount = ReadAmount(table, report, QStringLiteral("Order Count"));
+        const Amount orders = ReadCount(table, report, QStringLiteral("Order Count"));
         const Amount discounts = ReadAmount(table, report, QStringLiteral("Discounts"));
-        grid->CellText(1, row, FormatNumber(kMoney, net));
-        grid->CellText(2, row, orders);
-        if (const auto average = Amount::Quotient(net, orderCount, PatternDecimals(kMoney)))
-            grid->CellText(3, row, FormatNumber(kMoney, *average));
-        grid->CellText(4, row, ReadText(table, report, QStringLiteral("Voids")));
-        grid->CellText(5, row, FormatNumber(kMoney, discounts));
+        grid->CellNumber(1, row, net, kMoney);
+        grid->CellNumber(2, row, orders, kCountPattern);
+        if (const auto average = Amount::Quotient(net, orders, PatternDecimals(kMoney)))
+            grid->CellNumber(3, row, *average, kMoney);
+        grid->CellNumber(4, row, ReadCount(table, report, QStringLiteral("Voids")), kCountPattern);
+        grid->CellNumber(5, row, discounts, kMoney);
         if (const auto share = Amount::Percent(discounts.Abs(), net.Abs(), PatternDecimals(kShare)))
-            grid->CellText(6, row, FormatNumber(kShare, *share));
+            grid->CellNumber(6, row, *share, kShare);
         sumNet += net;
         sumDiscounts += discounts;
     }
@@ -77,7 +71,7 @@ std::unique_ptr<TcvReportBase> ShowSalesDetail(const TdcReportData &aData, const
     // The discount share of the day's totals, from the exact sums rather than the
     // rounded totals the grid reads back.
     if (const auto share = Amount::Percent(sumDiscounts.Abs(), sumNet.Abs(), PatternDecimals(kShare)))
-        grid->CellText(6, grid->RowCount() - 1, FormatNumber(kShare, *share));
+        grid->CellNumber(6, grid->RowCount() - 1, *share, kShare);
     grid->ReplaceWithImage();
     return grid;
 }
@@ -101,17 +95,16 @@ std::unique_ptr<TcvReportBase> ShowHistoricData(const TdcReportData &aData, cons
 
     // Variances of sales and counts are taken against the period's own figure, the
     // average ticket's against last year's average; all keep their sign and come from
-    // the exact figures, rounded once to what is shown.
+    // the exact figures, rounded once to what is shown. Without a base they read 0.
     const int decimals = PatternDecimals(kVariance);
     auto change = [decimals](Amount now, Amount base, Amount divisor) {
-        return Amount::Percent(now - base, divisor, decimals);
+        return Amount::Percent(now - base, divisor, decimals).value_or(Amount());
     };
-    // An average without orders is 0 (a change of -100%); without last year's average
-    // there is no base.
+    // An average without orders is 0, a change of -100%.
     auto ticketChange = [decimals](Amount amount, Amount count, Amount lyAmount, Amount lyCount) {
         if (count.IsZero())
-            return Amount::Change(Amount(), *Amount::FromWhole(1), lyAmount, lyCount, decimals);
-        return Amount::Change(amount, count, lyAmount, lyCount, decimals);
+            return Amount::Change(Amount(), *Amount::FromWhole(1), lyAmount, lyCount, decimals).value_or(Amount());
+        return Amount::Change(amount, count, lyAmount, lyCount, decimals).value_or(Amount());
     };
     auto average = [](Amount amount, Amount count) {
         return Amount::Quotient(amount, count, PatternDecimals(kMoney)).value_or(Amount());
@@ -119,31 +112,31 @@ std::unique_ptr<TcvReportBase> ShowHistoricData(const TdcReportData &aData, cons
 
     MemTable table = aData.Table();
     Amount sumLW, sumLY;
-    Amount cw, cy; // whole counts
+    Amount cw, cy;
     for (table.first(); !table.eof(); table.next()) {
         const int row = StoreRow(aData.StoreOrder(), ReadText(table, report, kStoreCode));
         if (row < 0)
             continue;
         const Amount lw = ReadAmount(table, report, QStringLiteral("LW Sales"));
         const Amount ly = ReadAmount(table, report, QStringLiteral("LY Sales"));
-        const Amount nw = ReadAmount(table, report, QStringLiteral("LW Count"));
-        const Amount ny = ReadAmount(table, report, QStringLiteral("LY Count"));
-        grid->CellText(1, row, FormatNumber(kMoney, lw));
+        const Amount nw = ReadCount(table, report, QStringLiteral("LW Count"));
+        const Amount ny = ReadCount(table, report, QStringLiteral("LY Count"));
         sumLW += lw;
         sumLY += ly;
-        grid->CellText(2, row, PercentText(kVariance, change(lw, ly, lw)));
-        grid->CellText(3, row, ReadText(table, report, QStringLiteral("LW Count")));
-        cw += nw.RoundedTo(0);
-        cy += ny.RoundedTo(0);
-        grid->CellText(4, row, PercentText(kVariance, change(nw, ny, nw)));
-        grid->CellText(5, row, FormatNumber(kMoney, average(lw, nw)));
-        grid->CellText(6, row, PercentText(kVariance, ticketChange(lw, nw, ly, ny)));
+        cw += nw;
+        cy += ny;
+        grid->CellNumber(1, row, lw, kMoney);
+        grid->CellNumber(2, row, change(lw, ly, lw), kVariance);
+        grid->CellNumber(3, row, nw, kCountPattern);
+        grid->CellNumber(4, row, change(nw, ny, nw), kVariance);
+        grid->CellNumber(5, row, average(lw, nw), kMoney);
+        grid->CellNumber(6, row, ticketChange(lw, nw, ly, ny), kVariance);
     }
     grid->AddTotalRow();
     const int last = grid->RowCount() - 1;
-    grid->CellText(2, last, PercentText(kVariance, change(sumLW, sumLY, sumLW)));
-    grid->CellText(4, last, PercentText(kVariance, change(cw, cy, cw)));
-    grid->CellText(6, last, PercentText(kVariance, ticketChange(sumLW, cw, sumLY, cy)));
+    grid->CellNumber(2, last, change(sumLW, sumLY, sumLW), kVariance);
+    grid->CellNumber(4, last, change(cw, cy, cw), kVariance);
+    grid->CellNumber(6, last, ticketChange(sumLW, cw, sumLY, cy), kVariance);
     grid->ReplaceWithImage();
     return grid;
 }
@@ -169,9 +162,9 @@ std::unique_ptr<TcvReportBase> ShowProductSales(const TdcReportData &aData, cons
         if (category.isEmpty())
             continue;
         grid->CellText(0, row, category);
-        grid->CellText(1, row, FormatNumber(kMoney, ReadAmount(table, report, QStringLiteral("Yesterday"))));
-        grid->CellText(2, row, FormatNumber(kMoney, ReadAmount(table, report, QStringLiteral("LW Sales"))));
-        grid->CellText(3, row, FormatNumber(kMoney, ReadAmount(table, report, QStringLiteral("LM Sales"))));
+        grid->CellNumber(1, row, ReadAmount(table, report, QStringLiteral("Yesterday")), kMoney);
+        grid->CellNumber(2, row, ReadAmount(table, report, QStringLiteral("LW Sales")), kMoney);
+        grid->CellNumber(3, row, ReadAmount(table, report, QStringLiteral("LM Sales")), kMoney);
     }
     grid->ReplaceWithImage();
     return grid;

@@ -12,7 +12,7 @@ struct HourlyFamily
 {
     QString hourField;
     QString valueField;
-    bool boAmount; // formatted "#,##0.00"; otherwise the field's text as it comes
+    bool boAmount; // formatted "#,##0.00"; otherwise a count
     TcvDataType dataType;
 };
 
@@ -37,15 +37,16 @@ std::unique_ptr<TcvReportBase> BuildHourlyGrid(const TdcReportData &aData, const
     grid->AddColumn(QStringLiteral("Total"), 100, family.dataType, true);
 
     const QString storeField = QStringLiteral("Store Code");
-    const QString pattern = QStringLiteral("#,##0.00");
+    const QString pattern = family.boAmount ? QStringLiteral("#,##0.00") : kCountPattern;
     for (table.first(); !table.eof(); table.next()) {
         const int column = StoreColumn(order, ReadText(table, report, storeField));
         const int row = HourRow(range, ReadHour(table, report, family.hourField));
         if (column < 0 || row < 0)
             continue;
-        grid->CellText(column, row,
-                       family.boAmount ? FormatNumber(pattern, ReadAmount(table, report, family.valueField))
-                                       : ReadText(table, report, family.valueField));
+        grid->CellNumber(column, row,
+                         family.boAmount ? ReadAmount(table, report, family.valueField)
+                                         : ReadCount(table, report, family.valueField),
+                         pattern);
     }
     if (range.Count() > 0) {
         grid->CalculateRowTotals();

@@ -5,7 +5,6 @@
 
 #include <QFontMetricsF>
 #include <QLabel>
-#include <QLocale>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
@@ -351,15 +350,18 @@ TcvReportColumn *TcvReportGrid::AddColumn(const QString &sTitle, float nWidth, T
     return column;
 }
 
-void TcvReportGrid::CellText(int nCol, int nRow, const QString &sText, TcvTextAlign aAlign)
+TcvReportCell *TcvReportGrid::Cell(int nCol, int nRow) const
 {
     if (nCol < 0 || size_t(nCol) >= FColumns.size())
-        return;
+        return nullptr;
     const auto &cells = FColumns[size_t(nCol)]->FRowCells;
     if (nRow < 0 || size_t(nRow) >= cells.size())
-        return;
-    TcvReportCell &cell = *cells[size_t(nRow)];
-    cell.SetText(sText);
+        return nullptr;
+    return cells[size_t(nRow)].get();
+}
+
+void TcvReportGrid::Align(TcvReportCell &cell, TcvTextAlign aAlign)
+{
     switch (aAlign) {
     case TcvTextAlign::ctaLeft:
         cell.SetHorzAlign(Qt::AlignLeading);
@@ -375,6 +377,32 @@ void TcvReportGrid::CellText(int nCol, int nRow, const QString &sText, TcvTextAl
     }
 }
 
+void TcvReportGrid::CellText(int nCol, int nRow, const QString &sText, TcvTextAlign aAlign)
+{
+    TcvReportCell *cell = Cell(nCol, nRow);
+    if (!cell)
+        return;
+    cell->FValue.reset();
+    cell->SetText(sText);
+    Align(*cell, aAlign);
+}
+
+void TcvReportGrid::CellNumber(int nCol, int nRow, Amount nValue, const QString &sPattern, TcvTextAlign aAlign)
+{
+    TcvReportCell *cell = Cell(nCol, nRow);
+    if (!cell)
+        return;
+    cell->FValue = nValue;
+    cell->SetText(FormatNumber(sPattern, nValue));
+    Align(*cell, aAlign);
+}
+
+std::optional<Amount> TcvReportGrid::CellValue(int nCol, int nRow) const
+{
+    const TcvReportCell *cell = Cell(nCol, nRow);
+    return cell ? cell->Value() : std::nullopt;
+}
+
 void TcvReportGrid::AddTotalRow()
 {
     if (FTotalLine)
@@ -387,66 +415,47 @@ void TcvReportGrid::AddTotalRow()
     CalculateColumnTotals();
 }
 
-Amount TcvReportGrid::ParseCellValue(const QString &sText, const QLocale &aLocale)
-{
-    // Only the regional group separator is removed: the decimal separator of a
-    // locale may be the "," that other locales group with.
-    QString s = sText;
-    if (const QString group = aLocale.groupSeparator(); !group.isEmpty())
-        s.remove(group);
-    s.remove(u'$');
-    s.remove(u'%');
-    return Amount::Parse(s, aLocale).value_or(Amount());
-}
-
-std::optional<Amount> TcvReportGrid::CellValue(int nCol, int nRow, const QLocale &aLocale) const
-{
-    if (nCol < 0 || size_t(nCol) >= FColumns.size())
-        return std::nullopt;
-    const auto &cells = FColumns[size_t(nCol)]->FRowCells;
-    if (nRow < 0 || size_t(nRow) >= cells.size())
-        return std::nullopt;
-    return ParseCellValue(cells[size_t(nRow)]->Text(), aLocale);
-}
-
 void TcvReportGrid::CalculateRowTotals()
 {
     if (FRowCount <= 1 || FColumns.empty())
         return;
-    const QLocale locale;
     const int lastCol = int(FColumns.size()) - 1;
-    const TcvDataType type = FColumns.back()->DataType();
+    QString pattern; // general number text for a text column
+    switch (FColumns.back()->DataType()) {
+    case TcvDataType::cdtDollar:
+    case TcvDataType::cdtAverage:
+        pattern = QStringLiteral("$#,##0.00");
+        break;
+    case TcvDataType::cdtFloat:
+        pattern = QStringLiteral("#,##0.00");
+        break;
+    case TcvDataType::cdtPercent:
+        pattern = QStringLiteral("###0.00%");
+        break;
+    case TcvDataType::cdtCount:
+        pattern = QStringLiteral("##,##0");
+        break;
+    case TcvDataType::cdtText:
+        break;
+    }
     for (int r = 1; r < FRowCount; ++r) {
         Amount sum;
         for (int c = 1; c < lastCol; ++c)
-            sum += CellValue(c, r, locale).value_or(Amount());
-        QString sText;
-        switch (type) {
-        case TcvDataType::cdtDollar:
-        case TcvDataType::cdtAverage:
-            sText = FormatNumber(QStringLiteral("$#,##0.00"), sum, locale);
-            break;
-        case TcvDataType::cdtFloat:
-            sText = FormatNumber(QStringLiteral("#,##0.00"), sum, locale);
-            break;
-        case TcvDataType::cdtPercent:
-            sText = FormatNumber(QStringLiteral("###0.00%"), sum, locale);
-            break;
-        case TcvDataType::cdtCount:
-            sText = FormatNumber(QStringLiteral("##,##0"), sum, locale);
-            break;
-        case TcvDataType::cdtText:
-            sText = FormatGeneral(sum, locale);
-            break;
-        }
-        CellText(lastCol, r, sText);
+            sum += CellValue(c, r).value_or(Amount());
+        CellNumber(lastCol, r, sum, pattern);
     }
 }
 
 void TcvReportGrid::CalculateColumnTotals()
 {
-    const QLocale locale;
     const int last = FRowCount - 1;
+    // A referenced total: empty for an index that is no column, 0 for a total that
+    // holds no number (a text column's).
+    auto total = [&](int nCol) -> std::optional<Amount> {
+        if (!Cell(nCol, last))
+            return std::nullopt;
+        return CellValue(nCol, last).value_or(Amount());
+    };
     for (int c = 0; c < int(FColumns.size()); ++c) {
         const TcvReportColumn &column = *FColumns[size_t(c)];
         const bool boRefsSet = column.AverageDollarCol() > 0 && column.AverageCountCol() > 0;
@@ -454,20 +463,20 @@ void TcvReportGrid::CalculateColumnTotals()
         case TcvDataType::cdtAverage: {
             if (!boRefsSet)
                 break;
-            const auto amount = CellValue(column.AverageDollarCol(), last, locale);
-            const auto count = CellValue(column.AverageCountCol(), last, locale);
+            const auto amount = total(column.AverageDollarCol());
+            const auto count = total(column.AverageCountCol());
             if (!amount || !count || *count <= Amount())
                 break;
             const QString pattern = QStringLiteral("$#,##0.00");
             if (const auto average = Amount::Quotient(*amount, *count, PatternDecimals(pattern)))
-                CellText(c, last, FormatNumber(pattern, *average, locale));
+                CellNumber(c, last, *average, pattern);
             break;
         }
         case TcvDataType::cdtPercent: {
             if (!boRefsSet)
                 break;
-            const auto base = CellValue(column.AverageDollarCol(), last, locale);
-            const auto part = CellValue(column.AverageCountCol(), last, locale);
+            const auto base = total(column.AverageDollarCol());
+            const auto part = total(column.AverageCountCol());
             if (!base || !part)
                 break;
             const QString pattern = QStringLiteral("##0.00%");
@@ -477,7 +486,7 @@ void TcvReportGrid::CalculateColumnTotals()
             else if (!base->IsZero())
                 percent = Amount::Percent(part->Abs(), *base, PatternDecimals(pattern));
             if (percent)
-                CellText(c, last, FormatNumber(pattern, *percent, locale));
+                CellNumber(c, last, *percent, pattern);
             break;
         }
         case TcvDataType::cdtText:
@@ -488,11 +497,11 @@ void TcvReportGrid::CalculateColumnTotals()
         case TcvDataType::cdtFloat: {
             Amount sum;
             for (int r = 1; r < last; ++r)
-                sum += CellValue(c, r, locale).value_or(Amount());
+                sum += CellValue(c, r).value_or(Amount());
             const QString pattern = column.DataType() == TcvDataType::cdtDollar ? QStringLiteral("$#,##0.00")
                                     : column.DataType() == TcvDataType::cdtCount ? QStringLiteral("#,##0")
                                                                                   : QStringLiteral("#,##0.0");
-            CellText(c, last, FormatNumber(pattern, sum, locale));
+            CellNumber(c, last, sum, pattern);
             break;
         }
         }

@@ -2,6 +2,7 @@
 // The table panel: a titled block of text cells in columns, with a header row, body
 // rows, an optional totals row, column separators and a one-unit frame.
 
+#include "panels/number_format.h"
 #include "panels/report_base.h"
 
 #include <QColor>
@@ -12,8 +13,6 @@
 #include <optional>
 #include <vector>
 
-class Amount;
-class QLocale;
 class QPainter;
 class QRect;
 class TcvReportColumn;
@@ -37,6 +36,8 @@ public:
 
     const QString &Text() const { return FText; }
     void SetText(const QString &sText);
+    // The number the text shows, for totals; empty for a label or an empty cell.
+    const std::optional<Amount> &Value() const { return FValue; }
     float FontSize() const { return FFontSize; }
     void SetFontSize(float nSize);
     float Height() const { return FHeight; }
@@ -66,6 +67,7 @@ private:
 
     TcvReportColumn *FColumn;
     QString FText;
+    std::optional<Amount> FValue;
     float FHeight = 0;
     float FFontSize = 0;
     Qt::Alignment FAlign;
@@ -162,15 +164,24 @@ public:
     const std::vector<std::unique_ptr<TcvReportColumn>> &Columns() const { return FColumns; }
 
     TcvReportColumn *AddColumn(const QString &sTitle, float nWidth, TcvDataType nDataType, bool boShowLine);
-    // Invalid column or row indexes are ignored.
+    // Writes a text that holds no number (a label): totals pass it by. Invalid column
+    // or row indexes are ignored, here and below.
     void CellText(int nCol, int nRow, const QString &sText, TcvTextAlign aAlign = TcvTextAlign::ctaDefault);
+    // Writes a number: its text is nValue written with sPattern (FormatNumber), and the
+    // cell keeps nValue itself, which the totals add up. Totals never read a text
+    // back: a text is rounded, and its separators depend on the locale.
+    void CellNumber(int nCol, int nRow, Amount nValue, const QString &sPattern,
+                    TcvTextAlign aAlign = TcvTextAlign::ctaDefault);
+    // The number a cell holds; empty for a label, an empty cell or an invalid index.
+    std::optional<Amount> CellValue(int nCol, int nRow) const;
     // Appends the totals row, once, and fills it with CalculateColumnTotals.
     void AddTotalRow();
     // The last column of rows 1 to RowCount - 1 gets the sum of the row's other
     // columns except the first.
     void CalculateRowTotals();
     // The last row of every column: sums, or for average and percentage columns the
-    // ratio of the totals of their two reference columns.
+    // ratio of the totals of their two reference columns, from the exact sums and
+    // rounded once to what is shown.
     void CalculateColumnTotals();
 
     void SetScaleFactor(float x) override;
@@ -203,9 +214,8 @@ private:
     float TotalLineTop() const;
     void Repaint() const;
     void PaintGrid(QPainter &p, const QRect &aExposed) const;
-    // A cell's text read back as an amount; empty when the cell does not exist.
-    std::optional<Amount> CellValue(int nCol, int nRow, const QLocale &aLocale) const;
-    static Amount ParseCellValue(const QString &sText, const QLocale &aLocale);
+    TcvReportCell *Cell(int nCol, int nRow) const;
+    static void Align(TcvReportCell &cell, TcvTextAlign aAlign);
 
     int FRowCount = 0;
     float FRowHeight = 22; // unscaled

@@ -67,6 +67,12 @@ void tst_BuildersDetail::grids_data()
         << kUS << "Sales Detail - Yesterday" << "A" << Rows({{"A", "1000.01", "1", "0", "-20.15"}})
         << Rows({{"Downtown", "1,000.01", "1", "1,000.01", "0", "-20.15", "2.01%"},
                  {"Totals", "$1,000.01", "1", "$1,000.01", "0", "-$20.15", "2.01%"}});
+    QTest::newRow("detail: counts as whole numbers, de_DE")
+        << kDE << "Sales Detail - Week to Date" << "A,B"
+        << Rows({{"A", "100", "4.0000", "1.0e0", "0"}, {"B", "2000", "1e3", "2", "0"}})
+        << Rows({{"Downtown", "100,00", "4", "25,00", "1", "0,00", "0,00%"},
+                 {"Airport", "2.000,00", "1000", "2,00", "2", "0,00", "0,00%"},
+                 {"Totals", "$2.100,00", "1.004", "$2,09", "3", "$0,00", "0,00%"}});
     QTest::newRow("detail: seven digits, de_DE")
         << kDE << "Sales Detail - Month to Date" << "A" << Rows({{"A", "1234567.5", "3", "0", "-12345.67"}})
         << Rows({{"Downtown", "1.234.567,50", "3", "411.522,50", "0", "-12.345,67", "1,00%"},

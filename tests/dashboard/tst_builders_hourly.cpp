@@ -112,6 +112,15 @@ void tst_BuildersHourly::grids_data()
     QTest::newRow("order count as it comes")
         << kUS << "Hourly Order Count" << "A,B" << Rows({{"A", "12", "7"}, {"B", "12", "1200"}})
         << Rows({{"Time", "Downtown", "Airport", "Total"}, {"12:00 pm", "7", "1200", "1,207"}, {"Totals", "7", "1,200", "1,207"}});
+    // A count that comes as "12.0000" or "1.2e1" shows as the whole number; in de_DE
+    // the "." of such a text groups, so totals read back from texts made it 120,000.
+    QTest::newRow("order count as whole numbers, de_DE")
+        << kDE << "Hourly Order Count" << "A,B"
+        << Rows({{"A", "12", "12.0000"}, {"B", "12", "1.2e1"}, {"A", "13", "1234567"}})
+        << Rows({{"Time", "Downtown", "Airport", "Total"},
+                 {"12:00 pm", "12", "12", "24"},
+                 {"1:00 pm", "1234567", "", "1.234.567"},
+                 {"Totals", "1.234.579", "12", "1.234.591"}});
     QTest::newRow("a store of the order without rows, one missing from it")
         << kUS << "Hourly Sales" << "A,B,C" << Rows({{"A", "14", "5"}, {"Z", "14", "1000"}, {"C", "15", "2"}})
         << Rows({{"Time", "Downtown", "Airport", "Harbour", "Total"},

@@ -168,9 +168,9 @@ void tst_PanelRender::grid_largeCompanyFigures_showWhole()
     const QStringList stores = {QStringLiteral("Northgate Shopping Centre"), QStringLiteral("Airport"), QStringLiteral("Harbour")};
     for (int r = 1; r <= 3; ++r) {
         grid.CellText(0, r, stores[r - 1]);
-        grid.CellText(1, r, FormatNumber(QStringLiteral("#,##0.00"), figures[r - 1][0]));
-        grid.CellText(2, r, FormatNumber(QStringLiteral("#,##0.00"), figures[r - 1][1]));
-        grid.CellText(3, r, FormatNumber(QStringLiteral("0.00%"), figures[r - 1][2]));
+        grid.CellNumber(1, r, *Amount::FromDouble(figures[r - 1][0]), QStringLiteral("#,##0.00"));
+        grid.CellNumber(2, r, *Amount::FromDouble(figures[r - 1][1]), QStringLiteral("#,##0.00"));
+        grid.CellNumber(3, r, *Amount::FromDouble(figures[r - 1][2]), QStringLiteral("0.00%"));
     }
     grid.CalculateRowTotals();
     grid.AddTotalRow();
