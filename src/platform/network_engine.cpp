@@ -410,16 +410,17 @@ ExtraTrust loadExtraTrust(const QString &path)
                             .arg(QDir::toNativeSeparators(path));
         return trust;
     }
-    // A CA given as text replaces libcurl's bundle file rather than adding to it, so the
-    // system's bundle comes along.
+    // Certificates given as text replace libcurl's bundle file but not its folder of
+    // certificates, which is looked up only for an issuer not found here. Without such a
+    // folder the bundle comes along, parsed for every new connection.
     static const QByteArray systemBundle = [] {
         const curl_version_info_data *info = curl_version_info(CURLVERSION_NOW);
-        if (!info || !info->cainfo)
+        if (!info || info->capath || !info->cainfo)
             return QByteArray();
         QFile bundle(QString::fromLocal8Bit(info->cainfo));
         return bundle.size() <= maxCaFileBytes && bundle.open(QIODevice::ReadOnly) ? bundle.readAll() : QByteArray();
     }();
-    trust.pem = own + '\n' + systemBundle;
+    trust.pem = systemBundle.isEmpty() ? own : own + '\n' + systemBundle;
     return trust;
 }
 

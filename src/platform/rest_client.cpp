@@ -48,10 +48,17 @@ struct Mailbox
 {
     std::mutex mutex;
     RequestGroup *group = nullptr;
+    bool released = false;
 
     void deliver(RequestId id, Outcome outcome);
-    // The client is gone: the group has nothing more to wait for.
+    // The client is gone: the group has nothing more to wait for, and an outcome posted
+    // before is not delivered.
     void release();
+    bool isReleased()
+    {
+        std::lock_guard lock(mutex);
+        return released;
+    }
 };
 
 // What the client and the groups of its callers share; it outlives whichever goes last.
@@ -125,6 +132,8 @@ protected:
         if (event->type() != OutcomeEvent::eventType())
             return QObject::event(event);
         auto *arrived = static_cast<OutcomeEvent *>(event);
+        if (m_mailbox->isReleased())
+            return true;
         const auto it = m_calls.find(arrived->id);
         if (it == m_calls.end())
             return true; // cancelled after it ended
@@ -180,6 +189,7 @@ void Mailbox::deliver(RequestId id, Outcome outcome)
 void Mailbox::release()
 {
     std::lock_guard lock(mutex);
+    released = true;
     if (group)
         group->deleteLater();
 }

@@ -817,12 +817,17 @@ void tst_RestClient::abandonsAWholeGroupAtOnce()
 
 void tst_RestClient::destroyingClientCancelsBackgroundWork_data()
 {
-    backgroundIsAbandonedWithItsContext_data();
+    QTest::addColumn<Response>("response");
+    QTest::addColumn<bool>("replyQueued"); // the reply has arrived, its callback not yet run
+    QTest::newRow("silent server") << Response::silent() << false;
+    QTest::newRow("body on its way") << Response::json(QByteArray(100'000, ' ') + "{}").withDrip(10ms) << false;
+    QTest::newRow("reply queued") << Response::json("{}") << true;
 }
 
 void tst_RestClient::destroyingClientCancelsBackgroundWork()
 {
     QFETCH(Response, response);
+    QFETCH(bool, replyQueued);
     server->route("GET", "/api/silent", response);
     client->setTimeouts(600s, 600s);
     client->setTotalDeadline(600s);
@@ -834,7 +839,10 @@ void tst_RestClient::destroyingClientCancelsBackgroundWork()
         [&](const QString &) { ++calls; });
     QCOMPARE(context.children().size(), 1);
     relay = context.children().first();
-    QTRY_COMPARE(server->requestCount(), 1);
+    if (replyQueued)
+        client->waitForBackgroundWork(); // no event loop has run: the callback waits in the queue
+    else
+        QTRY_COMPARE(server->requestCount(), 1);
 
     client.reset();
     QTRY_VERIFY(relay.isNull()); // the undeliverable relay is released, not left on the context

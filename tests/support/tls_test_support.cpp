@@ -17,7 +17,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
+#include <QTimer>
 
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <stdexcept>
@@ -147,15 +149,20 @@ namespace {
 class Pipe : public QObject
 {
 public:
-    Pipe(QSslSocket *client, quint16 backendPort, std::function<void(qint64)> received, QObject *parent)
+    Pipe(QSslSocket *client, quint16 backendPort, std::chrono::milliseconds latency,
+         std::function<void(qint64)> received, QObject *parent)
         : QObject(parent)
         , m_client(client)
         , m_backend(new QTcpSocket(this))
+        , m_latency(latency)
         , m_received(std::move(received))
     {
         m_client->setParent(this);
+        m_delay.setSingleShot(true);
+        m_delay.setTimerType(Qt::PreciseTimer);
+        connect(&m_delay, &QTimer::timeout, this, &Pipe::releaseDue);
         connect(m_client, &QSslSocket::readyRead, this, &Pipe::fromClient);
-        connect(m_backend, &QTcpSocket::readyRead, this, [this] { m_client->write(m_backend->readAll()); });
+        connect(m_backend, &QTcpSocket::readyRead, this, &Pipe::fromBackend);
         connect(m_backend, &QTcpSocket::connected, this, [this] {
             m_backend->write(std::exchange(m_pending, {}));
         });
@@ -169,6 +176,30 @@ public:
     }
 
 private:
+    void fromBackend()
+    {
+        const QByteArray data = m_backend->readAll();
+        if (m_latency.count() <= 0) {
+            m_client->write(data);
+            return;
+        }
+        m_delayed.push_back({std::chrono::steady_clock::now() + m_latency, data});
+        if (!m_delay.isActive())
+            m_delay.start(m_latency);
+    }
+
+    // In order of arrival, each as soon as its latency has passed.
+    void releaseDue()
+    {
+        const auto now = std::chrono::steady_clock::now();
+        while (!m_delayed.empty() && m_delayed.front().first <= now) {
+            m_client->write(m_delayed.front().second);
+            m_delayed.pop_front();
+        }
+        if (!m_delayed.empty())
+            m_delay.start(std::chrono::ceil<std::chrono::milliseconds>(m_delayed.front().first - now));
+    }
+
     void fromClient()
     {
         const QByteArray data = m_client->readAll();
@@ -183,6 +214,9 @@ private:
 
     QSslSocket *m_client;
     QTcpSocket *m_backend;
+    std::chrono::milliseconds m_latency;
+    QTimer m_delay;
+    std::deque<std::pair<std::chrono::steady_clock::time_point, QByteArray>> m_delayed;
     std::function<void(qint64)> m_received;
     QByteArray m_pending;
 };
@@ -192,9 +226,11 @@ private:
 class TlsTestFrontend::Core : public QObject
 {
 public:
-    Core(std::shared_ptr<Shared> shared, quint16 backendPort, const QSslConfiguration &configuration)
+    Core(std::shared_ptr<Shared> shared, quint16 backendPort, std::chrono::milliseconds latency,
+         const QSslConfiguration &configuration)
         : m_shared(std::move(shared))
         , m_backendPort(backendPort)
+        , m_latency(latency)
         , m_server(new QSslServer(this))
     {
         m_server->setSslConfiguration(configuration);
@@ -222,7 +258,7 @@ private:
                 m_shared->protocols.append(socket->sslConfiguration().nextNegotiatedProtocol());
             }
             const std::shared_ptr<Shared> shared = m_shared;
-            new Pipe(socket, m_backendPort, [shared](qint64 bytes) {
+            new Pipe(socket, m_backendPort, m_latency, [shared](qint64 bytes) {
                 std::lock_guard lock(shared->mutex);
                 shared->bytesReceived += bytes;
             }, this);
@@ -231,11 +267,12 @@ private:
 
     std::shared_ptr<Shared> m_shared;
     quint16 m_backendPort;
+    std::chrono::milliseconds m_latency;
     QSslServer *m_server;
 };
 
 TlsTestFrontend::TlsTestFrontend(quint16 backendPort, const TestCertificates::Identity &identity,
-                                 QList<QByteArray> protocols)
+                                 QList<QByteArray> protocols, std::chrono::milliseconds latency)
     : m_shared(std::make_shared<Shared>())
     , m_thread(std::make_unique<QThread>())
 {
@@ -252,7 +289,7 @@ TlsTestFrontend::TlsTestFrontend(quint16 backendPort, const TestCertificates::Id
     configuration.setAllowedNextProtocols(protocols);
 
     m_thread->setObjectName(u"TlsTestFrontend"_s);
-    m_core = new Core(m_shared, backendPort, configuration);
+    m_core = new Core(m_shared, backendPort, latency, configuration);
     m_core->moveToThread(m_thread.get());
     m_thread->start();
     QMetaObject::invokeMethod(m_core, [this] { m_port = m_core->listen(); }, Qt::BlockingQueuedConnection);
@@ -307,7 +344,8 @@ QList<QByteArray> TlsTestFrontend::negotiatedProtocols() const
 
 // HTTP/2 peer ---------------------------------------------------------------------------
 
-Http2TestPeer::Http2TestPeer(const TestCertificates::Identity &identity)
+Http2TestPeer::Http2TestPeer(std::optional<TestCertificates::Identity> identity)
+    : m_tls(identity.has_value())
 {
     if (!m_dir.isValid())
         throw std::runtime_error("no temporary folder for the HTTP/2 peer");
@@ -331,8 +369,13 @@ Http2TestPeer::Http2TestPeer(const TestCertificates::Identity &identity)
     // writes, and a full pipe would stall the server.
     m_process->setProcessChannelMode(QProcess::MergedChannels);
     m_process->setStandardOutputFile(m_dir.filePath(u"nghttpd.log"_s));
-    m_process->start(program, {u"--verbose"_s, u"--address=127.0.0.1"_s, u"--htdocs="_s + htdocs(),
-                               QString::number(m_port), identity.keyFile, identity.certFile});
+    QStringList arguments = {u"--verbose"_s, u"--address=127.0.0.1"_s, u"--htdocs="_s + htdocs(),
+                             QString::number(m_port)};
+    if (identity)
+        arguments << identity->keyFile << identity->certFile;
+    else
+        arguments << u"--no-tls"_s;
+    m_process->start(program, arguments);
     if (!m_process->waitForStarted(10'000))
         throw std::runtime_error("nghttpd does not start: " + m_process->errorString().toStdString());
     const QDeadlineTimer deadline(10'000);
@@ -359,7 +402,7 @@ Http2TestPeer::~Http2TestPeer()
 
 QString Http2TestPeer::baseUrl() const
 {
-    return u"https://127.0.0.1:%1"_s.arg(m_port);
+    return (m_tls ? u"https://127.0.0.1:%1"_s : u"http://127.0.0.1:%1"_s).arg(m_port);
 }
 
 QString Http2TestPeer::htdocs() const

@@ -5,7 +5,9 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <memory>
+#include <optional>
 
 class QProcess;
 class QThread;
@@ -42,16 +44,18 @@ private:
     Identity m_selfSigned;
 };
 
-// TLS in front of a plain HTTP server (the test API server): every connection is taken
-// over TLS with the given identity and its bytes are passed through to `backendPort` on
-// 127.0.0.1. It offers the ALPN protocols given and nothing else, so with "http/1.1"
-// alone a client must fall back from HTTP/2. Serves from a thread of its own. Throws
-// std::runtime_error when it cannot listen or Qt has no TLS backend.
+// TLS in front of a plain server (the test API server, or nghttpd without TLS): every
+// connection is taken over TLS with the given identity and its bytes are passed through to
+// `backendPort` on 127.0.0.1. It offers the ALPN protocols given and nothing else, so with
+// "http/1.1" alone a client must fall back from HTTP/2. With a latency, what the backend
+// sends reaches the client that much later, like a distant server. Serves from a thread of
+// its own. Throws std::runtime_error when it cannot listen or Qt has no TLS backend.
 class TlsTestFrontend
 {
 public:
     TlsTestFrontend(quint16 backendPort, const TestCertificates::Identity &identity,
-                    QList<QByteArray> protocols = {QByteArrayLiteral("http/1.1")});
+                    QList<QByteArray> protocols = {QByteArrayLiteral("http/1.1")},
+                    std::chrono::milliseconds latency = {});
     ~TlsTestFrontend();
     TlsTestFrontend(const TlsTestFrontend &) = delete;
     TlsTestFrontend &operator=(const TlsTestFrontend &) = delete;
@@ -72,9 +76,10 @@ private:
     quint16 m_port = 0;
 };
 
-// A real HTTP/2 server: the `nghttpd` program of nghttp2, over TLS on a free loopback port,
-// serving the files under htdocs(). Its log tells the connections and streams apart.
-// Throws std::runtime_error when the program is missing or does not start.
+// A real HTTP/2 server: the `nghttpd` program of nghttp2 on a free loopback port, over TLS
+// with the identity given, or without TLS (HTTP/2 from the first byte, for a TLS front to
+// pass through), serving the files under htdocs(). Its log tells the connections and
+// streams apart. Throws std::runtime_error when the program is missing or does not start.
 class Http2TestPeer
 {
 public:
@@ -85,12 +90,13 @@ public:
         QByteArray path;
     };
 
-    explicit Http2TestPeer(const TestCertificates::Identity &identity);
+    explicit Http2TestPeer(std::optional<TestCertificates::Identity> identity);
     ~Http2TestPeer();
     Http2TestPeer(const Http2TestPeer &) = delete;
     Http2TestPeer &operator=(const Http2TestPeer &) = delete;
 
-    QString baseUrl() const; // "https://127.0.0.1:<port>"
+    QString baseUrl() const; // "https://127.0.0.1:<port>", or "http://" without TLS
+    quint16 port() const { return m_port; }
     QString htdocs() const;
     // Writes a file under htdocs(); `path` like "api/about".
     void serve(const QString &path, const QByteArray &content) const;
@@ -103,4 +109,5 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<QProcess> m_process;
     quint16 m_port = 0;
+    bool m_tls = true;
 };
