@@ -34,10 +34,11 @@ namespace {
 constexpr int kTogether = 16;
 const QByteArray kReport = R"({"ReportNumber":"0","ReportName":"Hourly Sales","StoreOrder":"S001","theData":[]})";
 
+// Sleeps between events: a busy loop would take a core from the servers being measured.
 void RunUntil(const std::function<bool()> &done)
 {
     while (!done())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 RestRequest Get(const QString &resource, int n = -1)

@@ -80,6 +80,7 @@ private Q_SLOTS:
     void reusesTheConnection();
     void keepsConnectionsForTheNextBatch();
     void executeGoesOnBesideBackgroundWork();
+    void waitingForAConnectionIsNoTimeOut();
     void statusOtherThan200IsAReply_data();
     void statusOtherThan200IsAReply();
     void cookiesAreKeptAndShared_data();
@@ -316,6 +317,22 @@ void tst_RestClient::executeGoesOnBesideBackgroundWork()
     QCOMPARE(client->execute(makeRequest(HttpMethod::Get, u"api/about"_s)).body, QByteArray(R"({"name":"x"})"));
     QCOMPARE(client->pendingBackgroundRequests(), 3); // it did not wait for them
     QTRY_COMPARE(done, 3);
+}
+
+void tst_RestClient::waitingForAConnectionIsNoTimeOut()
+{
+    server->route("GET", "/api/reports", Response::json("{}").withDelay(600ms));
+    // Each time-out counts from the request's own connection, not from its turn in the queue.
+    client->setTimeouts(200ms, 1s);
+    QObject context;
+    QStringList outcomes;
+    for (int i = 0; i < 13; ++i)
+        client->executeInBackground(
+            makeRequest(HttpMethod::Get, u"api/reports"_s), &context,
+            [&](const RestReply &reply) { outcomes.append(QString::number(reply.statusCode)); },
+            [&](const QString &error) { outcomes.append(error); });
+    QTRY_COMPARE_WITH_TIMEOUT(outcomes.size(), 13, 10000);
+    QCOMPARE(outcomes, QStringList(13, u"200"_s));
 }
 
 void tst_RestClient::statusOtherThan200IsAReply_data()
