@@ -1,0 +1,134 @@
+#include "export/export_csv.h"
+
+#include <QSaveFile>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// A spreadsheet takes these as the start of a formula (a tab or CR may precede one).
+bool StartsLikeFormula(const QString &sText)
+{
+    if (sText.isEmpty())
+        return false;
+    const QChar c = sText.front();
+    return c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r';
+}
+
+QString GuardedText(const QString &sText)
+{
+    return StartsLikeFormula(sText) ? u'\'' + sText : sText;
+}
+
+QString CellField(const ExportCell &aCell)
+{
+    if (aCell.IsNumber())
+        return aCell.RawText();
+    return aCell.IsEmpty() ? QString() : GuardedText(aCell.DisplayText());
+}
+
+void AppendField(QString &sOut, const QString &sField)
+{
+    bool boQuote = false;
+    for (QChar c : sField) {
+        if (c == u',' || c == u'"' || c == u'\r' || c == u'\n') {
+            boQuote = true;
+            break;
+        }
+    }
+    if (!boQuote) {
+        sOut += sField;
+        return;
+    }
+    sOut += u'"';
+    for (QChar c : sField) {
+        if (c == u'"')
+            sOut += u'"';
+        sOut += c;
+    }
+    sOut += u'"';
+}
+
+// A record of one empty field is written as "" so that only the record ending a block
+// is an empty line.
+void AppendRecord(QString &sOut, const QStringList &fields, qsizetype nWidth)
+{
+    if (nWidth <= 1 && fields.value(0).isEmpty()) {
+        sOut += u"\"\"" + kCrLf;
+        return;
+    }
+    for (qsizetype i = 0; i < nWidth; ++i) {
+        if (i > 0)
+            sOut += u',';
+        if (i < fields.size())
+            AppendField(sOut, fields.at(i));
+    }
+    sOut += kCrLf;
+}
+
+void AppendBlock(QString &sOut, const ExportTable &aTable)
+{
+    const qsizetype nWidth = aTable.ColumnCount();
+    AppendRecord(sOut, {GuardedText(aTable.title)}, 1);
+    QStringList fields;
+    for (const QString &sHeader : aTable.headers)
+        fields.append(GuardedText(sHeader));
+    AppendRecord(sOut, fields, nWidth);
+    for (const ExportRow &row : aTable.rows) {
+        fields.clear();
+        for (const ExportCell &cell : row.cells)
+            fields.append(CellField(cell));
+        AppendRecord(sOut, fields, nWidth);
+    }
+    sOut += kCrLf;
+}
+
+ExportTable HeadingBlock(const ExportPage &aPage)
+{
+    ExportTable heading;
+    heading.title = aPage.companyName;
+    heading.headers = {QStringLiteral("Business day"), QStringLiteral("As of")};
+    heading.rows.append({{ExportCell::FromText(ExportDayText(aPage.businessDay)),
+                          ExportCell::FromText(ExportTimeText(aPage.asOf))}});
+    return heading;
+}
+
+bool Save(const QByteArray &bytes, const QString &sFileName, QString *psError)
+{
+    QSaveFile file(sFileName);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    if (psError)
+        *psError = QStringLiteral("Cannot save \"%1\": %2").arg(sFileName, file.errorString());
+    file.cancelWriting();
+    return false;
+}
+
+} // namespace
+
+QByteArray CsvFromTable(const ExportTable &aTable)
+{
+    QString sOut;
+    AppendBlock(sOut, aTable);
+    return sOut.toUtf8();
+}
+
+QByteArray CsvFromPage(const ExportPage &aPage)
+{
+    QString sOut;
+    if (aPage.HasHeading())
+        AppendBlock(sOut, HeadingBlock(aPage));
+    for (const ExportTable &table : aPage.tables)
+        AppendBlock(sOut, table);
+    return sOut.toUtf8();
+}
+
+bool SaveCsv(const ExportPage &aPage, const QString &sFileName, QString *psError)
+{
+    return Save(CsvFromPage(aPage), sFileName, psError);
+}
+
+bool SaveCsv(const ExportTable &aTable, const QString &sFileName, QString *psError)
+{
+    return Save(CsvFromTable(aTable), sFileName, psError);
+}
