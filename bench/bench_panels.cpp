@@ -2,7 +2,9 @@
 //  1. build a grid of 26 rows x 42 columns (a time column, 40 stores, a total column)
 //     with AddColumn and CellText, compute row and column totals and paint it once,
 //     side by side with filling and painting a QTableWidget with the same texts;
-//  2. re-scale a page of 15 such grids through the dashboard's zoom steps.
+//  2. build grids of 10, 40 and 160 stores (no paint): the time per cell stays flat
+//     when building is linear in the number of cells;
+//  3. re-scale a page of 15 such grids through the dashboard's zoom steps.
 // Usage: bench_panels [rounds]   (default 30)
 
 #include "panels/number_format.h"
@@ -28,16 +30,18 @@ constexpr int kHours = 24;
 
 struct Texts
 {
-    QStringList titles;             // 42 column titles
-    QStringList hours;              // 24 row labels
+    int stores = kStores;
+    QStringList titles;                      // time, one per store, total
+    QStringList hours;                       // 24 row labels
     std::vector<std::vector<Amount>> values; // [hour][store]
 };
 
-Texts MakeTexts()
+Texts MakeTexts(int nStores = kStores)
 {
     Texts t;
+    t.stores = nStores;
     t.titles << QStringLiteral("Time");
-    for (int s = 0; s < kStores; ++s)
+    for (int s = 0; s < nStores; ++s)
         t.titles << QStringLiteral("Store %1").arg(s + 1);
     t.titles << QStringLiteral("Total");
     for (int h = 0; h < kHours; ++h) {
@@ -48,7 +52,7 @@ Texts MakeTexts()
                     : hour > 12 ? QStringLiteral("%1:00 pm").arg(hour - 12)
                                 : QStringLiteral("%1:00 am").arg(hour));
         std::vector<Amount> row;
-        for (int s = 0; s < kStores; ++s)
+        for (int s = 0; s < nStores; ++s)
             row.push_back(Amount::FromUnits(qint64((h * 7919 + s * 104729) % 250000) * 100));
         t.values.push_back(row);
     }
@@ -63,11 +67,11 @@ std::unique_ptr<TcvReportGrid> BuildGrid(QWidget *page, const Texts &t, float sc
     grid->AddColumn(t.titles[0], 70, TcvDataType::cdtText, false);
     for (int h = 0; h < kHours; ++h)
         grid->CellText(0, h + 1, t.hours[h]);
-    for (int s = 0; s < kStores; ++s)
+    for (int s = 0; s < t.stores; ++s)
         grid->AddColumn(t.titles[s + 1], 80, TcvDataType::cdtDollar, false);
     grid->AddColumn(t.titles.back(), 100, TcvDataType::cdtDollar, true);
     for (int h = 0; h < kHours; ++h)
-        for (int s = 0; s < kStores; ++s)
+        for (int s = 0; s < t.stores; ++s)
             grid->CellNumber(s + 1, h + 1, t.values[size_t(h)][size_t(s)], QStringLiteral("#,##0.00"));
     grid->CalculateRowTotals();
     grid->AddTotalRow();
@@ -170,6 +174,16 @@ int main(int argc, char **argv)
                 gridMs.front());
     std::printf("QTableWidget 26x42: fill, paint once     median %7.2f ms   min %7.2f ms\n",
                 tableMs[tableMs.size() / 2], tableMs.front());
+
+    // Building alone at three sizes: the cost per cell, which stays flat when the work
+    // is linear in the number of cells.
+    for (int stores : {10, 40, 160}) {
+        const Texts sized = MakeTexts(stores);
+        const double cells = double((kHours + 2) * (stores + 2));
+        const Stats build = Measure(rounds, [&] { BuildGrid(&page, sized); });
+        std::printf("build only, 26 x %3d grid: median %7.2f ms = %5.2f us per cell\n", stores + 2, build.median,
+                    build.median * 1000 / cells);
+    }
 
     // A page of 15 grids re-scaled through the zoom steps, as the dashboard does it:
     // each grid cleared of its picture, re-scaled, moved to its new top.

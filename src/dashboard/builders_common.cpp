@@ -74,10 +74,12 @@ int HourRow(const HourRange &range, int h)
     return h >= range.first && h <= range.last ? h - range.first + 1 : -1;
 }
 
-int StoreColumn(const QStringList &storeOrder, const QString &sCode)
+StoreIndex::StoreIndex(const QStringList &storeOrder)
 {
-    const qsizetype i = storeOrder.indexOf(sCode);
-    return i < 0 ? -1 : int(i) + 1;
+    FPositions.reserve(storeOrder.size());
+    for (qsizetype i = 0; i < storeOrder.size(); ++i)
+        if (!FPositions.contains(storeOrder[i]))
+            FPositions.insert(storeOrder[i], int(i) + 1);
 }
 
 QString GridHourLabel(int h)

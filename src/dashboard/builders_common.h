@@ -5,6 +5,7 @@
 #include "dashboard/report_builders.h"
 #include "panels/number_format.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -44,10 +45,20 @@ struct HourRange
 HourRange GetHourRange(MemTable &table, const QString &sReport, const QString &sField);
 // The grid row of hour h (h - first + 1); -1 outside the range.
 int HourRow(const HourRange &range, int h);
-// The position of a store code in the store order plus one (exact, first match); -1
-// when it is not there. The grids' store column (hourly) and store row (detail).
-int StoreColumn(const QStringList &storeOrder, const QString &sCode);
-inline int StoreRow(const QStringList &storeOrder, const QString &sCode) { return StoreColumn(storeOrder, sCode); }
+// The position of each store code in a report's store order plus one (exact, the first
+// when a code is listed twice): the grids' store column (hourly) and store row (detail).
+// Built once per report, so that placing a record does not search the order.
+class StoreIndex
+{
+public:
+    explicit StoreIndex(const QStringList &storeOrder);
+    // -1 when the code is not in the order.
+    int StoreColumn(const QString &sCode) const { return FPositions.value(sCode, -1); }
+    int StoreRow(const QString &sCode) const { return StoreColumn(sCode); }
+
+private:
+    QHash<QString, int> FPositions;
+};
 
 // "6:00 am", "12:00 pm", "1:00 pm", "12:00 am", "2:00 am" (hour 26).
 QString GridHourLabel(int h);

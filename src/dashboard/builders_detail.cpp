@@ -48,9 +48,10 @@ std::unique_ptr<TcvReportBase> ShowSalesDetail(const TdcReportData &aData, const
     WithAverages(grid->AddColumn(QStringLiteral("Discount %"), 80, TcvDataType::cdtPercent, false), 1, 5);
 
     MemTable table = aData.Table();
+    const StoreIndex stores(aData.StoreOrder());
     Amount sumNet, sumDiscounts;
     for (table.first(); !table.eof(); table.next()) {
-        const int row = StoreRow(aData.StoreOrder(), ReadText(table, report, kStoreCode));
+        const int row = stores.StoreRow(ReadText(table, report, kStoreCode));
         if (row < 0)
             continue;
         const Amount net = ReadAmount(table, report, QStringLiteral("Net Sales"));
@@ -113,8 +114,9 @@ std::unique_ptr<TcvReportBase> ShowHistoricData(const TdcReportData &aData, cons
     MemTable table = aData.Table();
     Amount sumLW, sumLY;
     Amount cw, cy;
+    const StoreIndex stores(aData.StoreOrder());
     for (table.first(); !table.eof(); table.next()) {
-        const int row = StoreRow(aData.StoreOrder(), ReadText(table, report, kStoreCode));
+        const int row = stores.StoreRow(ReadText(table, report, kStoreCode));
         if (row < 0)
             continue;
         const Amount lw = ReadAmount(table, report, QStringLiteral("LW Sales"));

@@ -38,8 +38,9 @@ std::unique_ptr<TcvReportBase> BuildHourlyGrid(const TdcReportData &aData, const
 
     const QString storeField = QStringLiteral("Store Code");
     const QString pattern = family.boAmount ? QStringLiteral("#,##0.00") : kCountPattern;
+    const StoreIndex stores(order);
     for (table.first(); !table.eof(); table.next()) {
-        const int column = StoreColumn(order, ReadText(table, report, storeField));
+        const int column = stores.StoreColumn(ReadText(table, report, storeField));
         const int row = HourRow(range, ReadHour(table, report, family.hourField));
         if (column < 0 || row < 0)
             continue;

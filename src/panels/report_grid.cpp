@@ -165,7 +165,15 @@ void TcvReportColumn::SetNormalWidth(float nWidth)
         return;
     FNormalWidth = nWidth;
     FitAll();
-    FGrid->UpdateWidth();
+    FGrid->ApplyWidth();
+}
+
+void TcvReportColumn::SetBodyWidth(float nWidth)
+{
+    // The grid keeps the sum of its columns' widths, so that a widened column costs
+    // the same however many columns the grid has.
+    FGrid->FColumnsWidth += nWidth - FBodyWidth;
+    FBodyWidth = nWidth;
 }
 
 void TcvReportColumn::FitCell(const TcvReportCell &cell)
@@ -173,26 +181,27 @@ void TcvReportColumn::FitCell(const TcvReportCell &cell)
     const float needed = FGrid->NeededWidth(cell);
     if (needed <= FBodyWidth)
         return;
-    FBodyWidth = needed;
-    FGrid->UpdateWidth();
+    SetBodyWidth(needed);
+    FGrid->ApplyWidth();
 }
 
 void TcvReportColumn::FitAll()
 {
     // After a re-scale only the texts that may be the widest are measured again.
-    FBodyWidth = FNormalWidth * FGrid->ScaleFactor();
+    float body = FNormalWidth * FGrid->ScaleFactor();
     float widest = 0;
     for (const auto &cell : FRowCells) {
         const float estimate = TcvReportGrid::EstimatedWidth(*cell);
         if (estimate < 0)
-            FBodyWidth = std::max(FBodyWidth, FGrid->NeededWidth(*cell));
+            body = std::max(body, FGrid->NeededWidth(*cell));
         else
             widest = std::max(widest, estimate);
     }
-    const float candidate = std::max(FBodyWidth, widest * 0.9f);
+    const float candidate = std::max(body, widest * 0.9f);
     for (const auto &cell : FRowCells)
         if (const float estimate = TcvReportGrid::EstimatedWidth(*cell); estimate > 0 && estimate >= candidate)
-            FBodyWidth = std::max(FBodyWidth, FGrid->NeededWidth(*cell));
+            body = std::max(body, FGrid->NeededWidth(*cell));
+    SetBodyWidth(body);
 }
 
 void TcvReportColumn::SetTitle(const QString &sTitle)
@@ -222,13 +231,21 @@ void TcvReportColumn::SetShowColumnLine(bool boShow)
 void TcvReportColumn::AddRow(TcvRowType nType)
 {
     FRowCells.push_back(std::make_unique<TcvReportCell>(this, nType));
-    FGrid->UpdateHeight();
+    // The height follows the longest column: only a new longest changes it.
+    if (FGrid->FMostCellsStale) {
+        FGrid->UpdateHeight();
+    } else if (FRowCells.size() > FGrid->FMostCells) {
+        FGrid->FMostCells = FRowCells.size();
+        FGrid->UpdateHeight();
+    }
 }
 
 void TcvReportColumn::DeleteRow(int nRow)
 {
     if (nRow < 0 || size_t(nRow) >= FRowCells.size())
         return;
+    if (FRowCells.size() == FGrid->FMostCells)
+        FGrid->FMostCellsStale = true;
     FRowCells.erase(FRowCells.begin() + nRow);
     Changed();
 }
@@ -338,6 +355,7 @@ TcvReportColumn *TcvReportGrid::AddColumn(const QString &sTitle, float nWidth, T
 {
     FColumns.push_back(std::make_unique<TcvReportColumn>(this));
     TcvReportColumn *column = FColumns.back().get();
+    FColumnsWidth += column->Width();
     column->SetNormalWidth(nWidth);
     column->SetDataType(nDataType);
     if (nDataType == TcvDataType::cdtText)
@@ -527,9 +545,13 @@ void TcvReportGrid::ClearImage()
 
 void TcvReportGrid::UpdateHeight()
 {
-    size_t n = 0;
-    for (const auto &column : FColumns)
-        n = std::max(n, column->FRowCells.size());
+    if (FMostCellsStale) {
+        FMostCells = 0;
+        for (const auto &column : FColumns)
+            FMostCells = std::max(FMostCells, column->FRowCells.size());
+        FMostCellsStale = false;
+    }
+    size_t n = FMostCells;
     if (FUseDoubleHeader)
         ++n;
     const float rowHeight = RowHeight();
@@ -579,12 +601,19 @@ float TcvReportGrid::NeededWidth(const TcvReportCell &cell) const
 
 void TcvReportGrid::UpdateWidth()
 {
+    // Summed afresh: the running sum may have gathered rounding from many changes.
+    FColumnsWidth = 0;
+    for (const auto &column : FColumns)
+        FColumnsWidth += column->Width();
+    ApplyWidth();
+}
+
+void TcvReportGrid::ApplyWidth()
+{
     // A grid without columns keeps the base width, so its title stays readable.
     if (FColumns.empty())
         return;
-    float width = 2;
-    for (const auto &column : FColumns)
-        width += column->Width();
+    const float width = 2 + FColumnsWidth;
     if (FTotalLine)
         FTotalLine = QRectF(0, TotalLineTop(), width, 1);
     SetWidth(width);

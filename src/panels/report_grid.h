@@ -129,6 +129,7 @@ private:
     void Changed() const;
     // Widens the body when the cell's text needs more room than it has.
     void FitCell(const TcvReportCell &cell);
+    void SetBodyWidth(float nWidth);
     // Body width := the larger of the base width (scaled) and what the texts need.
     void FitAll();
 
@@ -204,7 +205,10 @@ private:
     class GridArea;
 
     void UpdateHeight();
+    // Sums the columns' widths afresh, then ApplyWidth.
     void UpdateWidth();
+    // Sets the panel width from the running sum of the columns' widths.
+    void ApplyWidth();
     // Scaled body width a cell needs to show its text whole; 0 for an empty cell.
     // Measured once per text and font size.
     float NeededWidth(const TcvReportCell &cell) const;
@@ -225,6 +229,9 @@ private:
     QWidget *FPanelImage = nullptr;
     std::optional<QRectF> FTotalLine;
     float FGridHeight = 0;
+    float FColumnsWidth = 0;   // sum of the columns' Width()
+    size_t FMostCells = 0;     // cells of the longest column
+    bool FMostCellsStale = false;
     // Metrics of the cell font at the size they were made for; rebuilt after a re-scale.
     struct CellMetrics;
     mutable std::unique_ptr<CellMetrics> FMetrics;

@@ -81,6 +81,13 @@ void tst_BuildersDetail::grids_data()
         << kUS << "Sales Detail - Week to Date" << "A" << Rows({{"Z", "999", "9", "9", "9"}, {"A", "10", "1", "0", "1"}})
         << Rows({{"Downtown", "10.00", "1", "10.00", "0", "1.00", "10.00%"},
                  {"Totals", "$10.00", "1", "$10.00", "0", "$1.00", "10.00%"}});
+    // A store listed twice in the order has two rows; its records go to the first.
+    QTest::newRow("detail: a store listed twice")
+        << kUS << "Sales Detail - Week to Date" << "A,B,A" << Rows({{"A", "10", "1", "0", "1"}, {"B", "20", "2", "0", "0"}})
+        << Rows({{"Downtown", "10.00", "1", "10.00", "0", "1.00", "10.00%"},
+                 {"Airport", "20.00", "2", "10.00", "0", "0.00", "0.00%"},
+                 {"Downtown", "", "", "", "", "", ""},
+                 {"Totals", "$30.00", "3", "$10.00", "0", "$1.00", "3.33%"}});
     QTest::newRow("detail: no rows")
         << kUS << "Sales Detail - Week to Date" << "A,B" << QList<QStringList>()
         << Rows({{"Downtown", "", "", "", "", "", ""}, {"Airport", "", "", "", "", "", ""},

@@ -316,10 +316,13 @@ void tst_ReportGrid::rowCount_growsAndShrinksEveryColumn()
     // Shrinking leaves the height to the next re-scale.
     grid->SetScaleFactor(1);
     QCOMPARE(grid->Height(), 150.0f);
+    // Growing again, though less than before, does.
+    grid->SetRowCount(7);
+    QCOMPARE(grid->Height(), 40.0f + 7 * 22);
 
     grid->SetRowCount(0);
     QCOMPARE(grid->RowCount(), 0);
-    QCOMPARE(grid->Columns().front()->RowCells().size(), size_t(5));
+    QCOMPARE(grid->Columns().front()->RowCells().size(), size_t(7));
 }
 
 void tst_ReportGrid::cellText_ignoresInvalidIndexes_data()
