@@ -3,6 +3,7 @@
 #include "platform/password_protector.h"
 
 #include <QObject>
+#include <QList>
 #include <QString>
 
 #include <QStringList>
@@ -80,6 +81,14 @@ public:
     QString CompanyName() const { return FCompanyName; }
     float ScaleFactor() const { return FScaleFactor; }
     void SetScaleFactor(float value) { FScaleFactor = value; }
+    // Whether a store that stops sending data is also told on the desktop; on by default.
+    bool NotifyLateStores() const { return FNotifyLateStores; }
+    void SetNotifyLateStores(bool value) { FNotifyLateStores = value; }
+    // Minutes between automatic refreshes of the dashboard; 0 for none. Only the values
+    // of RefreshIntervals are kept: any other reads, and is set, as 0.
+    static QList<int> RefreshIntervals() { return {0, 5, 10, 15, 30}; }
+    int RefreshMinutes() const { return FRefreshMinutes; }
+    void SetRefreshMinutes(int minutes);
     QString LocalDataPath();
     QString DemoDataPath();
     QString SettingsFilePath(); // LocalDataPath + "/TMDS.info"
@@ -135,6 +144,8 @@ private:
     QString FCompanyCode;
     QString FCompanyName;
     float FScaleFactor = 1.0f;
+    bool FNotifyLateStores = true;
+    int FRefreshMinutes = 0;
     QString FLastErrorMessage;
     TLoginNotification FOnLoginEvent;
     QString FLocalDataPath;

@@ -30,6 +30,8 @@ const QString kUserPassword = QStringLiteral("User Password");
 const QString kUrl = QStringLiteral("URL");
 const QString kCaFile = QStringLiteral("CAFile");
 const QString kScaleFactor = QStringLiteral("ScaleFactor");
+const QString kNotifyLateStores = QStringLiteral("Notify Late Stores");
+const QString kRefreshMinutes = QStringLiteral("Refresh Minutes");
 const QString kLeft = QStringLiteral("Left");
 const QString kTop = QStringLiteral("Top");
 const QString kHeight = QStringLiteral("Height");
@@ -58,7 +60,24 @@ float ParseScaleFactor(const QString &text)
     return float(value);
 }
 
+// Written as 1 or 0; "true" and "false" are what a hand-edited file is likely to say.
+// Anything else keeps the default.
+bool ReadSwitch(const IniFile &ini, const QString &section, const QString &key, bool defaultValue)
+{
+    const QString text = ini.readString(section, key);
+    if (text.compare(u"true", Qt::CaseInsensitive) == 0)
+        return true;
+    if (text.compare(u"false", Qt::CaseInsensitive) == 0)
+        return false;
+    return ini.readInteger(section, key, defaultValue ? 1 : 0) != 0;
+}
+
 } // namespace
+
+void TdcDataServices::SetRefreshMinutes(int minutes)
+{
+    FRefreshMinutes = RefreshIntervals().contains(minutes) ? minutes : 0;
+}
 
 bool TdcDataServices::LoadLocalSettings()
 {
@@ -86,6 +105,8 @@ bool TdcDataServices::LoadLocalSettings()
     const QString caFile = ini.readString(kWeb, kCaFile);
     FCAFile = caFile.isEmpty() ? QString() : QDir(LocalDataPath()).absoluteFilePath(caFile);
     FScaleFactor = ParseScaleFactor(ini.readString(kSetting, kScaleFactor));
+    FNotifyLateStores = ReadSwitch(ini, kSetting, kNotifyLateStores, true);
+    SetRefreshMinutes(ini.readInteger(kSetting, kRefreshMinutes, 0));
     FMainLeft = ini.readInteger(kMain, kLeft, 0);
     FMainTop = ini.readInteger(kMain, kTop, 0);
     FMainHeight = ini.readInteger(kMain, kHeight, 0);
@@ -122,6 +143,8 @@ bool TdcDataServices::SaveLocalSettings()
         }
     }
     ini.writeString(kSetting, kScaleFactor, FormatScaleFactor(FScaleFactor));
+    ini.writeInteger(kSetting, kNotifyLateStores, FNotifyLateStores ? 1 : 0);
+    ini.writeInteger(kSetting, kRefreshMinutes, FRefreshMinutes);
     ini.writeInteger(kMain, kLeft, FMainLeft);
     ini.writeInteger(kMain, kTop, FMainTop);
     ini.writeInteger(kMain, kHeight, FMainHeight);

@@ -27,7 +27,7 @@ private Q_SLOTS:
     void cleanup();
 
     void noFile_givesDefaults();
-    void save_writesElevenKeysInOrder();
+    void save_writesEveryKeyInOrder();
     void roundTrip_keepsEveryValue_data();
     void roundTrip_keepsEveryValue();
     void integers_data();
@@ -36,6 +36,12 @@ private Q_SLOTS:
     void scaleFactor();
     void scaleFactor_roundTripsInTheLocale_data();
     void scaleFactor_roundTripsInTheLocale();
+    void notifyLateStores_data();
+    void notifyLateStores();
+    void refreshMinutes_data();
+    void refreshMinutes();
+    void dashboardSwitches_written_data();
+    void dashboardSwitches_written();
     void garbageFile_keepsWhatIsReadable();
     void unreadableFile_toldAndNeverSavedOver_data();
     void unreadableFile_toldAndNeverSavedOver();
@@ -83,7 +89,7 @@ void tst_LocalSettings::noFile_givesDefaults()
     QVERIFY2(!QFile::exists(module.DemoDataPath()), "the demo folder is the demo files' business");
 }
 
-void tst_LocalSettings::save_writesElevenKeysInOrder()
+void tst_LocalSettings::save_writesEveryKeyInOrder()
 {
     TdcDataServices &module = FreshModule();
     module.LoadLocalSettings();
@@ -95,7 +101,7 @@ void tst_LocalSettings::save_writesElevenKeysInOrder()
     const QStringList expected{
         u"[id]"_qs, u"Company Code="_qs, u"Company Name="_qs, u"User Name="_qs, u"Login Name="_qs,
         u"User ID="_qs, u"User Password="_qs,
-        u"[setting]"_qs, u"ScaleFactor=1"_qs,
+        u"[setting]"_qs, u"ScaleFactor=1"_qs, u"Notify Late Stores=1"_qs, u"Refresh Minutes=0"_qs,
         u"[main]"_qs, u"Left=0"_qs, u"Top=0"_qs, u"Height=0"_qs, u"Width=0"_qs};
     QCOMPARE(lines, expected);
     QCOMPARE(QFile::permissions(SettingsPath()) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
@@ -234,6 +240,97 @@ void tst_LocalSettings::scaleFactor_roundTripsInTheLocale()
 
     QCOMPARE(RawValue(u"setting"_qs, u"ScaleFactor"_qs), written);
     QCOMPARE(RestartedModule().ScaleFactor(), readBack);
+}
+
+void tst_LocalSettings::notifyLateStores_data()
+{
+    QTest::addColumn<QByteArray>("stored"); // null: no key at all
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("no key") << QByteArray() << true;
+    QTest::newRow("empty") << QByteArray("") << true;
+    QTest::newRow("1") << QByteArray("1") << true;
+    QTest::newRow("0") << QByteArray("0") << false;
+    QTest::newRow("hexadecimal zero") << QByteArray("0x0") << false;
+    QTest::newRow("other number") << QByteArray("2") << true;
+    QTest::newRow("false") << QByteArray("false") << false;
+    QTest::newRow("FALSE") << QByteArray("FALSE") << false;
+    QTest::newRow("true") << QByteArray("true") << true;
+    QTest::newRow("words") << QByteArray("off please") << true;
+}
+
+void tst_LocalSettings::notifyLateStores()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(bool, expected);
+    FreshModule();
+    WriteSettings(stored.isNull() ? QByteArray("[setting]\nScaleFactor=1.5\n")
+                                  : "[setting]\nNotify Late Stores=" + stored + "\n");
+
+    QCOMPARE(RestartedModule().NotifyLateStores(), expected);
+}
+
+void tst_LocalSettings::refreshMinutes_data()
+{
+    QTest::addColumn<QByteArray>("stored"); // null: no key at all
+    QTest::addColumn<int>("expected");
+    QTest::newRow("no key") << QByteArray() << 0;
+    QTest::newRow("empty") << QByteArray("") << 0;
+    QTest::newRow("off") << QByteArray("0") << 0;
+    QTest::newRow("5") << QByteArray("5") << 5;
+    QTest::newRow("10") << QByteArray("10") << 10;
+    QTest::newRow("15") << QByteArray("15") << 15;
+    QTest::newRow("30") << QByteArray("30") << 30;
+    QTest::newRow("hexadecimal 30") << QByteArray("0x1E") << 30;
+    QTest::newRow("between the choices") << QByteArray("20") << 0;
+    QTest::newRow("one minute") << QByteArray("1") << 0;
+    QTest::newRow("an hour") << QByteArray("60") << 0;
+    QTest::newRow("negative") << QByteArray("-5") << 0;
+    QTest::newRow("decimal") << QByteArray("5.0") << 0;
+    QTest::newRow("words") << QByteArray("five") << 0;
+}
+
+void tst_LocalSettings::refreshMinutes()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(int, expected);
+    FreshModule();
+    WriteSettings(stored.isNull() ? QByteArray("[setting]\nScaleFactor=1.5\n")
+                                  : "[setting]\nRefresh Minutes=" + stored + "\n");
+
+    QCOMPARE(RestartedModule().RefreshMinutes(), expected);
+}
+
+void tst_LocalSettings::dashboardSwitches_written_data()
+{
+    QTest::addColumn<bool>("notify");
+    QTest::addColumn<int>("minutes");       // as set
+    QTest::addColumn<QString>("notifyText"); // as written
+    QTest::addColumn<QString>("minutesText");
+    QTest::addColumn<int>("readBack");
+    QTest::newRow("defaults") << true << 0 << u"1"_qs << u"0"_qs << 0;
+    QTest::newRow("off, every 5 minutes") << false << 5 << u"0"_qs << u"5"_qs << 5;
+    QTest::newRow("every 30 minutes") << true << 30 << u"1"_qs << u"30"_qs << 30;
+    QTest::newRow("an interval not offered") << true << 7 << u"1"_qs << u"0"_qs << 0;
+}
+
+void tst_LocalSettings::dashboardSwitches_written()
+{
+    QFETCH(bool, notify);
+    QFETCH(int, minutes);
+    QFETCH(QString, notifyText);
+    QFETCH(QString, minutesText);
+    QFETCH(int, readBack);
+    TdcDataServices &module = FreshModule();
+    module.LoadLocalSettings();
+    module.SetNotifyLateStores(notify);
+    module.SetRefreshMinutes(minutes);
+    module.SaveLocalSettings();
+
+    QCOMPARE(RawValue(u"setting"_qs, u"Notify Late Stores"_qs), notifyText);
+    QCOMPARE(RawValue(u"setting"_qs, u"Refresh Minutes"_qs), minutesText);
+    const TdcDataServices &again = RestartedModule();
+    QCOMPARE(again.NotifyLateStores(), notify);
+    QCOMPARE(again.RefreshMinutes(), readBack);
 }
 
 void tst_LocalSettings::garbageFile_keepsWhatIsReadable()
