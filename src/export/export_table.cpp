@@ -1,8 +1,11 @@
 #include "export/export_table.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
+
+__extension__ typedef unsigned __int128 UInt128;
 
 QString DecimalPart(int nDecimals)
 {
@@ -63,8 +66,33 @@ QString ExportCell::RawText() const
 {
     if (!IsNumber())
         return {};
-    // The C locale's point is "."; the pattern has no grouping and no literals.
-    return FormatNumber(u'0' + DecimalPart(FDecimals), FValue, QLocale::c());
+    // Written digit by digit: a page holds thousands of figures, and a number pattern
+    // would be read anew for each.
+    const AmountUnits nUnits = FValue.RoundedTo(FDecimals).Units();
+    const UInt128 nMagnitude = nUnits < 0 ? UInt128(0) - UInt128(nUnits) : UInt128(nUnits);
+    char buf[48];
+    int i = int(sizeof buf);
+    int nFraction = int(nMagnitude % Amount::kUnitsPerWhole);
+    for (int k = Amount::kDecimals; k > FDecimals; --k)
+        nFraction /= 10;
+    for (int k = 0; k < FDecimals; ++k, nFraction /= 10)
+        buf[--i] = char('0' + nFraction % 10);
+    if (FDecimals > 0)
+        buf[--i] = '.';
+    UInt128 nWhole = nMagnitude / Amount::kUnitsPerWhole;
+    if (nWhole <= std::numeric_limits<quint64>::max()) {
+        quint64 n = quint64(nWhole);
+        do
+            buf[--i] = char('0' + n % 10);
+        while ((n /= 10) != 0);
+    } else {
+        do
+            buf[--i] = char('0' + int(nWhole % 10));
+        while ((nWhole /= 10) != 0);
+    }
+    if (nUnits < 0)
+        buf[--i] = '-';
+    return QString::fromLatin1(buf + i, qsizetype(sizeof buf) - i);
 }
 
 QString NumberPattern(ExportCellKind nKind, int nDecimals)

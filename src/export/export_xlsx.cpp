@@ -178,10 +178,12 @@ public:
     {
     }
 
-    void Write(const QString &sTitle, const QString &sHeading, const ExportTable *pTable)
+    // Without a table (an empty page) the sheet holds the heading only.
+    void Write(const QString &sHeading, const ExportTable *pTable)
     {
         lxw_row_t nRow = 0;
-        String(nRow++, 0, sTitle, FStyles.Bold());
+        if (pTable)
+            String(nRow++, 0, pTable->title, FStyles.Bold());
         if (!sHeading.isEmpty())
             String(nRow++, 0, sHeading, nullptr);
         if (!pTable)
@@ -276,7 +278,7 @@ void WriteWorkbook(const ExportPage &aPage, const QString &sPath)
         if (!sheet)
             throw XlsxFailure{QStringLiteral("cannot add the sheet \"%1\"").arg(names.at(i))};
         const ExportTable *pTable = i < aPage.tables.size() ? &aPage.tables.at(i) : nullptr;
-        SheetWriter(sheet, names.at(i), styles).Write(pTable ? pTable->title : QString(), sHeading, pTable);
+        SheetWriter(sheet, names.at(i), styles).Write(sHeading, pTable);
     }
     // Closing writes the file and frees the workbook, whatever the outcome.
     const lxw_error nError = workbook_close(book.release());

@@ -78,6 +78,9 @@ void tst_ExportCsv::field_data()
     QTest::newRow("millions, no grouping") << ExportCell::FromMoney(Units(12345678910)) << QByteArray("1234567.89");
     QTest::newRow("beyond 10^15 exactly") << ExportCell::FromMoney(*Amount::FromUnits128(AmountUnits(123456789012345678LL) * 10000 + 5000))
                                           << QByteArray("123456789012345678.50");
+    QTest::newRow("beyond 2^64 exactly")
+        << ExportCell::FromMoney(*Amount::FromUnits128(-(AmountUnits(1234567890123456789LL) * 10000000 + 1233456)))
+        << QByteArray("-1234567890123456789123.35");
     QTest::newRow("percent as shown, no sign") << ExportCell::FromPercent(Units(125000), 2, QStringLiteral("12.50%"))
                                                << QByteArray("12.50");
     QTest::newRow("negative percent") << ExportCell::FromPercent(Units(-71000)) << QByteArray("-7.10");

@@ -92,8 +92,8 @@ inline QList<Style> ReadStyles(const QByteArray &xml, QStringList *pCustom)
         if (r.isStartElement()) {
             const auto name = r.name();
             if (name == u"numFmt") {
-                custom.insert(r.attributes().value(u"numFmtId").toInt(), r.attributes().value(u"formatCode").toString());
-                pCustom->append(r.attributes().value(u"formatCode").toString());
+                custom.insert(r.attributes().value(QLatin1String("numFmtId")).toInt(), r.attributes().value(QLatin1String("formatCode")).toString());
+                pCustom->append(r.attributes().value(QLatin1String("formatCode")).toString());
             } else if (name == u"font") {
                 fontBold.append(false);
             } else if (name == u"b" && !fontBold.isEmpty()) {
@@ -101,8 +101,8 @@ inline QList<Style> ReadStyles(const QByteArray &xml, QStringList *pCustom)
             } else if (name == u"cellXfs") {
                 boInXfs = true;
             } else if (name == u"xf" && boInXfs) {
-                const int nFmt = r.attributes().value(u"numFmtId").toInt();
-                const int nFont = r.attributes().value(u"fontId").toInt();
+                const int nFmt = r.attributes().value(QLatin1String("numFmtId")).toInt();
+                const int nFont = r.attributes().value(QLatin1String("fontId")).toInt();
                 styles.append({custom.value(nFmt, BuiltInFormat(nFmt)), fontBold.value(nFont)});
             }
         } else if (r.isEndElement() && r.name() == u"cellXfs") {
@@ -138,17 +138,17 @@ inline XlsxSheet ReadSheet(const QByteArray &xml, const QStringList &strings, co
         const auto name = r.name();
         const auto a = r.attributes();
         if (name == u"pane") {
-            sheet.paneState = a.value(u"state").toString();
-            sheet.paneTopLeft = a.value(u"topLeftCell").toString();
-            sheet.paneRows = a.value(u"ySplit").toInt();
+            sheet.paneState = a.value(QLatin1String("state")).toString();
+            sheet.paneTopLeft = a.value(QLatin1String("topLeftCell")).toString();
+            sheet.paneRows = a.value(QLatin1String("ySplit")).toInt();
         } else if (name == u"col") {
-            for (int c = a.value(u"min").toInt(); c <= a.value(u"max").toInt(); ++c)
-                sheet.columnWidths.insert(c - 1, a.value(u"width").toDouble());
+            for (int c = a.value(QLatin1String("min")).toInt(); c <= a.value(QLatin1String("max")).toInt(); ++c)
+                sheet.columnWidths.insert(c - 1, a.value(QLatin1String("width")).toDouble());
         } else if (name == u"c") {
-            sRef = a.value(u"r").toString();
+            sRef = a.value(QLatin1String("r")).toString();
             XlsxCell cell;
-            cell.type = a.value(u"t").toString();
-            const Style style = styles.value(a.value(u"s").toInt());
+            cell.type = a.value(QLatin1String("t")).toString();
+            const Style style = styles.value(a.value(QLatin1String("s")).toInt());
             cell.numFormat = style.numFormat;
             cell.bold = style.bold;
             sheet.cells.insert(sRef, cell);
@@ -186,15 +186,15 @@ inline XlsxBook Read(const QString &sFile)
     while (!rr.atEnd()) {
         rr.readNext();
         if (rr.isStartElement() && rr.name() == u"Relationship")
-            targets.insert(rr.attributes().value(u"Id").toString(), rr.attributes().value(u"Target").toString());
+            targets.insert(rr.attributes().value(QLatin1String("Id")).toString(), rr.attributes().value(QLatin1String("Target")).toString());
     }
     QXmlStreamReader r(*workbook);
     while (!r.atEnd()) {
         r.readNext();
         if (!r.isStartElement() || r.name() != u"sheet")
             continue;
-        const QString sName = r.attributes().value(u"name").toString();
-        const QString sTarget = targets.value(r.attributes().value(u"http://schemas.openxmlformats.org/officeDocument/2006/relationships", u"id").toString());
+        const QString sName = r.attributes().value(QLatin1String("name")).toString();
+        const QString sTarget = targets.value(r.attributes().value(QLatin1String("http://schemas.openxmlformats.org/officeDocument/2006/relationships"), QLatin1String("id")).toString());
         const auto xml = Part(sFile, u"xl/" + sTarget, &book.error);
         if (!xml)
             return book;
