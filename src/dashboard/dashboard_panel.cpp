@@ -1,54 +1,41 @@
 #include "dashboard/dashboard_panel.h"
 
-#include "dashboard/demo_data.h"
-#include "dashboard/late_stores.h"
-#include "dashboard/ordered_fetch.h"
+#include "dashboard/dashboard_page.h"
+#include "dashboard/dashboard_refresh.h"
 #include "dashboard/refresh_icon.h"
 #include "dashboard/report_builders.h"
 #include "dashboard/report_data.h"
 #include "panels/panel_controls.h"
-#include "panels/report_grid.h"
 #include "panels/report_message.h"
 #include "platform/dialogs.h"
-#include "platform/json.h"
-#include "platform/rest_client.h"
 #include "service/data_services.h"
 #include "service/display_text.h"
-#include "service/server_api.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCalendarWidget>
 #include <QDateEdit>
-#include <QDir>
 #include <QEvent>
 #include <QFrame>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
-#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
-
-#include <algorithm>
-#include <cmath>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
+static_assert(TformDashboard::kMaxReportsInFlight == TdcDashboardRefresh::kMaxReportsInFlight);
+
 QPointer<TformDashboard> gDashboard;
 
-// Panels place themselves this far in from the page's left edge.
-constexpr float kPanelLeft = 10;
-constexpr float kPagePadding = 3;
-constexpr float kPageFoot = 21;
-constexpr float kPanelGap = 1;
 constexpr float kSmallestScale = 0.75f;
 constexpr float kLargestScale = 2.0f;
 constexpr float kScaleStep = 0.25f;
@@ -175,11 +162,6 @@ QToolButton *NewSpeedButton(QWidget *parent, const QString &name, QSize size, QA
     return button;
 }
 
-QString ErrorText(const std::exception &error)
-{
-    return QString::fromUtf8(error.what());
-}
-
 // The error of a refresh is shown once, after the refresh has ended, from the event loop:
 // the box runs a loop of its own, and the dashboard may be gone by the time it closes.
 void ShowRefreshError(const QString &sText)
@@ -188,23 +170,6 @@ void ShowRefreshError(const QString &sText)
 }
 
 } // namespace
-
-template <typename Step>
-auto TformDashboard::Guarded(Step step)
-{
-    QObject *run = FRun;
-    return [this, run, step = std::move(step)](auto &&...args) {
-        if (!run || run != FRun)
-            return;
-        try {
-            step(std::forward<decltype(args)>(args)...);
-        } catch (const std::exception &error) {
-            FinishRefresh(ErrorText(error));
-        } catch (...) {
-            FinishRefresh(u"An unexpected error occurred."_s);
-        }
-    };
-}
 
 TformDashboard::TformDashboard(QObject *AOwner)
     : QObject(AOwner)
@@ -240,7 +205,7 @@ TformDashboard::TformDashboard(QObject *AOwner)
     scrollArea->setBackgroundRole(QPalette::Base);
     layoutDetail = new QWidget;
     layoutDetail->setObjectName(u"layoutDetail"_s);
-    layoutDetail->setGeometry(0, 0, 10, 10);
+    FPage = std::make_unique<TdcDashboardPage>(layoutDetail);
     scrollArea->setWidget(layoutDetail);
     layoutLoading = new TdcLoadingOverlay(scrollArea->viewport());
     layoutLoading->setObjectName(u"layoutLoading"_s);
@@ -249,6 +214,13 @@ TformDashboard::TformDashboard(QObject *AOwner)
 
     BuildScalePopup();
     BuildDatePicker();
+
+    // F5 and Ctrl+R are the refresh button's, wherever the focus is on the dashboard.
+    actRefresh->setShortcuts({QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)});
+    actRefresh->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    ToolBarDashboard->addAction(actRefresh);
+    ScrollBox->addAction(actRefresh);
+
     FormCreate();
 }
 
@@ -258,12 +230,11 @@ TformDashboard::~TformDashboard()
         popup->onClosed = nullptr;
     if (auto *picker = static_cast<TdcPopup *>(DatePicker))
         picker->onClosed = nullptr;
-    // FRun and with it every pending callback goes with this object (its child); panels
-    // go before the page they stand on.
+    // The refresh and with it every pending callback goes first; panels go before the
+    // page they stand on.
     delete FRun;
     FRun = nullptr;
-    while (!FReportPanels.empty())
-        FReportPanels.pop_back();
+    FPage.reset();
     delete ScrollBox.data();
     delete ToolBarDashboard.data();
 }
@@ -409,65 +380,25 @@ QDate TformDashboard::GetReportDate() const
     return edReportDate->date();
 }
 
+const std::vector<std::unique_ptr<TcvReportBase>> &TformDashboard::ReportPanels() const
+{
+    return FPage->Panels();
+}
+
+float TformDashboard::PageWidth() const
+{
+    return FPage->PageWidth();
+}
+
+float TformDashboard::PageHeight() const
+{
+    return FPage->PageHeight();
+}
+
 void TformDashboard::SetScaleFactor(float Value)
 {
     FScaleFactor = Value;
-    FPageWidth = 0;
-    FPageHeight = 0;
-    float top = 0;
-    for (const auto &panel : FReportPanels) {
-        auto *grid = dynamic_cast<TcvReportGrid *>(panel.get());
-        if (grid)
-            grid->ClearImage();
-        panel->SetScaleFactor(FScaleFactor);
-        panel->SetTop(top);
-        FPageWidth = std::max(FPageWidth, panel->Width());
-        FPageHeight += panel->Height();
-        panel->ReplaceWithImage();
-        top += panel->Height() + kPanelGap;
-    }
-    UpdatePageSize();
-}
-
-void TformDashboard::UpdatePageSize()
-{
-    if (FReportPanels.empty() && FPageWidth == 0 && FPageHeight == 0) {
-        layoutDetail->setGeometry(0, 0, 10, 10);
-        return;
-    }
-    // Panels stand kPanelLeft in from the page's edge and kPanelGap apart, and a panel may
-    // paint a little below its height: a page only FPageWidth wide and FPageHeight + 21
-    // high would clip the widest panel's right edge and, past 21 panels, the last one's
-    // foot. The page therefore reaches past every panel's painted area.
-    const float gaps = FReportPanels.empty() ? 0 : kPanelGap * float(FReportPanels.size() - 1);
-    float width = kPanelLeft + FPageWidth + kPagePadding;
-    float height = FPageHeight + gaps + kPageFoot;
-    for (const auto &panel : FReportPanels) {
-        if (const QWidget *root = panel->MainLayout()) {
-            width = std::max(width, float(root->geometry().right() + 1) + kPagePadding);
-            height = std::max(height, float(root->geometry().bottom() + 1) + kPageFoot);
-        }
-    }
-    layoutDetail->resize(int(std::ceil(width)), int(std::ceil(height)));
-}
-
-void TformDashboard::AddToPage(float aWidth, float aHeight)
-{
-    if (FPageWidth < aWidth)
-        FPageWidth = aWidth;
-    FPageHeight += aHeight;
-    UpdatePageSize();
-    FLastLayoutTop += aHeight + kPanelGap;
-}
-
-void TformDashboard::ClearReports()
-{
-    FPageWidth = 0;
-    FPageHeight = 0;
-    FLastLayoutTop = 0;
-    while (!FReportPanels.empty())
-        FReportPanels.pop_back();
-    layoutDetail->setGeometry(0, 0, 10, 10);
+    FPage->SetScaleFactor(Value);
 }
 
 // Actions -------------------------------------------------------------------------------
@@ -542,97 +473,54 @@ void TformDashboard::TimerRefreshTimer()
 
 // The refresh ------------------------------------------------------------------------------
 
+void TformDashboard::SetRefreshEnabled(bool enabled)
+{
+    ToolBarDashboard->setEnabled(enabled);
+    // The keys act through the action, which the disabled tool bar does not disable.
+    actRefresh->setEnabled(enabled);
+}
+
 void TformDashboard::RefreshReports()
 {
     FRefreshing = true;
-    FRun = new QObject(this);
-    FRun->setObjectName(u"RefreshRun"_s);
     layoutLoading->setGeometry(ScrollArea()->viewport()->rect());
     layoutLoading->show();
     layoutLoading->raise();
-    ToolBarDashboard->setEnabled(false);
-    try {
-        ClearReports();
-        TdcDataServices &dataService = TdcDataServices::DataService();
-        if (dataService.DemoMode()) {
-            RefreshFromDemoFiles();
-            FinishRefresh();
-            return;
-        }
-        // The panel list and the store list are fetched together but read in that order:
-        // whatever the list says first (an error, or no panels) ends the refresh before the
-        // store list counts.
-        auto *lists = new TdcOrderedFetch(dataService.RESTClient(),
-                                          {ServerApi::UserReportList(dataService.UserID()), ServerApi::StoreShortList()},
-                                          std::min(2, FMaxInFlight), FRun);
-        QObject *run = FRun;
-        lists->start(
-            [this, run](int index, const TdcOrderedFetch::Outcome &outcome) {
-                return run == FRun && RunStep([&] {
-                           if (!outcome.ok)
-                               throw TransportError(outcome.error);
-                           return index == 0 ? ReportListArrived(outcome.reply) : StoreListArrived(outcome.reply);
-                       });
-            },
-            {});
-    } catch (const std::exception &error) {
-        FinishRefresh(ErrorText(error));
+    SetRefreshEnabled(false);
+    FPage->ClearReports();
+    FReportList.clear();
+
+    TdcDataServices &dataService = TdcDataServices::DataService();
+    TdcDashboardRefresh::Options options;
+    options.userId = dataService.UserID();
+    options.businessDay = ReportDate();
+    options.maxInFlight = FMaxInFlight;
+    if (dataService.DemoMode()) {
+        options.mode = TdcDashboardRefresh::Mode::Demo;
+        FDemoDataPath = dataService.DemoDataPath();
+        options.demoDataPath = FDemoDataPath;
     }
+    FRun = new TdcDashboardRefresh(dataService.RESTClient(), std::move(options), this);
+    FRun->setObjectName(u"RefreshRun"_s);
+    FRun->onPanelList = [this](const TdcRefreshPanelList &list) { FReportList = list.lines; };
+    FRun->onStores = [this](const TdcRefreshStores &stores) { StoreListArrived(stores); };
+    FRun->onReport = [this](const TdcRefreshReport &report) { ReportArrived(report); };
+    FRun->onFinished = [this](const QString &sError) { FinishRefresh(sError); };
+    FRun->start();
 }
 
-bool TformDashboard::ReportListArrived(const RestReply &reply)
+void TformDashboard::StoreListArrived(const TdcRefreshStores &stores)
 {
-    if (LoadReportList(reply))
-        return true;
-    FinishRefresh();
-    return false;
+    tblStores = stores.table;
+    ShowLateStores(stores.lateLines);
 }
 
-bool TformDashboard::StoreListArrived(const RestReply &reply)
+void TformDashboard::ReportArrived(const TdcRefreshReport &report)
 {
-    if (!LoadStoreList(reply)) {
-        FinishRefresh();
-        return false;
-    }
-    FLastLayoutTop = 0;
-    ShowLateStores();
-    FetchReports();
-    return true;
-}
-
-template <typename Step>
-bool TformDashboard::RunStep(Step step)
-{
-    try {
-        return step();
-    } catch (const std::exception &error) {
-        FinishRefresh(ErrorText(error));
-    } catch (...) {
-        FinishRefresh(u"An unexpected error occurred."_s);
-    }
-    return false;
-}
-
-void TformDashboard::FetchReports()
-{
-    // The number of panels is taken once, now.
-    const int n = int(FReportList.size());
-    QList<RestRequest> requests;
-    requests.reserve(n);
-    for (int i = 0; i < n; ++i)
-        requests.append(ServerApi::Reports(i, ReportDate()));
-    auto *fetch = new TdcOrderedFetch(TdcDataServices::DataService().RESTClient(), std::move(requests), FMaxInFlight, FRun);
-    QObject *run = FRun;
-    fetch->start(
-        [this, run](int index, const TdcOrderedFetch::Outcome &outcome) {
-            return run == FRun && RunStep([&] {
-                       if (!outcome.ok)
-                           throw TransportError(outcome.error);
-                       LoadReport(index, outcome.reply);
-                       return true;
-                   });
-        },
-        Guarded([this] { FinishRefresh(); }));
+    if (report.data)
+        ShowReport(*report.data);
+    else
+        ShowUnreadableReport(report.title, report.reason);
 }
 
 void TformDashboard::FinishRefresh(const QString &sError)
@@ -641,95 +529,19 @@ void TformDashboard::FinishRefresh(const QString &sError)
         return;
     FRefreshing = false;
     if (FRun) {
-        // We may be inside one of its callbacks: it goes on the next turn, and nothing it
-        // still holds runs meanwhile (every callback checks that its run is current).
+        // We may be inside one of its callbacks: it goes on the next turn.
+        FRun->cancel();
         FRun->deleteLater();
         FRun = nullptr;
     }
     layoutLoading->hide();
-    ToolBarDashboard->setEnabled(true);
+    SetRefreshEnabled(true);
     if (!sError.isEmpty())
         ShowRefreshError(sError);
     if (FRefreshAgain) {
         FRefreshAgain = false;
         TimerRefresh->start();
     }
-}
-
-void TformDashboard::RefreshFromDemoFiles()
-{
-    LoadDemoReportList();
-    LoadDemoStoreList();
-    FLastLayoutTop = 0;
-    ShowLateStores();
-    const int n = int(FReportList.size());
-    for (int i = 0; i < n; ++i)
-        LoadDemoReport(i);
-}
-
-bool TformDashboard::LoadReportList(const RestReply &reply)
-{
-    FReportList.clear();
-    if (reply.statusCode != 200)
-        return false;
-    // Text that is not JSON is an unreadable reply and ends the refresh; JSON of another
-    // shape gives an empty list.
-    FReportList = PanelListFromReply(parseJson(reply.body));
-    return !FReportList.isEmpty();
-}
-
-void TformDashboard::LoadDemoReportList()
-{
-    FReportList.clear();
-    FDemoDataPath = TdcDataServices::DataService().DemoDataPath();
-    FReportList << u"Hourly Sales"_s << u"Hourly Sales Line Graph"_s << u"Hourly Labor Costs"_s
-                << u"Labor Costs Line Graph"_s << u"Hourly Order Count"_s << u"Sales Chart - Week to Date"_s
-                << u"Hourly Sales Bar Chart"_s << u"Product Sales by Category"_s;
-}
-
-bool TformDashboard::LoadStoreList(const RestReply &reply)
-{
-    if (reply.statusCode != 200)
-        return false;
-    // Not JSON, or rows without "Code" and "Short Name": an unreadable reply.
-    return StoreListFromReply(parseJson(reply.body), tblStores);
-}
-
-void TformDashboard::LoadDemoStoreList()
-{
-    EnsureDemoData(FDemoDataPath);
-    tblStores.reset();
-    tblStores.loadImageFile(QDir(FDemoDataPath).filePath(u"StoreList.tb"_s));
-}
-
-void TformDashboard::LoadReport(int nReport, const RestReply &reply)
-{
-    if (reply.statusCode != 200)
-        return;
-    JsonValue json;
-    try {
-        json = parseJson(reply.body);
-    } catch (const JsonError &error) {
-        // The panel list line names the panel the server failed to describe.
-        const QString line = nReport < FReportList.size() ? FReportList[nReport] : QString();
-        ShowUnreadableReport(line.section(u'(', 0, 0).trimmed(), ErrorText(error));
-        return;
-    }
-    TdcReportData data;
-    try {
-        data.LoadFromReply(json);
-    } catch (const JsonError &) {
-        // JSON, but not a report: the panel is left out.
-        return;
-    }
-    ShowReport(data);
-}
-
-void TformDashboard::LoadDemoReport(int nReport)
-{
-    TdcReportData data;
-    data.LoadFromFile(QDir(FDemoDataPath).filePath(u"ReportPanel"_s + QString::number(nReport)));
-    ShowReport(data);
 }
 
 void TformDashboard::ShowReport(const TdcReportData &aData)
@@ -746,12 +558,12 @@ void TformDashboard::ShowReport(const TdcReportData &aData)
         panel = builder(aData, context);
     } catch (const std::exception &error) {
         // One report's bad value costs that panel only; the rest of the page is built.
-        ShowUnreadableReport(aData.ReportName(), ErrorText(error));
+        ShowUnreadableReport(aData.ReportName(), QString::fromUtf8(error.what()));
         return;
     }
     if (!panel)
         return;
-    PlacePanel(std::move(panel));
+    FPage->PlacePanel(std::move(panel));
 }
 
 void TformDashboard::ShowUnreadableReport(const QString &sTitle, const QString &sReason)
@@ -766,42 +578,17 @@ void TformDashboard::ShowUnreadableReport(const QString &sTitle, const QString &
     line->setWordWrap(false);
     line->setText(line->fontMetrics().elidedText(reason, Qt::ElideRight, int(panel->Width())));
     line->setToolTip(reason);
-    PlacePanel(std::move(panel));
+    FPage->PlacePanel(std::move(panel));
 }
 
-void TformDashboard::PlacePanel(std::unique_ptr<TcvReportBase> panel)
+void TformDashboard::ShowLateStores(const QStringList &lines)
 {
-    panel->SetTop(FLastLayoutTop);
-    panel->ReplaceWithImage();
-    const float width = panel->Width();
-    const float height = panel->Height();
-    FReportPanels.push_back(std::move(panel));
-    AddToPage(width, height);
-}
-
-void TformDashboard::ShowLateStores()
-{
-    if (TdcDataServices::DataService().DemoMode())
+    if (lines.isEmpty())
         return;
     auto panel = std::make_unique<TcvReportMessage>(layoutDetail, FScaleFactor);
-    panel->SetTop(FLastLayoutTop);
-    const bool hasLateMinutes = tblStores.fieldIndex(u"Late Minutes"_s) >= 0;
-    const bool hasShortName = tblStores.fieldIndex(u"Short Name"_s) >= 0;
-    const bool hasCode = tblStores.fieldIndex(u"Code"_s) >= 0;
-    int lines = 0;
-    if (hasLateMinutes) {
-        for (tblStores.first(); !tblStores.eof(); tblStores.next()) {
-            const std::optional<QString> duration = LateTimeText(tblStores.text(u"Late Minutes"_s));
-            if (!duration)
-                continue;
-            const QString shortName = hasShortName ? tblStores.text(u"Short Name"_s) : QString();
-            const QString code = hasCode ? tblStores.text(u"Code"_s) : QString();
-            panel->AddLine(LateStoreLine(shortName, code, *duration), TReportMessageStyle::rmsRed);
-            ++lines;
-        }
-    }
-    if (lines > 0)
-        PlacePanel(std::move(panel));
+    for (const QString &line : lines)
+        panel->AddLine(line, TReportMessageStyle::rmsRed);
+    FPage->PlacePanel(std::move(panel));
 }
 
 QString TformDashboard::GetStoreName(const QString &sCode)

@@ -20,20 +20,22 @@ class QScrollArea;
 class QTimer;
 class QToolButton;
 class TcvReportBase;
-class TdcOrderedFetch;
+class TdcDashboardPage;
+class TdcDashboardRefresh;
 class TdcReportData;
-struct RestReply;
+struct TdcRefreshReport;
+struct TdcRefreshStores;
 
 // The dashboard screen: a tool bar (date, text size, refresh) above a scrolling page of
 // report panels for one business day. It never opens a window of its own: PlaceIn moves
 // its tool bar and scroll box into the main window's center.
 //
-// A refresh never blocks the window. Server requests run in the background; their
-// replies come back on the user-interface thread, where each panel is built in panel-list
-// order as soon as it and every panel before it are in (a few reports are fetched at a
-// time). While it runs the "Loading..." overlay shows, the tool bar is disabled and the
-// page built so far scrolls. Destroying the dashboard abandons the requests still out;
-// no callback reaches it afterwards. Demo mode reads local files at once.
+// A refresh never blocks the window: a TdcDashboardRefresh fetches and reads the lists and
+// reports in the background and hands them over in panel-list order, and the screen
+// builds each panel as it comes. While it runs the "Loading..." overlay shows, the tool
+// bar and the refresh keys (F5, Ctrl+R) are disabled and the page built so far scrolls.
+// Destroying the dashboard abandons the requests still out; no callback reaches it
+// afterwards.
 class TformDashboard : public QObject
 {
     Q_OBJECT
@@ -55,7 +57,7 @@ public:
     void SetLastUserName(const QString &s) { FLastUserName = s; }
 
     // Enables TimerRefresh: a refresh starts at its next tick, or right after the one
-    // that is running.
+    // that is running. The refresh button and keys do the same while no refresh runs.
     void StartRefresh();
     bool Refreshing() const { return FRefreshing; }
 
@@ -66,10 +68,10 @@ public:
     QScrollArea *ScrollArea() const;
     QWidget *Page() const { return layoutDetail; }
     QWidget *LoadingOverlay() const { return layoutLoading; }
-    const std::vector<std::unique_ptr<TcvReportBase>> &ReportPanels() const { return FReportPanels; }
+    const std::vector<std::unique_ptr<TcvReportBase>> &ReportPanels() const;
     const QStringList &ReportList() const { return FReportList; }
-    float PageWidth() const { return FPageWidth; }
-    float PageHeight() const { return FPageHeight; }
+    float PageWidth() const;
+    float PageHeight() const;
     const MemTable &Stores() const { return tblStores; }
 
     // The display name of a store of this refresh's store list: its short name, its code
@@ -84,9 +86,6 @@ private:
     void BuildToolBar();
     void BuildScalePopup();
     void BuildDatePicker();
-    void UpdatePageSize();
-    void ClearReports();
-    void AddToPage(float aWidth, float aHeight);
     QDate GetReportDate() const;
 
     void actRefreshExecute();
@@ -98,32 +97,16 @@ private:
     void PopupScaleClosePopup();
     void TimerRefreshTimer();
 
-    // The refresh, in its steps. Each returns false when the refresh ends there.
+    // The refresh: TdcDashboardRefresh reads, these build what it hands over.
     void RefreshReports();
-    void RefreshFromDemoFiles();
-    bool ReportListArrived(const RestReply &reply);
-    bool StoreListArrived(const RestReply &reply);
-    bool LoadReportList(const RestReply &reply);
-    void LoadDemoReportList();
-    bool LoadStoreList(const RestReply &reply);
-    void LoadDemoStoreList();
-    void FetchReports();
-    void LoadReport(int nReport, const RestReply &reply);
-    void LoadDemoReport(int nReport);
+    void StoreListArrived(const TdcRefreshStores &stores);
+    void ReportArrived(const TdcRefreshReport &report);
     void ShowReport(const TdcReportData &aData);
     // A panel that cannot be read keeps its place: its title and the reason, in red.
     void ShowUnreadableReport(const QString &sTitle, const QString &sReason);
-    void PlacePanel(std::unique_ptr<TcvReportBase> panel);
-    void ShowLateStores();
+    void ShowLateStores(const QStringList &lines);
     void FinishRefresh(const QString &sError = {});
-    // Wraps a step of the refresh: it runs only while its refresh is the current one, and
-    // whatever it throws ends the refresh with the error shown.
-    template <typename Step>
-    auto Guarded(Step step);
-    // Runs a step that returns whether the refresh goes on; what it throws ends the
-    // refresh with the error shown, and it returns false then.
-    template <typename Step>
-    bool RunStep(Step step);
+    void SetRefreshEnabled(bool enabled);
 
     QPointer<QWidget> ToolBarDashboard;
     QPointer<QWidget> ScrollBox; // a QScrollArea
@@ -147,20 +130,17 @@ private:
     MemTable tblStores;
 
     QStringList FReportList;
-    float FLastLayoutTop = 0;
     float FScaleFactor = 1;
-    std::vector<std::unique_ptr<TcvReportBase>> FReportPanels;
-    float FPageWidth = 0;
-    float FPageHeight = 0;
+    std::unique_ptr<TdcDashboardPage> FPage; // the panels and the page's size
     QString FLastUserName;
     QString FDemoDataPath;
 
     bool FRefreshing = false;
     bool FRefreshAgain = false;
     int FMaxInFlight = kMaxReportsInFlight;
-    // Everything in flight for the current refresh hangs off this object; it goes when
-    // the refresh ends, taking the pending callbacks with it.
-    QObject *FRun = nullptr;
+    // The running refresh; it goes when the refresh ends, taking the pending callbacks
+    // with it.
+    TdcDashboardRefresh *FRun = nullptr;
 };
 
 // The one dashboard, as the main window drives it.

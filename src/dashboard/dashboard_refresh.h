@@ -1,0 +1,126 @@
+#pragma once
+
+#include "dashboard/report_data.h"
+#include "platform/mem_table.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+class RestClient;
+struct RestReply;
+class TdcOrderedFetch;
+
+// The user's panel list, one panel definition (or demo name) per line.
+struct TdcRefreshPanelList
+{
+    QStringList lines;
+    QByteArray raw; // the reply's body as it came; empty in demo mode
+};
+
+// The company's store short list and the reporting-delay notice it gives.
+struct TdcRefreshStores
+{
+    MemTable table;        // "Code", "Short Name" and, from the server, "Late Minutes"
+    QStringList lateLines; // one line per late store, in list order; none in demo mode
+    QByteArray raw;        // the reply's body as it came; empty in demo mode
+};
+
+// One panel of the list: its report, or why its reply could not be read.
+struct TdcRefreshReport
+{
+    int index = 0; // its line in the panel list, which is also its report number
+    QString line;  // that line
+    QByteArray raw; // the reply's body as it came; empty in demo mode
+    std::optional<TdcReportData> data;
+    // Without data: the panel type named by the line, and the reason.
+    QString title;
+    QString reason;
+};
+
+// One dashboard refresh with no widget in sight: what a screen, or a program without a
+// window, needs to draw the page.
+//
+// In server mode the panel list and the store list are fetched together and read in
+// that order; then the reports go out a few at a time, and each outcome is handed on in
+// list order as soon as it and every one before it are in. Demo mode reads the same
+// from the demo data folder, one file a turn of the event loop.
+//
+// The handlers run on this object's thread from its event loop, never inside start(), in
+// this order: onPanelList, onStores, onReport for every panel that has something to
+// show, in list order, and onFinished once. A reply with a status other than 200, or
+// JSON that is no report, leaves its panel out; a reply that is not JSON at all gives
+// the panel's title and the reason instead of data. The refresh ends early, after
+// onPanelList or onStores or without either, when there is no panel list or no store
+// list; onFinished then gets an empty text, as after the last panel. It gets the error's
+// text when the refresh fails: the transport, an unreadable list, a missing demo file,
+// or an exception escaping a handler.
+//
+// Destroying the object cancels everything at once: the requests still out are
+// abandoned and no handler runs afterwards. Inside a handler call cancel() instead and
+// delete the object later.
+class TdcDashboardRefresh : public QObject
+{
+public:
+    enum class Mode { Server, Demo };
+
+    // Concurrent report requests when the caller says nothing else.
+    static constexpr int kMaxReportsInFlight = 6;
+
+    struct Options
+    {
+        QString userId;
+        QDate businessDay;
+        Mode mode = Mode::Server;
+        QString demoDataPath; // demo mode: written with the built-in files where missing
+        int maxInFlight = kMaxReportsInFlight; // 1 sends one request at a time
+    };
+
+    TdcDashboardRefresh(RestClient &client, Options options, QObject *parent = nullptr);
+    ~TdcDashboardRefresh() override;
+
+    std::function<void(const TdcRefreshPanelList &)> onPanelList;
+    std::function<void(const TdcRefreshStores &)> onStores;
+    std::function<void(const TdcRefreshReport &)> onReport;
+    std::function<void(const QString &sError)> onFinished;
+
+    // Runs once; later calls do nothing.
+    void start();
+    // Nothing more is fetched or handed on; onFinished does not run. Safe in a handler.
+    void cancel();
+    bool running() const { return m_started && !m_ended; }
+
+    // The demo panel list: eight fixed names; panel i reads the demo files numbered i.
+    static QStringList DemoPanelList();
+
+private:
+    // Runs one step; whatever it throws ends the refresh with its text. Returns whether
+    // the refresh goes on, and once it has ended runs onFinished, outside the step.
+    template <typename Step>
+    bool Run(Step step);
+    // Ends the refresh inside a step: onFinished follows when the step returns.
+    void End(const QString &sError = {});
+
+    bool PanelListArrived(const RestReply &reply);
+    bool StoresArrived(const RestReply &reply);
+    void FetchReports();
+    void ReportArrived(int index, const RestReply &reply);
+    void DemoStep();
+
+    RestClient &m_client;
+    Options m_options;
+    QObject *m_context = nullptr; // parent of everything in flight; goes at the end
+    TdcOrderedFetch *m_lists = nullptr;
+    TdcOrderedFetch *m_reports = nullptr;
+    QStringList m_panels;
+    int m_demoNext = -2; // demo mode: the panel list, the store list, then the panels
+    bool m_started = false;
+    bool m_ended = false;
+    bool m_endPending = false;
+    QString m_error;
+};
