@@ -101,6 +101,14 @@ void TcvRecordEntry::Bind(QLineEdit *edit, const QString &field)
 {
     FBindings.append({edit, field});
     EditValidation::LimitToField(edit, FTable, field);
+    if (edit == edPassword) {
+        FPasswordField = field;
+        connect(edit, &QLineEdit::editingFinished, this, [this] {
+            if (FTable.recNo() == 0)
+                WritePassword();
+        });
+        return;
+    }
     connect(edit, &QLineEdit::editingFinished, this, [this, edit, field] {
         if (FTable.recNo() == 0)
             FTable.setValue(field, edit->text());
@@ -208,16 +216,35 @@ bool TcvRecordEntry::FetchRecord(RestReply &reply)
 void TcvRecordEntry::ShowRecord()
 {
     const bool hasRecord = FTable.recNo() == 0;
-    for (const Binding &binding : std::as_const(FBindings))
-        binding.edit->setText(hasRecord ? FTable.text(binding.field) : QString());
+    FPasswordFetched = hasRecord && !FPasswordField.isEmpty() ? FTable.value(FPasswordField) : QVariant();
+    for (const Binding &binding : std::as_const(FBindings)) {
+        // The password edit starts empty: what is typed there replaces, never extends.
+        const bool shown = hasRecord && binding.edit != edPassword;
+        binding.edit->setText(shown ? FTable.text(binding.field) : QString());
+    }
 }
 
 void TcvRecordEntry::WriteEdits()
 {
     if (FTable.recNo() != 0)
         return;
-    for (const Binding &binding : std::as_const(FBindings))
-        FTable.setValue(binding.field, binding.edit->text());
+    for (const Binding &binding : std::as_const(FBindings)) {
+        if (binding.edit == edPassword)
+            WritePassword();
+        else
+            FTable.setValue(binding.field, binding.edit->text());
+    }
+}
+
+void TcvRecordEntry::WritePassword()
+{
+    const QString typed = edPassword->text();
+    if (FPasswordEditShown && !typed.isEmpty())
+        FTable.setValue(FPasswordField, typed);
+    else if (FPasswordFetched.isValid())
+        FTable.setValue(FPasswordField, FPasswordFetched);
+    else
+        FTable.setNull(FPasswordField);
 }
 
 void TcvRecordEntry::CloseToolBar()
@@ -334,6 +361,7 @@ bool TcvRecordEntry::DeleteRecord()
 
 void TcvRecordEntry::ShowPasswordEdit(bool show)
 {
+    FPasswordEditShown = show;
     btnChangePassword->setVisible(!show);
     edPassword->setVisible(show);
     if (show)
@@ -342,6 +370,7 @@ void TcvRecordEntry::ShowPasswordEdit(bool show)
 
 void TcvRecordEntry::btnChangePasswordClick()
 {
+    edPassword->clear();
     ShowPasswordEdit(true);
 }
 

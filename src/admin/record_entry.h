@@ -78,7 +78,10 @@ protected:
     // The record's fields, in wire order; both tables are built from them.
     void DefineFields(const QList<FieldDef> &fields);
     // Binds an edit to a field of the working copy: the record's value shows in the edit
-    // when a record opens, and the edit's text is written when the edit is left.
+    // when a record opens, and the edit's text is written when the edit is left. The
+    // password edit is the exception: it never shows the record's password, and what is
+    // typed into it after Change Password (or for a new record) replaces the password;
+    // left empty, the record keeps the password it was fetched with.
     void Bind(QLineEdit *edit, const QString &field);
     // The bar of Cancel, title and Save; the scroll box with LayoutMain; Return and Escape.
     void BuildFrame(const QString &title);
@@ -115,11 +118,15 @@ private:
     bool FetchRecord(RestReply &reply);
     bool SaveRecord();
     void WriteEdits();
+    void WritePassword();
     void ShowRecord();
     void CloseToolBar();
 
     QList<FieldDef> FFields;
     QList<Binding> FBindings;
+    QString FPasswordField;    // the field edPassword is bound to
+    QVariant FPasswordFetched; // its value when the record opened (null for a new one)
+    bool FPasswordEditShown = false;
     Texts FTexts;
     int FNumber = 0;
     bool FNewRecord = false;

@@ -36,6 +36,8 @@ private Q_SLOTS:
     void concurrentChange_warnsAndSendsNothing();
     void storeRemovedMeanwhile_reportsAndSendsNothing();
     void existingStore_locksCodeAndOffersChangePassword();
+    void changePassword_sendsExactlyWhatIsTyped_data();
+    void changePassword_sendsExactlyWhatIsTyped();
     void cancel_makesNoServerCall();
     void delete_selectsNeighbour_data();
     void delete_selectsNeighbour();
@@ -298,11 +300,47 @@ void tst_StoreCenter::existingStore_locksCodeAndOffersChangePassword()
     QVERIFY(entry->btnChangePassword->isVisible());
     QVERIFY(entry->btnDelete->isVisible());
     QCOMPARE(entry->btnDelete->text(), u"Delete Store"_s);
-    QCOMPARE(entry->edPassword->text(), u"s3cret"_s);
+    // The fetched password is not put into the edit: typing there starts a new one.
+    QCOMPARE(entry->edPassword->text(), QString());
     entry->btnChangePassword->click();
     QVERIFY(entry->edPassword->isVisible());
     QVERIFY(entry->btnChangePassword->isHidden());
     QCOMPARE(entry->edPassword->echoMode(), QLineEdit::Password);
+    QCOMPARE(entry->edPassword->text(), QString());
+}
+
+void tst_StoreCenter::changePassword_sendsExactlyWhatIsTyped_data()
+{
+    QTest::addColumn<bool>("change");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("sent");
+
+    QTest::newRow("typed after Change Password") << true << u"n3w-pw"_s << u"n3w-pw"_s;
+    QTest::newRow("Change Password, nothing typed") << true << QString() << u"old-secret"_s;
+    QTest::newRow("no Change Password") << false << QString() << u"old-secret"_s;
+}
+
+void tst_StoreCenter::changePassword_sendsExactlyWhatIsTyped()
+{
+    QFETCH(bool, change);
+    QFETCH(QString, typed);
+    QFETCH(QString, sent);
+
+    const int id = m_api->addStoreRecord(u"001"_s, u"Airport"_s, {{u"Upload Password"_s, u"old-secret"_s}});
+    SHOW_CENTER();
+    open(0);
+    TfrStoreEntry *entry = m_center->StoreEntry();
+    if (change) {
+        entry->btnChangePassword->click();
+        QTest::keyClicks(entry->edPassword, typed);
+    }
+    m_center->actSaveRecord->trigger();
+
+    QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(ListTexts(m_dialogs->shown).join(u'|')));
+    const auto saves = m_api->requestsTo("POST", "/api/store/save");
+    QCOMPARE(saves.size(), 1);
+    QCOMPARE(parseJson(saves.first().body).member(u"Upload Password").text(), sent);
+    QCOMPARE(m_api->store(id)->value(u"Upload Password").toString(), sent);
 }
 
 void tst_StoreCenter::cancel_makesNoServerCall()

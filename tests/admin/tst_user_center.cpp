@@ -30,6 +30,8 @@ private Q_SLOTS:
     void save_setsCompanyTypeAndPanels_data();
     void save_setsCompanyTypeAndPanels();
     void newUser_savedWithServerIdSelected();
+    void changePassword_sendsExactlyWhatIsTyped_data();
+    void changePassword_sendsExactlyWhatIsTyped();
     void concurrentChange_warnsAndSendsNothing();
     void panelEditor_addsReplacesAndRemovesLines();
     void editPanelWithoutSelection_changesNothing();
@@ -190,6 +192,39 @@ void tst_UserCenter::newUser_savedWithServerIdSelected()
     QCOMPARE(body.member(u"Panels").text(), QString());
     QCOMPARE(list()->currentItem()->text(), u"Zed O'neil"_s);
     QCOMPARE(m_center->TabControl()->currentWidget(), m_center->tabList);
+}
+
+void tst_UserCenter::changePassword_sendsExactlyWhatIsTyped_data()
+{
+    QTest::addColumn<bool>("change");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("sent");
+
+    QTest::newRow("typed after Change Password") << true << u"n3w-pw"_s << u"n3w-pw"_s;
+    QTest::newRow("Change Password, nothing typed") << true << QString() << u"old-secret"_s;
+    QTest::newRow("no Change Password") << false << QString() << u"old-secret"_s;
+}
+
+void tst_UserCenter::changePassword_sendsExactlyWhatIsTyped()
+{
+    QFETCH(bool, change);
+    QFETCH(QString, typed);
+    QFETCH(QString, sent);
+
+    const int id = m_api->addUserRecord(u"kim"_s, u"Kim"_s, {{u"Password"_s, u"old-secret"_s}, {u"Type"_s, 3}});
+    show();
+    open(0);
+    QCOMPARE(entry()->edPassword->text(), QString());
+    if (change) {
+        entry()->btnChangePassword->click();
+        QVERIFY(entry()->edPassword->isVisible());
+        QTest::keyClicks(entry()->edPassword, typed);
+    }
+    m_center->actSaveRecord->trigger();
+
+    QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(ListTexts(m_dialogs->shown).join(u'|')));
+    QCOMPARE(lastBody("/api/user/save").member(u"Password").text(), sent);
+    QCOMPARE(m_api->user(id)->value(u"Password").toString(), sent);
 }
 
 void tst_UserCenter::concurrentChange_warnsAndSendsNothing()
