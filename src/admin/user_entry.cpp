@@ -280,17 +280,18 @@ QString TfrUserEntry::PanelData() const
 
 void TfrUserEntry::SetPanelData(const QString &value)
 {
-    if (FNewPanel) {
-        if (!value.isEmpty()) {
-            lbPanels->addItem(value);
-            lbPanels->setCurrentRow(lbPanels->count() - 1);
-        }
-        FNewPanel = false;
-    } else if (QListWidgetItem *item = lbPanels->currentItem(); item && item->isSelected()) {
+    QListWidgetItem *item = lbPanels->currentItem();
+    const bool replace = !FNewPanel && item && item->isSelected();
+    FNewPanel = false;
+    if (replace) {
         if (value.isEmpty())
             delete lbPanels->takeItem(lbPanels->row(item));
         else
             item->setText(value);
+    } else if (!value.isEmpty()) {
+        // A new panel, or one composed while no line was selected: it is a line of its own.
+        lbPanels->addItem(value);
+        lbPanels->setCurrentRow(lbPanels->count() - 1);
     }
     UpdatePanelActions();
 }

@@ -19,8 +19,9 @@ public:
 
     // The selected panel line, or "" without a selection.
     QString PanelData() const;
-    // The panel editor's result: added as the last line for a new panel (when not empty),
-    // otherwise replacing the selected line, or deleting it when empty.
+    // The panel editor's result: replacing the selected line, or deleting it when empty,
+    // when an existing panel was edited; otherwise (a new panel, or no line selected)
+    // added as the last line and selected, unless it is empty.
     void SetPanelData(const QString &value);
     bool NewPanel() const { return FNewPanel; }
     void SetNewPanel(bool value) { FNewPanel = value; }

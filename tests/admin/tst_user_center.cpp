@@ -34,7 +34,7 @@ private Q_SLOTS:
     void changePassword_sendsExactlyWhatIsTyped();
     void concurrentChange_warnsAndSendsNothing();
     void panelEditor_addsReplacesAndRemovesLines();
-    void editPanelWithoutSelection_changesNothing();
+    void editPanelWithoutSelection_addsComposedPanel();
     void panelMoves_thenCancel_leaveServerOrder();
     void actionStates_followTheTab_data();
     void actionStates_followTheTab();
@@ -283,7 +283,7 @@ void tst_UserCenter::panelEditor_addsReplacesAndRemovesLines()
     QCOMPARE(lastBody("/api/user/save").member(u"Panels").text(), u"Hourly Sales  (001,002)\r\n"_s);
 }
 
-void tst_UserCenter::editPanelWithoutSelection_changesNothing()
+void tst_UserCenter::editPanelWithoutSelection_addsComposedPanel()
 {
     m_api->addUserRecord(u"kim"_s, u"Kim"_s, {{u"Panels"_s, u"Hourly Sales  (001)\r\nHourly Sales  (002)\r\n"_s}});
     show();
@@ -291,11 +291,25 @@ void tst_UserCenter::editPanelWithoutSelection_changesNothing()
     open(0);
     QVERIFY(entry()->lbPanels->selectedItems().isEmpty());
     QVERIFY(m_center->actEditPanel->isEnabled());
+
+    // Nothing composed: nothing changes.
     m_center->actEditPanel->trigger();
     QCOMPARE(editor()->cbPanelType->currentIndex(), 0);
-    editor()->lbStores->item(0)->setCheckState(Qt::Checked);
     editor()->btnBack->click();
     QCOMPARE(entry()->PanelLines(), (QStringList{u"Hourly Sales  (001)"_s, u"Hourly Sales  (002)"_s}));
+
+    // A panel composed without a line to replace becomes a line of its own.
+    m_center->actEditPanel->trigger();
+    editor()->cbPanelType->setCurrentText(u"Category Sales Chart"_s);
+    editor()->lbStores->item(1)->setCheckState(Qt::Checked);
+    editor()->btnBack->click();
+    QCOMPARE(entry()->PanelLines(), (QStringList{u"Hourly Sales  (001)"_s, u"Hourly Sales  (002)"_s,
+                                                 u"Category Sales Chart  (002)"_s}));
+    QCOMPARE(entry()->PanelData(), u"Category Sales Chart  (002)"_s);
+
+    m_center->actSaveRecord->trigger();
+    QCOMPARE(lastBody("/api/user/save").member(u"Panels").text(),
+             u"Hourly Sales  (001)\r\nHourly Sales  (002)\r\nCategory Sales Chart  (002)\r\n"_s);
 }
 
 void tst_UserCenter::panelMoves_thenCancel_leaveServerOrder()
