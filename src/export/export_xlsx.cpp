@@ -13,6 +13,8 @@
 #include <map>
 #include <memory>
 
+#include <locale.h>
+
 namespace {
 
 constexpr qsizetype kMaxSheetName = 31;
@@ -255,8 +257,40 @@ QString HeadingText(const ExportPage &aPage)
     return parts.join(u" \u00B7 ");
 }
 
+// The library prints numbers with printf, which follows the numeric locale: under a
+// decimal comma every number in the file would be broken. The writing thread uses the
+// C numeric conventions while it writes (other threads and categories keep theirs).
+class CNumericScope
+{
+public:
+    CNumericScope()
+    {
+        locale_t base = duplocale(uselocale(locale_t(nullptr)));
+        if (!base)
+            throw XlsxFailure{QStringLiteral("cannot set the numeric locale")};
+        FLocale = newlocale(LC_NUMERIC_MASK, "C", base);
+        if (!FLocale) {
+            freelocale(base);
+            throw XlsxFailure{QStringLiteral("cannot set the numeric locale")};
+        }
+        FPrevious = uselocale(FLocale);
+    }
+    ~CNumericScope()
+    {
+        uselocale(FPrevious);
+        freelocale(FLocale);
+    }
+    CNumericScope(const CNumericScope &) = delete;
+    CNumericScope &operator=(const CNumericScope &) = delete;
+
+private:
+    locale_t FLocale = nullptr;
+    locale_t FPrevious = nullptr;
+};
+
 void WriteWorkbook(const ExportPage &aPage, const QString &sPath)
 {
+    const CNumericScope numericScope;
     const QByteArray path = QFile::encodeName(sPath);
     lxw_workbook_options options = {};
     std::unique_ptr<lxw_workbook, decltype(&lxw_workbook_free)> book(workbook_new_opt(path.constData(), &options),

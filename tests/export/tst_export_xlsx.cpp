@@ -1,8 +1,13 @@
 #include "export/export_xlsx.h"
 #include "xlsx_reader.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <locale.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -73,6 +78,7 @@ private Q_SLOTS:
     void columnWidths();
     void singlePanel_titleThenHeader();
     void emptyPage_oneSheetWithTheHeading();
+    void decimalCommaLocale_numbersStillWritten();
     void sheetNames_data();
     void sheetNames();
 
@@ -251,6 +257,45 @@ void tst_ExportXlsx::emptyPage_oneSheetWithTheHeading()
     QCOMPARE(book.sheets.size(), 1);
     QCOMPARE(book.sheets.first().name, QStringLiteral("Sheet1"));
     QCOMPARE(book.sheets.first().cells.value(QStringLiteral("A1")).value, QStringLiteral("Harbor Grill"));
+}
+
+void tst_ExportXlsx::decimalCommaLocale_numbersStillWritten()
+{
+    // A locale of our own whose decimal point is a comma, as a user's may be.
+    QTemporaryDir locales;
+    QVERIFY(locales.isValid());
+    QFile definition(locales.filePath(QStringLiteral("comma.def")));
+    QVERIFY(definition.open(QIODevice::WriteOnly));
+    definition.write("LC_NUMERIC\ndecimal_point \"<U002C>\"\nthousands_sep \"<U002E>\"\ngrouping 3;3\nEND LC_NUMERIC\n");
+    definition.close();
+    QProcess::execute(QStringLiteral("localedef"), {QStringLiteral("-c"), QStringLiteral("-i"), definition.fileName(),
+                                                    locales.filePath(QStringLiteral("comma"))});
+    if (!QFile::exists(locales.filePath(QStringLiteral("comma/LC_NUMERIC"))))
+        QSKIP("localedef cannot make a test locale here");
+    const QByteArray oldLocPath = qgetenv("LOCPATH");
+    qputenv("LOCPATH", QFile::encodeName(locales.path()));
+    const locale_t comma = newlocale(LC_NUMERIC_MASK, "comma", locale_t(nullptr));
+    qputenv("LOCPATH", oldLocPath);
+    QVERIFY(comma);
+    const locale_t previous = uselocale(comma);
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+
+    ExportTable table;
+    table.title = QStringLiteral("Net Sales");
+    table.headers = {QStringLiteral("Store"), QStringLiteral("Net Sales")};
+    table.rows.append({{Text(u"Main St"), ExportCell::FromMoney(Units(12345000))}});
+    const QString sFile = FDir.filePath(QStringLiteral("comma.xlsx"));
+    QString sError;
+    const bool boSaved = SaveXlsx(table, sFile, &sError);
+    uselocale(previous);
+    freelocale(comma);
+
+    QCOMPARE(QByteArray(probe), QByteArray("1,5"));
+    QVERIFY2(boSaved, qPrintable(sError));
+    const XlsxBook book = xlsx_reader::Read(sFile);
+    QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
+    QCOMPARE(book.sheets.first().cells.value(QStringLiteral("B3")).value, QStringLiteral("1234.5"));
 }
 
 void tst_ExportXlsx::sheetNames_data()
