@@ -607,6 +607,10 @@ void ShowDashboard(QWidget *aLayout)
     }
     gDashboard->ScrollArea()->setVisible(true);
     gDashboard->ToolBar()->setVisible(true);
+    // A new screen takes the focus, as every screen does: the refresh keys and the page's
+    // scroll keys then work at once.
+    if (isNew)
+        gDashboard->ScrollArea()->setFocus(Qt::OtherFocusReason);
     const QString userName = TdcDataServices::DataService().UserName();
     if (isNew || gDashboard->LastUserName() != userName)
         RefreshDashboard();

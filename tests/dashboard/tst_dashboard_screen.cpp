@@ -7,14 +7,21 @@
 #include "dashboard/late_stores.h"
 #include "panels/report_message.h"
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QSignalSpy>
 #include <QToolButton>
+
+#include <chrono>
 
 using namespace Qt::StringLiterals;
 using namespace DashboardTest;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -59,6 +66,9 @@ private Q_SLOTS:
     void datePickerClosing_refreshesOnTheChosenDay();
     void demoRefresh_readsEightPanelsWithoutNotice();
     void demoRefresh_damagedFile_endsThereNamingIt();
+    void refreshKeys_data();
+    void refreshKeys();
+    void refreshKeys_doNothingWhileRefreshing();
 };
 
 void tst_DashboardScreen::lateTimeText_data()
@@ -285,6 +295,94 @@ void tst_DashboardScreen::demoRefresh_damagedFile_endsThereNamingIt()
     QVERIFY2(rig.dialogs.shown[0].text.contains(u"ReportPanel3Data.rd"_s), qPrintable(rig.dialogs.shown[0].text));
     QVERIFY(dashboard->ToolBar()->isEnabled());
     QVERIFY(dashboard->LoadingOverlay()->isHidden());
+}
+
+void tst_DashboardScreen::refreshKeys_data()
+{
+    QTest::addColumn<QString>("focus"); // where the focus is when the key comes
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("ctrl");
+    QTest::addColumn<bool>("refreshes");
+
+    QTest::newRow("F5, as shown") << u"as shown"_s << int(Qt::Key_F5) << false << true;
+    QTest::newRow("Ctrl+R, as shown") << u"as shown"_s << int(Qt::Key_R) << true << true;
+    QTest::newRow("F5, on the page") << u"ScrollBox"_s << int(Qt::Key_F5) << false << true;
+    QTest::newRow("Ctrl+R, on the date button") << u"btnChangeDate"_s << int(Qt::Key_R) << true << true;
+    QTest::newRow("F5, on the text size button") << u"btnScaleText"_s << int(Qt::Key_F5) << false << true;
+    QTest::newRow("R alone, on the page") << u"ScrollBox"_s << int(Qt::Key_R) << false << false;
+    QTest::newRow("F5, outside the dashboard") << u"outside"_s << int(Qt::Key_F5) << false << false;
+}
+
+void tst_DashboardScreen::refreshKeys()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(bool, ctrl);
+    QFETCH(bool, refreshes);
+
+    Rig rig;
+    rig.dash->setPanels(kUser.id, DashboardApiFixture::panelsText({u"Hourly Sales  (S001)"_s}));
+    QVERIFY(rig.SignIn());
+    // The screen before leaves with the focus, as the account screen does after a sign-in.
+    auto *previous = new QLineEdit(rig.host.get());
+    rig.host->layout()->addWidget(previous);
+    rig.host->show();
+    QVERIFY(QTest::qWaitForWindowActive(rig.host.get()));
+    previous->setFocus();
+    QTRY_VERIFY(previous->hasFocus());
+    delete previous;
+    auto *outside = new QLineEdit(rig.host.get()); // a control of the window beside the dashboard
+    rig.host->layout()->addWidget(outside);
+    TformDashboard *dashboard = rig.Show();
+    TDC_WAIT_IDLE(dashboard);
+    QWidget *target = focus == u"as shown" ? nullptr
+                      : focus == u"outside" ? outside
+                      : focus == u"ScrollBox" ? static_cast<QWidget *>(dashboard->ScrollArea())
+                                              : dashboard->ToolBar()->findChild<QWidget *>(focus);
+    if (target) {
+        target->setFocus();
+        QTRY_VERIFY(target->hasFocus());
+    } else {
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(dashboard->ScrollArea()));
+    }
+
+    QSignalSpy triggered(Action(*dashboard, u"actRefresh"_s), &QAction::triggered);
+    const int lists = int(rig.api->server().requestsTo("/api/userreportlist/18").size());
+    // Through the window, as the keyboard sends it: the focus decides where it goes.
+    QTest::keyClick(rig.host->windowHandle(), Qt::Key(key), ctrl ? Qt::ControlModifier : Qt::NoModifier);
+    QCOMPARE(triggered.size(), refreshes ? 1 : 0);
+    TDC_WAIT_IDLE(dashboard);
+    QCOMPARE(int(rig.api->server().requestsTo("/api/userreportlist/18").size()), lists + (refreshes ? 1 : 0));
+    QCOMPARE(dashboard->ReportPanels().size(), size_t(1));
+}
+
+void tst_DashboardScreen::refreshKeys_doNothingWhileRefreshing()
+{
+    Rig rig;
+    rig.dash->setPanels(kUser.id, DashboardApiFixture::panelsText({u"Hourly Sales  (S001)"_s}));
+    rig.dash->setRouteDelay("/api/reports", 300ms);
+    QVERIFY(rig.SignIn());
+    TformDashboard *dashboard = rig.Show();
+    QVERIFY(QTest::qWaitForWindowActive(rig.host.get()));
+    QTRY_VERIFY(dashboard->Refreshing());
+    QAction *refresh = Action(*dashboard, u"actRefresh"_s);
+    QVERIFY(!refresh->isEnabled());
+    QSignalSpy triggered(refresh, &QAction::triggered);
+    dashboard->ScrollArea()->setFocus();
+    QTRY_VERIFY(dashboard->ScrollArea()->hasFocus());
+    QTest::keyClick(rig.host->windowHandle(), Qt::Key_F5);
+    QTest::keyClick(rig.host->windowHandle(), Qt::Key_R, Qt::ControlModifier);
+    QVERIFY(dashboard->Refreshing());
+    TDC_WAIT_IDLE(dashboard);
+
+    // Neither key started or queued another refresh; afterwards they work again.
+    QCOMPARE(triggered.size(), 0);
+    QCOMPARE(rig.api->server().requestsTo("/api/userreportlist/18").size(), 1);
+    QVERIFY(refresh->isEnabled());
+    QTest::keyClick(rig.host->windowHandle(), Qt::Key_F5);
+    QCOMPARE(triggered.size(), 1);
+    TDC_WAIT_IDLE(dashboard);
+    QCOMPARE(rig.api->server().requestsTo("/api/userreportlist/18").size(), 2);
 }
 
 QTEST_MAIN(tst_DashboardScreen)
