@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <xlsxwriter.h>
@@ -95,6 +96,17 @@ int TextWidth(const QString &sText)
         nLine += boWide ? 2 : 1;
     }
     return std::max(nBest, nLine);
+}
+
+// A text cell reads "_xHHHH_" as an escaped character (the library writes control
+// characters so); the "_" of one already in the text is escaped too, so that the text
+// reads back as it was written.
+QString EscapedText(const QString &sText)
+{
+    if (!sText.contains(u"_x"))
+        return sText;
+    static const QRegularExpression escape(QStringLiteral("_(?=x[0-9A-Fa-f]{4}_)"));
+    return QString(sText).replace(escape, QStringLiteral("_x005F_"));
 }
 
 QString CellName(lxw_row_t nRow, lxw_col_t nCol)
@@ -230,7 +242,8 @@ private:
     void String(lxw_row_t nRow, lxw_col_t nCol, const QString &sText, lxw_format *aFormat)
     {
         if (!sText.isEmpty())
-            Check(worksheet_write_string(FSheet, nRow, nCol, sText.toUtf8().constData(), aFormat), nRow, nCol);
+            Check(worksheet_write_string(FSheet, nRow, nCol, EscapedText(sText).toUtf8().constData(), aFormat), nRow,
+                  nCol);
     }
 
     void Check(lxw_error nError, lxw_row_t nRow, lxw_col_t nCol) const

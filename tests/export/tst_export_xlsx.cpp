@@ -73,6 +73,8 @@ private Q_SLOTS:
     void cells_data();
     void cells();
     void noFormulaAnywhere();
+    void textReadsBackAsWritten_data();
+    void textReadsBackAsWritten();
     void headerFrozenWithTheRowsAbove();
     void columnWidths_data();
     void columnWidths();
@@ -185,6 +187,36 @@ void tst_ExportXlsx::noFormulaAnywhere()
     for (const XlsxSheet &sheet : FBook.sheets)
         for (auto it = sheet.cells.cbegin(); it != sheet.cells.cend(); ++it)
             QVERIFY2(!it->formula, qPrintable(sheet.name + u'!' + it.key()));
+}
+
+void tst_ExportXlsx::textReadsBackAsWritten_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("control character") << QStringLiteral("a\x01" "b\x0B" "c");
+    QTest::newRow("escape-like text") << QStringLiteral("_x0041_");
+    QTest::newRow("two escape-like texts in a row") << QStringLiteral("_x0041_x0042_");
+    QTest::newRow("blanks at the ends") << QStringLiteral("  Main St ");
+    QTest::newRow("markup") << QStringLiteral("<b>&amp;</b>");
+    QTest::newRow("non-ASCII") << QString::fromUtf16(u"Caf\u00E9 \u6771\u4EAC \U0001F600");
+}
+
+void tst_ExportXlsx::textReadsBackAsWritten()
+{
+    QFETCH(QString, text);
+    ExportTable table;
+    table.title = text;
+    table.headers = {text};
+    table.rows.append({{ExportCell::FromText(text)}});
+    const QString sFile = FDir.filePath(QStringLiteral("text.xlsx"));
+    QString sError;
+    QVERIFY2(SaveXlsx(table, sFile, &sError), qPrintable(sError));
+    const XlsxBook book = xlsx_reader::Read(sFile);
+    QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
+    for (const char *ref : {"A1", "A2", "A3"}) {
+        const XlsxCell cell = book.sheets.first().cells.value(QString::fromLatin1(ref));
+        QCOMPARE(cell.type, QStringLiteral("s"));
+        QCOMPARE(cell.value, text);
+    }
 }
 
 void tst_ExportXlsx::headerFrozenWithTheRowsAbove()

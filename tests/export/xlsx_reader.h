@@ -112,6 +112,23 @@ inline QList<Style> ReadStyles(const QByteArray &xml, QStringList *pCustom)
     return styles;
 }
 
+// "_xHHHH_" stands for the character with that code, as a spreadsheet reads it.
+inline QString Unescaped(const QString &sText)
+{
+    QString sOut;
+    for (qsizetype i = 0; i < sText.size(); ++i) {
+        bool ok = false;
+        const ushort code = sText.mid(i + 2, 4).toUShort(&ok, 16);
+        if (sText.mid(i, 2) == u"_x" && i + 6 < sText.size() && sText.at(i + 6) == u'_' && ok) {
+            sOut += QChar(code);
+            i += 6;
+        } else {
+            sOut += sText.at(i);
+        }
+    }
+    return sOut;
+}
+
 inline QStringList ReadSharedStrings(const QByteArray &xml)
 {
     QStringList strings;
@@ -121,7 +138,7 @@ inline QStringList ReadSharedStrings(const QByteArray &xml)
         if (r.isStartElement() && r.name() == u"si")
             strings.append(QString());
         else if (r.isStartElement() && r.name() == u"t" && !strings.isEmpty())
-            strings.last() += r.readElementText();
+            strings.last() += Unescaped(r.readElementText());
     }
     return strings;
 }
