@@ -176,6 +176,11 @@ void HideStoreCenter()
         gStoreCenter->HideScreen();
 }
 
+void ReleaseStoreCenter()
+{
+    delete gStoreCenter.data();
+}
+
 TformStoreCenter *StoreCenter()
 {
     return gStoreCenter;

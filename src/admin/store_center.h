@@ -51,7 +51,10 @@ private:
     bool FBarWasShown = false;
 };
 
-// The one store list of the run, as the main window drives it.
+// The one store list of a session, as the main window drives it. ReleaseStoreCenter ends
+// it with the session: the screen, its entry frame, their records and whatever was typed
+// go, and the next ShowStoreCenter starts from a fresh list.
 void ShowStoreCenter(QWidget *formMain, QWidget *layoutDetail, QWidget *toolBarMain);
 void HideStoreCenter();
+void ReleaseStoreCenter();
 TformStoreCenter *StoreCenter(); // nullptr before the first show

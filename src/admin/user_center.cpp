@@ -231,6 +231,11 @@ void HideUserCenter()
         gUserCenter->HideScreen();
 }
 
+void ReleaseUserCenter()
+{
+    delete gUserCenter.data();
+}
+
 TformUserCenter *UserCenter()
 {
     return gUserCenter;

@@ -59,6 +59,9 @@ private:
     QList<QPointer<QWidget>> FHiddenBars;
 };
 
+// The one user list of a session; ReleaseUserCenter ends it with the session, as
+// ReleaseStoreCenter does for the store list.
 void ShowUserCenter(QWidget *formMain, QWidget *layoutDetail, QWidget *toolBarMain);
 void HideUserCenter();
+void ReleaseUserCenter();
 TformUserCenter *UserCenter(); // nullptr before the first show

@@ -388,6 +388,10 @@ void TformMain::UpdateMenu(bool boLogin)
 
 void TformMain::DoLoginEvent(bool boLogin)
 {
+    // The administration screens belong to the session that opened them: what one
+    // administrator opened or typed is gone before anyone else signs in.
+    ReleaseStoreCenter();
+    ReleaseUserCenter();
     UpdateMenu(boLogin);
     SetNextCenter(boLogin ? u"Dashboard"_s : u"Account"_s);
 }

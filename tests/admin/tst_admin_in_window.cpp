@@ -1,0 +1,165 @@
+// The administration screens inside the real main window, against the test server: what a
+// session leaves behind when it ends, and the texts of real message boxes.
+
+#include "../app/app_test_support.h"
+
+#include "api_fixture_admin.h"
+
+#include "admin/store_center.h"
+#include "admin/user_center.h"
+#include "app/message_box_presenter.h"
+#include "platform/dialogs.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+
+using namespace AppTest;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const ApiUser kSecondAdmin{u"admin2"_s, u"other"_s, u"901"_s, u"Blake Admin"_s,
+                           QString::fromLatin1(AdminApiFixture::companyCode), u"Uptown Bistro"_s, u"2"_s};
+
+// Every line edit of the program holding `text`, shown or not.
+QList<QLineEdit *> EditsHolding(const QString &text)
+{
+    QList<QLineEdit *> found;
+    for (QWidget *widget : QApplication::allWidgets()) {
+        if (auto *edit = qobject_cast<QLineEdit *>(widget); edit && edit->text().contains(text))
+            found.append(edit);
+    }
+    return found;
+}
+
+QString BoxTexts(const RecordingDialogs &dialogs)
+{
+    QStringList texts;
+    for (const auto &box : dialogs.shown)
+        texts.append(box.text);
+    return texts.join(u'|');
+}
+
+void OpenFirst(QListWidget *list)
+{
+    QVERIFY(list && list->count() > 0);
+    Q_EMIT list->itemClicked(list->item(0));
+}
+
+} // namespace
+
+class tst_AdminInWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void signOut_releasesEveryAdministrationScreen();
+
+private:
+    void signIn(const ApiUser &user);
+
+    std::unique_ptr<AdminApiFixture> m_api;
+    std::unique_ptr<TformMain> m_window;
+};
+
+void tst_AdminInWindow::init()
+{
+    FreshModule();
+    m_api = std::make_unique<AdminApiFixture>();
+    m_api->addUser(kSecondAdmin);
+    m_api->addStoreRecord(u"001"_s, u"Airport Grill"_s, {{u"Upload Password"_s, u"store-old"_s}});
+    m_api->addUserRecord(u"kim"_s, u"Kim Lee"_s, {{u"Password"_s, u"user-old"_s}, {u"Type"_s, 3}});
+    m_window = StartMainWindow(m_api->baseUrl());
+    QVERIFY(m_window);
+}
+
+void tst_AdminInWindow::cleanup()
+{
+    m_window.reset();
+    DropModule();
+    m_api.reset();
+}
+
+void tst_AdminInWindow::signIn(const ApiUser &user)
+{
+    QVERIFY(TdcDataServices::DataService().LoginUser(user.loginName, user.password));
+    QTRY_VERIFY(!SwitchPending(*m_window));
+}
+
+void tst_AdminInWindow::signOut_releasesEveryAdministrationScreen()
+{
+    RecordingDialogs dialogs;
+    signIn({QString::fromLatin1(AdminApiFixture::adminLogin), QString::fromLatin1(AdminApiFixture::adminPassword)});
+
+    // The first administrator leaves a store and a user half edited, passwords included.
+    Choose(*m_window, u"lbiStoreList"_s);
+    QPointer<TformStoreCenter> stores = StoreCenter();
+    QVERIFY(stores);
+    OpenFirst(stores->TabControl()->findChild<QListWidget *>(u"lvStores"_s));
+    QPointer<TfrStoreEntry> storeEntry = stores->StoreEntry();
+    storeEntry->edName->setText(u"Half typed store"_s);
+    storeEntry->btnChangePassword->click();
+    storeEntry->edPassword->setText(u"typed-store-secret"_s);
+
+    Choose(*m_window, u"lbiUserList"_s);
+    QPointer<TformUserCenter> users = UserCenter();
+    QVERIFY(users);
+    OpenFirst(users->TabControl()->findChild<QListWidget *>(u"lvUsers"_s));
+    QPointer<TfrUserEntry> userEntry = users->UserEntry();
+    QPointer<TfrUserEntryPanel> panelEditor = users->UserEntryPanel();
+    userEntry->edUserName->setText(u"Half typed user"_s);
+    userEntry->btnChangePassword->click();
+    userEntry->edPassword->setText(u"typed-user-secret"_s);
+
+    // Signing out on the account screen ends the session and everything it opened.
+    Choose(*m_window, u"lbiAccount"_s);
+    auto *logout = Find<QAbstractButton>(m_window.get(), u"btnLogout"_s);
+    QVERIFY(logout);
+    logout->click();
+    QTRY_VERIFY(!SwitchPending(*m_window));
+    QVERIFY(Screen(*m_window, u"formAccount"_s));
+    QVERIFY(!stores);
+    QVERIFY(!storeEntry);
+    QVERIFY(!users);
+    QVERIFY(!userEntry);
+    QVERIFY(!panelEditor);
+    QVERIFY(!StoreCenter());
+    QVERIFY(!UserCenter());
+    for (const QString &typed : {u"Half typed"_s, u"typed-store-secret"_s, u"typed-user-secret"_s})
+        QVERIFY2(EditsHolding(typed).isEmpty(), qPrintable(typed));
+
+    // The next administrator starts from fresh lists; Save has nothing to send.
+    signIn(kSecondAdmin);
+    Choose(*m_window, u"lbiStoreList"_s);
+    QVERIFY(StoreCenter());
+    QCOMPARE(StoreCenter()->TabControl()->currentWidget(), StoreCenter()->tabStoreList);
+    QVERIFY(StoreCenter()->StoreEntry()->tbButtons->isHidden());
+    QCOMPARE(StoreCenter()->StoreEntry()->edName->text(), QString());
+    StoreCenter()->actSaveRecord->trigger();
+    StoreCenter()->StoreEntry()->btnSave->click();
+
+    Choose(*m_window, u"lbiUserList"_s);
+    QVERIFY(UserCenter());
+    QCOMPARE(UserCenter()->TabControl()->currentWidget(), UserCenter()->tabList);
+    QVERIFY(UserCenter()->UserEntry()->tbButtons->isHidden());
+    UserCenter()->actSaveRecord->trigger();
+
+    QVERIFY(m_api->requestsTo("POST", "/api/store/save").isEmpty());
+    QVERIFY(m_api->requestsTo("POST", "/api/user/save").isEmpty());
+    QCOMPARE(m_api->store(1)->value(u"Upload Password").toString(), u"store-old"_s);
+    QCOMPARE(m_api->user(1)->value(u"Password").toString(), u"user-old"_s);
+    QVERIFY2(dialogs.shown.isEmpty(), qPrintable(BoxTexts(dialogs)));
+}
+
+TDC_APP_TEST_MAIN(tst_AdminInWindow)
+#include "tst_admin_in_window.moc"
