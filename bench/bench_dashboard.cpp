@@ -1,10 +1,11 @@
 // Dashboard refresh benchmarks against the loopback test server, run offscreen:
 //  1. client work: a refresh of 15 panels for a company of 40 stores, trigger to last
-//     panel painted, side by side (rounds interleaved) with fetching and parsing the same
-//     17 replies the same way (same concurrency) without building anything;
+//     panel painted, side by side (rounds interleaved) with the headless refresh: the
+//     same refresh unit fetching, parsing and ordering the same 17 replies with no
+//     widget built;
 //  2. latency: the same refresh with 25 ms added to every reply, with the concurrency
 //     bound and with one report at a time;
-//  3. the demo refresh of eight panels from the local files.
+//  3. the demo refresh of eight panels from the local files, on screen and headless.
 // Usage: bench_dashboard [rounds]   (default 15)
 
 #include "api_fixture.h"
@@ -12,13 +13,9 @@
 #include "module_fixture.h"
 
 #include "dashboard/dashboard_panel.h"
-#include "dashboard/ordered_fetch.h"
-#include "dashboard/report_data.h"
-#include "platform/json.h"
-#include "platform/mem_table.h"
+#include "dashboard/dashboard_refresh.h"
 #include "platform/rest_client.h"
 #include "service/data_services.h"
-#include "service/server_api.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -71,6 +68,13 @@ void RunUntil(const std::function<bool()> &done)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
+// What the measurement before left queued (paints, deletions) is not this one's time.
+void Settle()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
 bool Idle(TformDashboard *dashboard)
 {
     return !dashboard->Refreshing() && !dashboard->findChild<QTimer *>(u"TimerRefresh"_s)->isActive();
@@ -81,6 +85,7 @@ double TimeRefresh(QWidget *host, int maxInFlight, size_t expectPanels)
 {
     TformDashboard *dashboard = CurrentDashboard();
     dashboard->SetMaxReportsInFlight(maxInFlight);
+    Settle();
     QElapsedTimer timer;
     timer.start();
     RefreshDashboard();
@@ -92,51 +97,34 @@ double TimeRefresh(QWidget *host, int maxInFlight, size_t expectPanels)
     return ms;
 }
 
-// The same 17 replies, fetched the same way and parsed into report data; nothing built.
-double TimeFetchAndParse(int reports, int maxInFlight)
+// The refresh unit alone: the same requests, parsed and handed over in order; nothing built.
+double TimeHeadless(TdcDashboardRefresh::Mode mode, int maxInFlight, int expectReports)
 {
     TdcDataServices &module = TdcDataServices::DataService();
-    RestClient &client = module.RESTClient();
-    QObject context;
+    TdcDashboardRefresh::Options options;
+    options.userId = module.UserID();
+    options.businessDay = QDate(2016, 3, 5);
+    options.mode = mode;
+    options.demoDataPath = module.DemoDataPath();
+    options.maxInFlight = maxInFlight;
+    Settle();
     QElapsedTimer timer;
     timer.start();
+    TdcDashboardRefresh refresh(module.RESTClient(), options);
+    int reports = 0;
     bool done = false;
-    int parsed = 0;
-    // The two lists together, read in order, then the reports: as the refresh does it.
-    QStringList panels;
-    auto *lists = new TdcOrderedFetch(client, {ServerApi::UserReportList(kUser.id), ServerApi::StoreShortList()},
-                                      std::min(2, maxInFlight), &context);
-    lists->start(
-        [&](int index, const TdcOrderedFetch::Outcome &outcome) {
-            if (!outcome.ok) {
-                done = true;
-                return false;
-            }
-            if (index == 0) {
-                panels = PanelListFromReply(parseJson(outcome.reply.body));
-                return true;
-            }
-            MemTable table;
-            StoreListFromReply(parseJson(outcome.reply.body), table);
-            QList<RestRequest> requests;
-            for (int i = 0; i < panels.size(); ++i)
-                requests << ServerApi::Reports(i, QDate(2016, 3, 5));
-            auto *fetch = new TdcOrderedFetch(client, requests, maxInFlight, &context);
-            fetch->start(
-                [&](int, const TdcOrderedFetch::Outcome &report) {
-                    TdcReportData data;
-                    data.LoadFromReply(parseJson(report.reply.body));
-                    ++parsed;
-                    return true;
-                },
-                [&] { done = true; });
-            return true;
-        },
-        {});
+    QString error;
+    refresh.onReport = [&](const TdcRefreshReport &report) { reports += report.data ? 1 : 0; };
+    refresh.onFinished = [&](const QString &sError) {
+        error = sError;
+        done = true;
+    };
+    refresh.start();
     RunUntil([&] { return done; });
     const double ms = double(timer.nsecsElapsed()) / 1e6;
-    if (parsed != reports)
-        std::fprintf(stderr, "fetch parsed %d reports, expected %d\n", parsed, reports);
+    if (reports != expectReports || !error.isEmpty())
+        std::fprintf(stderr, "headless refresh read %d reports, expected %d; %s\n", reports, expectReports,
+                     qPrintable(error));
     return ms;
 }
 
@@ -190,16 +178,18 @@ int main(int argc, char *argv[])
     const size_t panelCount = size_t(panels.size());
     const int bound = TformDashboard::kMaxReportsInFlight;
 
+    const auto server = TdcDashboardRefresh::Mode::Server;
     std::vector<double> refresh, fetch;
     for (int r = 0; r < rounds; ++r) {
         refresh.push_back(TimeRefresh(&host, bound, panelCount));
-        fetch.push_back(TimeFetchAndParse(int(panels.size()), bound));
+        fetch.push_back(TimeHeadless(server, bound, int(panels.size())));
     }
     const Stats rs = Summary(refresh), fs = Summary(fetch);
     std::printf("15 panels, 40 stores, loopback, %d in flight, %d rounds\n", bound, rounds);
     std::printf("  refresh, trigger to last panel painted: median %.1f ms, fastest %.1f ms\n", rs.median, rs.fastest);
-    std::printf("  fetch + parse of the same 17 replies:   median %.1f ms, fastest %.1f ms\n", fs.median, fs.fastest);
-    std::printf("  (refresh - fetch+parse) / 15:           %.2f ms per panel (target < 16.7)\n",
+    std::printf("  headless: fetch + parse + order of the same 17 replies, no widgets:\n");
+    std::printf("                                          median %.1f ms, fastest %.1f ms\n", fs.median, fs.fastest);
+    std::printf("  (refresh - headless) / 15:              %.2f ms per panel (target < 16.7)\n",
                 (rs.median - fs.median) / 15.0);
 
     for (const QByteArray &path : {QByteArray("/api/reports"), QByteArray("/api/storeshortlist"),
@@ -217,13 +207,16 @@ int main(int argc, char *argv[])
     std::printf("  ratio:           %.2f (target <= 0.4)\n", cs.median / ss.median);
 
     module.SetDemoMode(true);
-    std::vector<double> demo;
+    std::vector<double> demo, demoHeadless;
     RunUntil([&] { return Idle(dashboard); });
-    for (int r = 0; r < rounds; ++r)
+    for (int r = 0; r < rounds; ++r) {
         demo.push_back(TimeRefresh(&host, bound, 8));
-    const Stats ds = Summary(demo);
+        demoHeadless.push_back(TimeHeadless(TdcDashboardRefresh::Mode::Demo, bound, 8));
+    }
+    const Stats ds = Summary(demo), dh = Summary(demoHeadless);
     std::printf("demo refresh, eight panels from local files\n");
     std::printf("  median %.1f ms, fastest %.1f ms (target median < 150)\n", ds.median, ds.fastest);
+    std::printf("  headless, no widgets: median %.1f ms, fastest %.1f ms\n", dh.median, dh.fastest);
 
     ReleaseDashboard();
     module.RESTClient().waitForBackgroundWork();

@@ -61,7 +61,7 @@ void TdcDashboardRefresh::start()
         return;
     m_started = true;
     if (m_options.mode == Mode::Demo) {
-        QTimer::singleShot(0, m_context, [this] { DemoStep(); });
+        QTimer::singleShot(0, m_context, [this] { RunDemo(); });
         return;
     }
     // Whatever the panel list says first (an error, or no panels) ends the refresh before
@@ -226,36 +226,39 @@ void TdcDashboardRefresh::ReportArrived(int index, const RestReply &reply)
         onReport(report);
 }
 
-void TdcDashboardRefresh::DemoStep()
+void TdcDashboardRefresh::RunDemo()
 {
-    const bool goOn = Run([this] {
-        const QDir folder(m_options.demoDataPath);
-        if (m_demoNext == -2) {
-            m_panels = DemoPanelList();
-            if (onPanelList)
-                onPanelList(TdcRefreshPanelList{m_panels, {}});
-        } else if (m_demoNext == -1) {
-            EnsureDemoData(m_options.demoDataPath);
-            TdcRefreshStores stores;
-            stores.table.loadImageFile(folder.filePath(u"StoreList.tb"_s));
-            if (onStores)
-                onStores(stores);
-        } else if (m_demoNext < m_panels.size()) {
-            TdcRefreshReport report;
-            report.index = m_demoNext;
-            report.line = m_panels[m_demoNext];
-            TdcReportData data;
-            data.LoadFromFile(folder.filePath(u"ReportPanel"_s + QString::number(m_demoNext)));
-            report.data = std::move(data);
-            if (onReport)
-                onReport(report);
-        } else {
-            End();
-            return false;
-        }
-        ++m_demoNext;
-        return true;
-    });
-    if (goOn)
-        QTimer::singleShot(0, m_context, [this] { DemoStep(); });
+    // Local files are quick: the whole page in one turn, with no paint between panels.
+    while (Run([this] { return ReadDemoStep(); })) {
+    }
+}
+
+bool TdcDashboardRefresh::ReadDemoStep()
+{
+    const QDir folder(m_options.demoDataPath);
+    if (m_demoNext == -2) {
+        m_panels = DemoPanelList();
+        if (onPanelList)
+            onPanelList(TdcRefreshPanelList{m_panels, {}});
+    } else if (m_demoNext == -1) {
+        EnsureDemoData(m_options.demoDataPath);
+        TdcRefreshStores stores;
+        stores.table.loadImageFile(folder.filePath(u"StoreList.tb"_s));
+        if (onStores)
+            onStores(stores);
+    } else if (m_demoNext < m_panels.size()) {
+        TdcRefreshReport report;
+        report.index = m_demoNext;
+        report.line = m_panels[m_demoNext];
+        TdcReportData data;
+        data.LoadFromFile(folder.filePath(u"ReportPanel"_s + QString::number(m_demoNext)));
+        report.data = std::move(data);
+        if (onReport)
+            onReport(report);
+    } else {
+        End();
+        return false;
+    }
+    ++m_demoNext;
+    return true;
 }

@@ -49,7 +49,7 @@ struct TdcRefreshReport
 // In server mode the panel list and the store list are fetched together and read in
 // that order; then the reports go out a few at a time, and each outcome is handed on in
 // list order as soon as it and every one before it are in. Demo mode reads the same
-// from the demo data folder, one file a turn of the event loop.
+// from the demo data folder, all in one turn of the event loop.
 //
 // The handlers run on this object's thread from its event loop, never inside start(), in
 // this order: onPanelList, onStores, onReport for every panel that has something to
@@ -110,7 +110,9 @@ private:
     bool StoresArrived(const RestReply &reply);
     void FetchReports();
     void ReportArrived(int index, const RestReply &reply);
-    void DemoStep();
+    void RunDemo();
+    // Reads the next of the demo list, store list and panels; false at the end.
+    bool ReadDemoStep();
 
     RestClient &m_client;
     Options m_options;
