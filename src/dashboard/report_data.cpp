@@ -56,6 +56,19 @@ std::optional<QByteArray> EncodeCp1252(const QString &text)
     return bytes;
 }
 
+// The UTF-16 decoder passes a lone surrogate through; it is no character and could not
+// be written again, so it becomes U+FFFD, as a bad UTF-8 sequence does.
+QString ReplaceLoneSurrogates(QString text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        else if (text.at(i).isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+    return text;
+}
+
 // The store order part of a report file: UTF-8 or UTF-16 after their byte-order mark,
 // Windows-1252 without one.
 QString DecodeStoreOrderText(QByteArrayView bytes)
@@ -65,7 +78,7 @@ QString DecodeStoreOrderText(QByteArrayView bytes)
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         const auto encoding = bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE;
         QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
-        return decoder.decode(bytes.sliced(2));
+        return ReplaceLoneSurrogates(decoder.decode(bytes.sliced(2)));
     }
     return DecodeCp1252(bytes);
 }

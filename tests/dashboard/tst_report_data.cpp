@@ -150,6 +150,9 @@ private Q_SLOTS:
                                        << QStringList{u"A\u671B"_s};
         QTest::newRow("utf-16be mark") << Bytes({0xFE, 0xFF, 0, 'A', 0, '\n', 0, 'B'}) << QStringList{u"A"_s, u"B"_s};
         QTest::newRow("mark only") << QByteArray("\xEF\xBB\xBF") << QStringList();
+        QTest::newRow("utf-16 lone surrogates")
+            << Bytes({0xFF, 0xFE, 0x3D, 0xD8, 0x00, 0xDE, 0x00, 0xD8, 'A', 0, '\n', 0, 0x00, 0xDC})
+            << QStringList{u"\U0001F600\uFFFDA"_s, u"\uFFFD"_s};
     }
     void storeOrderText()
     {
