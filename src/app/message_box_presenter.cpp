@@ -12,8 +12,12 @@ bool MessageBoxPresenter::present(DialogKind kind, const QString &text)
     QMessageBox box(QApplication::activeWindow());
     // Texts may come from the server; they are shown as they stand, never as markup.
     box.setTextFormat(Qt::PlainText);
+    // Lines come joined by CR (the program's own and often the server's) or CR LF; a
+    // label breaks lines at LF only and shows a CR as a blank.
+    QString lines = text;
+    lines.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
     // Room for a page of collected validation lines; laying out megabytes would freeze.
-    box.setText(ShortenedText(text, 4000));
+    box.setText(ShortenedText(lines, 4000));
     switch (kind) {
     case DialogKind::Error:
         box.setIcon(QMessageBox::Critical);

@@ -13,12 +13,14 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTimer>
 
 using namespace AppTest;
 using namespace Qt::StringLiterals;
@@ -64,6 +66,8 @@ private Q_SLOTS:
     void cleanup();
 
     void signOut_releasesEveryAdministrationScreen();
+    void serverMessageJoinedWithCR_showsOneLinePerPart_data();
+    void serverMessageJoinedWithCR_showsOneLinePerPart();
 
 private:
     void signIn(const ApiUser &user);
@@ -159,6 +163,49 @@ void tst_AdminInWindow::signOut_releasesEveryAdministrationScreen()
     QCOMPARE(m_api->store(1)->value(u"Upload Password").toString(), u"store-old"_s);
     QCOMPARE(m_api->user(1)->value(u"Password").toString(), u"user-old"_s);
     QVERIFY2(dialogs.shown.isEmpty(), qPrintable(BoxTexts(dialogs)));
+}
+
+void tst_AdminInWindow::serverMessageJoinedWithCR_showsOneLinePerPart_data()
+{
+    QTest::addColumn<QByteArray>("reply");
+    QTest::newRow("CR") << QByteArray("Code 001 is taken.\rName is too long.");
+    QTest::newRow("CR LF") << QByteArray("Code 001 is taken.\r\nName is too long.");
+    QTest::newRow("LF") << QByteArray("Code 001 is taken.\nName is too long.");
+}
+
+void tst_AdminInWindow::serverMessageJoinedWithCR_showsOneLinePerPart()
+{
+    QFETCH(QByteArray, reply);
+
+    // The real box, answered once it has shown its text.
+    MessageBoxPresenter presenter;
+    Dialogs::setPresenter(&presenter);
+    QStringList lines;
+    int labelHeight = 0;
+    int lineHeight = 0;
+    QTimer answering;
+    connect(&answering, &QTimer::timeout, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        auto *label = box->findChild<QLabel *>(u"qt_msgbox_label"_s);
+        lines = label->text().split(u'\n');
+        labelHeight = label->sizeHint().height();
+        lineHeight = label->fontMetrics().lineSpacing();
+        box->button(QMessageBox::Ok)->click();
+    });
+    answering.start(10);
+
+    signIn({QString::fromLatin1(AdminApiFixture::adminLogin), QString::fromLatin1(AdminApiFixture::adminPassword)});
+    m_api->server().route("POST", "/api/store/save", TestApiServer::Response::text(409, reply));
+    Choose(*m_window, u"lbiStoreList"_s);
+    OpenFirst(StoreCenter()->TabControl()->findChild<QListWidget *>(u"lvStores"_s));
+    StoreCenter()->StoreEntry()->btnSave->click();
+    Dialogs::setPresenter(nullptr);
+
+    QCOMPARE(lines, (QStringList{u"The record could not be saved."_s, u"Code 001 is taken."_s,
+                                 u"Name is too long."_s}));
+    QVERIFY2(labelHeight >= 3 * lineHeight, qPrintable(u"%1 < 3 x %2"_s.arg(labelHeight).arg(lineHeight)));
 }
 
 TDC_APP_TEST_MAIN(tst_AdminInWindow)
