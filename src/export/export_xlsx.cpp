@@ -271,39 +271,34 @@ QString HeadingText(const ExportPage &aPage)
 }
 
 // The library prints numbers with printf, which follows the numeric locale: under a
-// decimal comma every number in the file would be broken. The writing thread uses the
-// C numeric conventions while it writes (other threads and categories keep theirs).
-class CNumericScope
+// decimal comma every number in the file would be broken. The library is written for
+// the C locale, so the writing thread uses it while it writes (other threads keep theirs).
+class CLocaleScope
 {
 public:
-    CNumericScope()
+    CLocaleScope()
+        : FLocale(newlocale(LC_ALL_MASK, "C", locale_t(nullptr)))
     {
-        locale_t base = duplocale(uselocale(locale_t(nullptr)));
-        if (!base)
-            throw XlsxFailure{QStringLiteral("cannot set the numeric locale")};
-        FLocale = newlocale(LC_NUMERIC_MASK, "C", base);
-        if (!FLocale) {
-            freelocale(base);
-            throw XlsxFailure{QStringLiteral("cannot set the numeric locale")};
-        }
+        if (!FLocale)
+            throw XlsxFailure{QStringLiteral("cannot switch to the C locale")};
         FPrevious = uselocale(FLocale);
     }
-    ~CNumericScope()
+    ~CLocaleScope()
     {
         uselocale(FPrevious);
         freelocale(FLocale);
     }
-    CNumericScope(const CNumericScope &) = delete;
-    CNumericScope &operator=(const CNumericScope &) = delete;
+    CLocaleScope(const CLocaleScope &) = delete;
+    CLocaleScope &operator=(const CLocaleScope &) = delete;
 
 private:
-    locale_t FLocale = nullptr;
+    locale_t FLocale;
     locale_t FPrevious = nullptr;
 };
 
 void WriteWorkbook(const ExportPage &aPage, const QString &sPath)
 {
-    const CNumericScope numericScope;
+    const CLocaleScope cLocale;
     const QByteArray path = QFile::encodeName(sPath);
     lxw_workbook_options options = {};
     std::unique_ptr<lxw_workbook, decltype(&lxw_workbook_free)> book(workbook_new_opt(path.constData(), &options),

@@ -304,12 +304,12 @@ void tst_ExportXlsx::decimalCommaLocale_numbersStillWritten()
                                                     locales.filePath(QStringLiteral("comma"))});
     if (!QFile::exists(locales.filePath(QStringLiteral("comma/LC_NUMERIC"))))
         QSKIP("localedef cannot make a test locale here");
+    // The whole process, as a user's regional settings set it at start.
+    const bool boHadLocPath = qEnvironmentVariableIsSet("LOCPATH");
     const QByteArray oldLocPath = qgetenv("LOCPATH");
+    const QByteArray previous = setlocale(LC_NUMERIC, nullptr);
     qputenv("LOCPATH", QFile::encodeName(locales.path()));
-    const locale_t comma = newlocale(LC_NUMERIC_MASK, "comma", locale_t(nullptr));
-    qputenv("LOCPATH", oldLocPath);
-    QVERIFY(comma);
-    const locale_t previous = uselocale(comma);
+    const bool boComma = setlocale(LC_NUMERIC, "comma") != nullptr;
     char probe[16];
     std::snprintf(probe, sizeof probe, "%.1f", 1.5);
 
@@ -319,10 +319,14 @@ void tst_ExportXlsx::decimalCommaLocale_numbersStillWritten()
     table.rows.append({{Text(u"Main St"), ExportCell::FromMoney(Units(12345000))}});
     const QString sFile = FDir.filePath(QStringLiteral("comma.xlsx"));
     QString sError;
-    const bool boSaved = SaveXlsx(table, sFile, &sError);
-    uselocale(previous);
-    freelocale(comma);
+    const bool boSaved = boComma && SaveXlsx(table, sFile, &sError);
+    setlocale(LC_NUMERIC, previous.constData());
+    if (boHadLocPath)
+        qputenv("LOCPATH", oldLocPath);
+    else
+        qunsetenv("LOCPATH");
 
+    QVERIFY(boComma);
     QCOMPARE(QByteArray(probe), QByteArray("1,5"));
     QVERIFY2(boSaved, qPrintable(sError));
     const XlsxBook book = xlsx_reader::Read(sFile);
