@@ -1,7 +1,9 @@
 // Report grid benchmarks, run offscreen:
 //  1. build a grid of 26 rows x 42 columns (a time column, 40 stores, a total column)
-//     with AddColumn and CellText, compute row and column totals and paint it once,
-//     side by side with filling and painting a QTableWidget with the same texts;
+//     with AddColumn, CellText and CellNumber, compute row and column totals and paint
+//     it once, side by side with filling and painting a QTableWidget with the same
+//     texts, and with the raw painting limit: the same texts and cell fills drawn
+//     straight into an image of the panel's size with a QPainter;
 //  2. build grids of 10, 40 and 160 stores (no paint): the time per cell stays flat
 //     when building is linear in the number of cells;
 //  3. re-scale a page of 15 such grids through the dashboard's zoom steps.
@@ -15,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QTableWidget>
 
@@ -95,6 +98,65 @@ std::vector<QStringList> GridBody(const TcvReportGrid &grid)
     return rows;
 }
 
+// What painting the finished grid takes at the least: its title and every cell's fill
+// and text, at the grid's own places and sizes, drawn straight into an image.
+struct RawPicture
+{
+    QSize size;
+    QRect titleRect;
+    QString title;
+    QFont titleFont;
+    QFont cellFont;
+    struct Cell
+    {
+        QRect rect;
+        QRectF textRect;
+        QRgb fill;
+        int flags;
+        QString text;
+    };
+    std::vector<Cell> cells;
+};
+
+RawPicture RawPictureOf(const TcvReportGrid &grid)
+{
+    RawPicture raw;
+    const QWidget *area = grid.GridLayout();
+    raw.size = grid.MainLayout()->size();
+    raw.titleRect = grid.TitleLabel()->geometry();
+    raw.title = grid.Title();
+    raw.titleFont = grid.TitleLabel()->font();
+    raw.cellFont = area->font();
+    raw.cellFont.setPointSizeF(grid.Columns().front()->RowCells().front()->FontSize() * 72.0 / area->logicalDpiY());
+    for (const auto &column : grid.Columns()) {
+        for (size_t r = 0; r < column->RowCells().size(); ++r) {
+            const TcvReportCell &cell = *column->RowCells()[r];
+            const QRect rect = column->CellRect(int(r)).toRect().translated(area->pos());
+            const QRectF textRect(rect.left(), rect.top(), rect.width() - TcvReportCell::kRightMargin, rect.height());
+            raw.cells.push_back({rect, textRect, cell.Fill().rgba(),
+                                 int(cell.HorzAlign() | TcvReportCell::VertAlign() |
+                                     (cell.WordWrap() ? Qt::TextWordWrap : Qt::TextSingleLine)),
+                                 cell.Text()});
+        }
+    }
+    return raw;
+}
+
+void PaintRaw(const RawPicture &raw)
+{
+    QImage image(raw.size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setFont(raw.titleFont);
+    p.drawText(raw.titleRect, int(Qt::AlignLeft | Qt::AlignBottom | Qt::TextWordWrap), raw.title);
+    p.setFont(raw.cellFont);
+    for (const RawPicture::Cell &cell : raw.cells) {
+        p.fillRect(cell.rect, QColor::fromRgb(cell.fill));
+        if (!cell.text.isEmpty())
+            p.drawText(cell.textRect, cell.flags, cell.text);
+    }
+}
+
 void BuildTable(QWidget *page, const Texts &t, const std::vector<QStringList> &body)
 {
     QTableWidget table(int(body.size()), int(t.titles.size()), page);
@@ -151,29 +213,40 @@ int main(int argc, char **argv)
     page.show();
 
     std::vector<QStringList> body;
+    RawPicture raw;
     {
         auto grid = BuildGrid(&page, texts);
         body = GridBody(*grid);
+        raw = RawPictureOf(*grid);
     }
     // One warm-up of each, so that fonts and glyph caches are loaded before timing.
     BuildTable(&page, texts, body);
     Paint(BuildGrid(&page, texts)->MainLayout());
+    PaintRaw(raw);
 
-    // Interleaved, so that both see the same machine load.
-    std::vector<double> gridMs, tableMs;
+    // Interleaved, so that all three see the same machine load.
+    std::vector<double> gridMs, tableMs, rawMs;
     for (int i = 0; i < rounds; ++i) {
         gridMs.push_back(Measure(1, [&] {
                              auto grid = BuildGrid(&page, texts);
                              Paint(grid->MainLayout());
                          }).median);
         tableMs.push_back(Measure(1, [&] { BuildTable(&page, texts, body); }).median);
+        rawMs.push_back(Measure(1, [&] { PaintRaw(raw); }).median);
     }
-    std::sort(gridMs.begin(), gridMs.end());
-    std::sort(tableMs.begin(), tableMs.end());
-    std::printf("grid 26x42: build, totals, paint once   median %7.2f ms   min %7.2f ms\n", gridMs[gridMs.size() / 2],
-                gridMs.front());
-    std::printf("QTableWidget 26x42: fill, paint once     median %7.2f ms   min %7.2f ms\n",
-                tableMs[tableMs.size() / 2], tableMs.front());
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    auto fastest = [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); };
+    std::printf("grid 26x42: build, totals, paint once   median %7.2f ms   min %7.2f ms\n", median(gridMs),
+                fastest(gridMs));
+    std::printf("QTableWidget 26x42: fill, paint once     median %7.2f ms   min %7.2f ms\n", median(tableMs),
+                fastest(tableMs));
+    std::printf("raw painting limit: same texts into image median %7.2f ms   min %7.2f ms\n", median(rawMs),
+                fastest(rawMs));
+    std::printf("grid / QTableWidget %.2fx   grid / raw painting limit %.2fx   (ratios of the medians)\n",
+                median(gridMs) / median(tableMs), median(gridMs) / median(rawMs));
 
     // Building alone at three sizes: the cost per cell, which stays flat when the work
     // is linear in the number of cells.

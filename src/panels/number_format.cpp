@@ -1,9 +1,12 @@
 #include "panels/number_format.h"
 
 #include <QStringView>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <limits>
 #include <string>
 
 namespace {
@@ -313,24 +316,44 @@ std::optional<Amount> ScaledFromDouble(double nValue, int nDecimals)
     return Amount::FromUnits128(*count * kPow10[Amount::kDecimals - nDecimals]);
 }
 
-// A number pattern cut into its tokens; see FormatNumber in the header.
-struct Pattern
+// Digits of a magnitude, least significant first; 64-bit division while it fits.
+int ReversedDigits(UInt128 n, char16_t *pOut)
+{
+    int count = 0;
+    for (; n > UInt128(std::numeric_limits<quint64>::max()); n /= 10)
+        pOut[count++] = char16_t(u'0' + int(n % 10));
+    for (quint64 small = quint64(n); small != 0; small /= 10)
+        pOut[count++] = char16_t(u'0' + int(small % 10));
+    return count;
+}
+
+} // namespace
+
+// A number pattern cut into its tokens, with the separators of its locale; see
+// FormatNumber in the header.
+struct NumberPattern::Data
 {
     enum class Kind { Zero, Hash, Comma, Literal };
     struct Token
     {
         Kind kind;
-        QChar ch;
+        char16_t ch;
     };
-    QList<Token> integerPart;  // everything before the first "."
-    QList<Token> fractionPart; // everything after it
+    QString pattern;
+    QLocale locale;
+    QString group;
+    QString point;
+    std::vector<Token> integerPart;  // everything before the first "."
+    std::vector<Token> fractionPart; // everything after it
     bool hasPoint = false;
     bool grouping = false;
     int decimals = 0;    // digit positions after the point
     int minDecimals = 0; // up to the last "0" after the point
     int minIntegerDigits = 0;
+    int leftmostDigit = -1; // index of the first digit position in integerPart
 
-    explicit Pattern(QStringView sPattern)
+    Data(const QString &sPattern, const QLocale &aLocale)
+        : pattern(sPattern), locale(aLocale), group(aLocale.groupSeparator()), point(aLocale.decimalPoint())
     {
         for (QChar c : sPattern) {
             Kind kind = Kind::Literal;
@@ -344,16 +367,21 @@ struct Pattern
                 hasPoint = true;
                 continue;
             }
-            (hasPoint ? fractionPart : integerPart).append({kind, c});
+            (hasPoint ? fractionPart : integerPart).push_back({kind, c.unicode()});
         }
         bool boSeenZero = false;
-        for (const Token &t : integerPart) {
+        for (size_t i = 0; i < integerPart.size(); ++i) {
+            const Token &t = integerPart[i];
             if (t.kind == Kind::Comma)
                 grouping = true;
             if (t.kind == Kind::Zero)
                 boSeenZero = true;
-            if (boSeenZero && (t.kind == Kind::Zero || t.kind == Kind::Hash))
-                ++minIntegerDigits;
+            if (t.kind == Kind::Zero || t.kind == Kind::Hash) {
+                if (leftmostDigit < 0)
+                    leftmostDigit = int(i);
+                if (boSeenZero)
+                    ++minIntegerDigits;
+            }
         }
         for (const Token &t : fractionPart) {
             if (t.kind == Kind::Zero || t.kind == Kind::Hash)
@@ -362,85 +390,96 @@ struct Pattern
                 minDecimals = decimals;
         }
     }
-};
 
-QString Render(const Pattern &p, Amount nValue, const QLocale &aLocale)
-{
-    const int kept = std::min(p.decimals, Amount::kDecimals);
-    const Amount rounded = nValue.RoundedTo(kept);
-    const UInt128 mag = Magnitude(rounded.Units());
+    QString Render(Amount nValue) const
+    {
+        const int kept = std::min(decimals, Amount::kDecimals);
+        const Amount rounded = nValue.RoundedTo(kept);
+        const UInt128 mag = Magnitude(rounded.Units());
 
-    QString sInteger;
-    if (const UInt128 whole = mag / Amount::kUnitsPerWhole; whole != 0)
-        sInteger = DigitsOf(whole);
-    if (sInteger.size() < p.minIntegerDigits)
-        sInteger = QString(p.minIntegerDigits - sInteger.size(), u'0') + sInteger;
+        char16_t whole[48];
+        int nWhole = ReversedDigits(mag / Amount::kUnitsPerWhole, whole);
+        while (nWhole < minIntegerDigits && nWhole < int(std::size(whole)))
+            whole[nWhole++] = u'0';
+        // The fraction's digits: the four kept ones, then zeros.
+        char16_t four[Amount::kDecimals];
+        int units = int(mag % Amount::kUnitsPerWhole);
+        for (int i = Amount::kDecimals - 1; i >= 0; --i, units /= 10)
+            four[i] = char16_t(u'0' + units % 10);
+        auto fractionDigit = [&](int i) { return i < kept ? four[i] : u'0'; };
+        int nFractionShown = decimals;
+        while (nFractionShown > minDecimals && fractionDigit(nFractionShown - 1) == u'0')
+            --nFractionShown;
 
-    QString sFraction = DigitsOf(mag % Amount::kUnitsPerWhole).rightJustified(Amount::kDecimals, u'0').left(kept);
-    sFraction += QString(p.decimals - kept, u'0');
-    qsizetype nFractionShown = sFraction.size();
-    while (nFractionShown > p.minDecimals && sFraction[nFractionShown - 1] == u'0')
-        --nFractionShown;
-
-    // The integer part is laid out from the right, so that surplus digits land
-    // before the leftmost digit position and groups count from the point.
-    const QString sGroup = aLocale.groupSeparator();
-    QString sReversed;
-    qsizetype nDigit = 0; // digits of sInteger written so far, from the right
-    auto writeDigit = [&]() {
-        if (p.grouping && nDigit > 0 && nDigit % 3 == 0)
-            for (qsizetype i = sGroup.size() - 1; i >= 0; --i)
-                sReversed += sGroup[i];
-        sReversed += sInteger[sInteger.size() - 1 - nDigit];
-        ++nDigit;
-    };
-    qsizetype nLeftmostDigit = -1;
-    for (qsizetype i = 0; i < p.integerPart.size(); ++i) {
-        const auto kind = p.integerPart[i].kind;
-        if (kind == Pattern::Kind::Zero || kind == Pattern::Kind::Hash) {
-            nLeftmostDigit = i;
-            break;
-        }
-    }
-    if (nLeftmostDigit < 0)
-        while (nDigit < sInteger.size())
-            writeDigit();
-    for (qsizetype i = p.integerPart.size() - 1; i >= 0; --i) {
-        const Pattern::Token &t = p.integerPart[i];
-        if (t.kind == Pattern::Kind::Literal) {
-            sReversed += t.ch;
-        } else if (t.kind != Pattern::Kind::Comma) {
-            if (i == nLeftmostDigit) {
-                while (nDigit < sInteger.size())
-                    writeDigit();
-            } else if (nDigit < sInteger.size()) {
+        // The integer part is laid out from the right, so that surplus digits land
+        // before the leftmost digit position and groups count from the point.
+        QVarLengthArray<char16_t, 64> reversed;
+        int nDigit = 0; // digits of whole written so far, from the right
+        auto writeDigit = [&]() {
+            if (grouping && nDigit > 0 && nDigit % 3 == 0)
+                for (qsizetype i = group.size() - 1; i >= 0; --i)
+                    reversed.append(group[i].unicode());
+            reversed.append(whole[nDigit++]);
+        };
+        if (leftmostDigit < 0)
+            while (nDigit < nWhole)
                 writeDigit();
+        for (int i = int(integerPart.size()) - 1; i >= 0; --i) {
+            const Token &t = integerPart[size_t(i)];
+            if (t.kind == Kind::Literal) {
+                reversed.append(t.ch);
+            } else if (t.kind != Kind::Comma) {
+                if (i == leftmostDigit) {
+                    while (nDigit < nWhole)
+                        writeDigit();
+                } else if (nDigit < nWhole) {
+                    writeDigit();
+                }
             }
         }
-    }
-    QString sOut;
-    sOut.reserve(sReversed.size() + sFraction.size() + 4);
-    if (rounded.Units() < 0)
-        sOut += u'-';
-    for (qsizetype i = sReversed.size() - 1; i >= 0; --i)
-        sOut += sReversed[i];
-
-    if (nFractionShown > 0)
-        sOut += aLocale.decimalPoint();
-    int nPosition = 0;
-    for (const Pattern::Token &t : p.fractionPart) {
-        if (t.kind == Pattern::Kind::Literal) {
-            sOut += t.ch;
-        } else if (t.kind != Pattern::Kind::Comma) {
-            if (nPosition < nFractionShown)
-                sOut += sFraction[nPosition];
-            ++nPosition;
+        QString sOut;
+        sOut.reserve(reversed.size() + point.size() + qsizetype(fractionPart.size()) + 1);
+        if (rounded.Units() < 0)
+            sOut += u'-';
+        for (qsizetype i = reversed.size() - 1; i >= 0; --i)
+            sOut += QChar(reversed[i]);
+        if (nFractionShown > 0)
+            sOut += point;
+        int nPosition = 0;
+        for (const Token &t : fractionPart) {
+            if (t.kind == Kind::Literal) {
+                sOut += QChar(t.ch);
+            } else if (t.kind != Kind::Comma) {
+                if (nPosition < nFractionShown)
+                    sOut += QChar(fractionDigit(nPosition));
+                ++nPosition;
+            }
         }
+        return sOut;
     }
-    return sOut;
+};
+
+NumberPattern::NumberPattern(const QString &sPattern, const QLocale &aLocale)
+    : FData(std::make_shared<const Data>(sPattern, aLocale))
+{
 }
 
-} // namespace
+const QString &NumberPattern::Pattern() const
+{
+    return FData->pattern;
+}
+
+int NumberPattern::Decimals() const
+{
+    return std::min(FData->decimals, Amount::kDecimals);
+}
+
+QString NumberPattern::Format(Amount nValue) const
+{
+    if (FData->pattern.isEmpty())
+        return FormatGeneral(nValue, FData->locale);
+    return FData->Render(nValue);
+}
 
 std::optional<Amount> Amount::FromUnits128(AmountUnits nUnits)
 {
@@ -490,8 +529,19 @@ std::optional<Amount> Amount::Change(Amount a, Amount b, Amount c, Amount d, int
 Amount Amount::RoundedTo(int nDecimals) const
 {
     nDecimals = std::clamp(nDecimals, 0, kDecimals);
-    const UInt128 divisor = UInt128(kPow10[kDecimals - nDecimals]);
+    if (nDecimals == kDecimals)
+        return *this;
     const UInt128 mag = Magnitude(FUnits);
+    if (mag <= UInt128(std::numeric_limits<qint64>::max())) {
+        // The common case, without 128-bit division.
+        const quint64 divisor = quint64(kPow10[kDecimals - nDecimals]);
+        const quint64 small = quint64(mag);
+        const quint64 rounded = (small / divisor + (small % divisor * 2 >= divisor ? 1 : 0)) * divisor;
+        Amount a;
+        a.FUnits = FUnits < 0 ? -AmountUnits(rounded) : AmountUnits(rounded);
+        return a;
+    }
+    const UInt128 divisor = UInt128(kPow10[kDecimals - nDecimals]);
     const UInt128 rounded = RoundHalfAway(mag / divisor, mag % divisor, divisor) * divisor;
     // Only the very ends of the range can round past it.
     return FromUnits128(FromMagnitude(FUnits < 0, rounded).value_or(FUnits < 0 ? -kMax : kMax)).value_or(Amount());
@@ -509,9 +559,7 @@ Amount operator-(Amount a, Amount b)
 
 QString FormatNumber(const QString &sPattern, Amount nValue, const QLocale &aLocale)
 {
-    if (sPattern.isEmpty())
-        return FormatGeneral(nValue, aLocale);
-    return Render(Pattern(sPattern), nValue, aLocale);
+    return NumberPattern(sPattern, aLocale).Format(nValue);
 }
 
 QString FormatNumber(const QString &sPattern, double nValue, const QLocale &aLocale)
@@ -520,16 +568,16 @@ QString FormatNumber(const QString &sPattern, double nValue, const QLocale &aLoc
         const auto a = Amount::FromDouble(nValue);
         return a ? FormatGeneral(*a, aLocale) : QString();
     }
-    const Pattern p(sPattern);
+    const NumberPattern p(sPattern, aLocale);
     // Rounding straight to the shown decimals: rounding to four first could round a
     // value that lies below a half up to one.
-    const auto a = ScaledFromDouble(nValue, std::min(p.decimals, Amount::kDecimals));
-    return a ? Render(p, *a, aLocale) : QString();
+    const auto a = ScaledFromDouble(nValue, p.Decimals());
+    return a ? p.Format(*a) : QString();
 }
 
 int PatternDecimals(const QString &sPattern)
 {
-    return std::min(Pattern(sPattern).decimals, Amount::kDecimals);
+    return NumberPattern(sPattern, QLocale::c()).Decimals();
 }
 
 QString FormatGeneral(Amount nValue, const QLocale &aLocale)

@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include <compare>
+#include <memory>
 #include <optional>
 
 // Wide enough that the product of two amounts, and that again times a percentage's
@@ -98,6 +99,21 @@ private:
 //  not scale the value. A negative value gets a leading "-", before any literal.
 // An empty pattern gives FormatGeneral.
 QString FormatNumber(const QString &sPattern, Amount nValue, const QLocale &aLocale = QLocale());
+// A pattern read once, with the separators of a locale, for writing many values the
+// way FormatNumber does.
+class NumberPattern
+{
+public:
+    explicit NumberPattern(const QString &sPattern, const QLocale &aLocale = QLocale());
+    const QString &Pattern() const;
+    // The decimals the pattern shows (at most four).
+    int Decimals() const;
+    QString Format(Amount nValue) const;
+
+private:
+    struct Data;
+    std::shared_ptr<const Data> FData;
+};
 // A floating-point value is read as FromDouble reads it, then rounded straight to the
 // pattern's decimals (at most four are kept). Not-finite or out-of-range values give
 // an empty text.

@@ -4,12 +4,15 @@
 #include "panels/panel_controls.h"
 
 #include <QFontMetricsF>
+#include <QCoreApplication>
+#include <QHash>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 using tdc::panels::PixelRect;
@@ -63,7 +66,6 @@ TcvReportCell::TcvReportCell(TcvReportColumn *aColumn, TcvRowType nType) : FColu
 void TcvReportCell::SetText(const QString &sText)
 {
     FText = sText;
-    FFittedAt = 0;
     FColumn->FitCell(*this);
     FColumn->Changed();
 }
@@ -176,31 +178,28 @@ void TcvReportColumn::SetBodyWidth(float nWidth)
     FBodyWidth = nWidth;
 }
 
+float TcvReportColumn::Fitted(const TcvReportCell &cell, float nWidth) const
+{
+    // Most texts are far narrower than their column: only those that may not fit are
+    // measured, which is what building a large grid would otherwise spend its time on.
+    if (FGrid->SurelyFits(cell, nWidth))
+        return nWidth;
+    return std::max(nWidth, FGrid->NeededWidth(cell));
+}
+
 void TcvReportColumn::FitCell(const TcvReportCell &cell)
 {
-    const float needed = FGrid->NeededWidth(cell);
-    if (needed <= FBodyWidth)
-        return;
-    SetBodyWidth(needed);
-    FGrid->ApplyWidth();
+    if (const float needed = Fitted(cell, FBodyWidth); needed > FBodyWidth) {
+        SetBodyWidth(needed);
+        FGrid->ApplyWidth();
+    }
 }
 
 void TcvReportColumn::FitAll()
 {
-    // After a re-scale only the texts that may be the widest are measured again.
     float body = FNormalWidth * FGrid->ScaleFactor();
-    float widest = 0;
-    for (const auto &cell : FRowCells) {
-        const float estimate = TcvReportGrid::EstimatedWidth(*cell);
-        if (estimate < 0)
-            body = std::max(body, FGrid->NeededWidth(*cell));
-        else
-            widest = std::max(widest, estimate);
-    }
-    const float candidate = std::max(body, widest * 0.9f);
     for (const auto &cell : FRowCells)
-        if (const float estimate = TcvReportGrid::EstimatedWidth(*cell); estimate > 0 && estimate >= candidate)
-            body = std::max(body, FGrid->NeededWidth(*cell));
+        body = Fitted(*cell, body);
     SetBodyWidth(body);
 }
 
@@ -289,14 +288,58 @@ void TcvReportColumn::Paint(QPainter &p, float nLeft, const QRect &aExposed) con
 // ---------------------------------------------------------------------------
 // TcvReportGrid
 
-struct TcvReportGrid::CellMetrics
+// Widths of cell texts in one font at one size, shared by every grid: a dashboard's
+// grids repeat many texts (hour labels, headings, "Totals") and each zoom step lays
+// them out at another size, so each is measured once per size. Panels live on the
+// user-interface thread only, and so does this.
+struct TcvReportGrid::TextWidths
 {
-    float fontSize;
+    QString key; // the sized font and the device's resolution
     QFontMetricsF metrics;
+    // Advances of the Latin-1 characters, measured as they are met (< 0: not yet).
+    std::array<float, 256> advances;
+    QHash<QString, float> singleLine;
+    QHash<QString, float> twoLines;
+
+    TextWidths(const QString &sKey, const QFontMetricsF &fm) : key(sKey), metrics(fm) { advances.fill(-1); }
+
+    static std::vector<std::shared_ptr<TextWidths>> &Known()
+    {
+        static std::vector<std::shared_ptr<TextWidths>> known;
+        return known;
+    }
+
+    static std::shared_ptr<TextWidths> For(const QFont &font, const QPaintDevice *aDevice)
+    {
+        // One per size (a handful over all zoom steps); a grid keeps its own while it
+        // uses it. Fonts must not outlive the application: the list goes with it.
+        auto &known = Known();
+        if (known.empty())
+            qAddPostRoutine([] { Known().clear(); });
+        const QString key = font.key() + u'/' + QString::number(aDevice->logicalDpiY());
+        for (const auto &widths : known)
+            if (widths->key == key)
+                return widths;
+        if (known.size() >= 16)
+            known.erase(known.begin());
+        known.push_back(std::make_shared<TextWidths>(key, QFontMetricsF(font, aDevice)));
+        return known.back();
+    }
+
+    // Measured once; a text seen anew when many are known starts the list afresh.
+    float Measured(QHash<QString, float> &cache, const QString &sText, auto &&measure)
+    {
+        if (const auto it = cache.constFind(sText); it != cache.cend())
+            return *it;
+        if (cache.size() >= 20000)
+            cache.clear();
+        return *cache.insert(sText, float(measure()));
+    }
 };
 
 TcvReportGrid::TcvReportGrid(QWidget *aLayout, float nScaleFactor) : TcvReportBase(aLayout, nScaleFactor)
 {
+    FPatterns.reserve(4);
     // The picture layer stays hidden: panels are always drawn live.
     FPanelImage = new QLabel(MainLayout());
     FPanelImage->setObjectName(QStringLiteral("PanelImage"));
@@ -410,8 +453,13 @@ void TcvReportGrid::CellNumber(int nCol, int nRow, Amount nValue, const QString 
     TcvReportCell *cell = Cell(nCol, nRow);
     if (!cell)
         return;
+    // A grid writes with a handful of patterns: each is read once.
+    auto pattern = std::find_if(FPatterns.begin(), FPatterns.end(),
+                                [&](const NumberPattern &p) { return p.Pattern() == sPattern; });
+    if (pattern == FPatterns.end())
+        pattern = FPatterns.insert(FPatterns.end(), NumberPattern(sPattern, FLocale));
     cell->FValue = nValue;
-    cell->SetText(FormatNumber(sPattern, nValue));
+    cell->SetText(pattern->Format(nValue));
     Align(*cell, aAlign);
 }
 
@@ -564,11 +612,15 @@ void TcvReportGrid::UpdateHeight()
     SetHeight(height);
 }
 
-float TcvReportGrid::EstimatedWidth(const TcvReportCell &cell)
+TcvReportGrid::TextWidths &TcvReportGrid::Widths(float nFontSize) const
 {
-    if (cell.FFittedAt <= 0)
-        return cell.Text().isEmpty() ? 0 : -1; // never measured
-    return cell.FFitted * cell.FontSize() / cell.FFittedAt;
+    if (!FWidths || FWidthsSize != nFontSize) {
+        QFont font = FGridLayout->font();
+        font.setPointSizeF(tdc::panels::PointSize(nFontSize, FGridLayout));
+        FWidths = TextWidths::For(font, FGridLayout);
+        FWidthsSize = nFontSize;
+    }
+    return *FWidths;
 }
 
 float TcvReportGrid::NeededWidth(const TcvReportCell &cell) const
@@ -576,27 +628,47 @@ float TcvReportGrid::NeededWidth(const TcvReportCell &cell) const
     const QString &text = cell.Text();
     if (text.isEmpty() || !FGridLayout)
         return 0;
-    if (cell.FFittedAt == cell.FontSize())
-        return cell.FFitted;
-    if (!FMetrics || FMetrics->fontSize != cell.FontSize()) {
-        QFont font = FGridLayout->font();
-        font.setPointSizeF(tdc::panels::PointSize(cell.FontSize(), FGridLayout));
-        FMetrics = std::make_unique<CellMetrics>(CellMetrics{cell.FontSize(), QFontMetricsF(font, FGridLayout)});
-    }
-    const QFontMetricsF &fm = FMetrics->metrics;
-    qreal advance = fm.horizontalAdvance(text);
+    TextWidths &widths = Widths(cell.FontSize());
+    const QFontMetricsF &fm = widths.metrics;
+    float advance = widths.Measured(widths.singleLine, text, [&] { return fm.horizontalAdvance(text); });
     if (cell.WordWrap()) {
         // Two lines: the break at a blank that makes the longer line shortest.
-        for (qsizetype i = text.indexOf(u' '); i > 0; i = text.indexOf(u' ', i + 1)) {
-            const QString first = text.left(i).trimmed();
-            const QString second = text.mid(i + 1).trimmed();
-            if (!first.isEmpty() && !second.isEmpty())
-                advance = std::min(advance, std::max(fm.horizontalAdvance(first), fm.horizontalAdvance(second)));
-        }
+        advance = widths.Measured(widths.twoLines, text, [&] {
+            qreal best = advance;
+            for (qsizetype i = text.indexOf(u' '); i > 0; i = text.indexOf(u' ', i + 1)) {
+                const QString first = text.left(i).trimmed();
+                const QString second = text.mid(i + 1).trimmed();
+                if (!first.isEmpty() && !second.isEmpty())
+                    best = std::min(best, std::max(fm.horizontalAdvance(first), fm.horizontalAdvance(second)));
+            }
+            return best;
+        });
     }
-    cell.FFitted = float(std::ceil(advance)) + TcvReportCell::kRightMargin + kFitSlack;
-    cell.FFittedAt = cell.FontSize();
-    return cell.FFitted;
+    return std::ceil(advance) + TcvReportCell::kRightMargin + kFitSlack;
+}
+
+bool TcvReportGrid::SurelyFits(const TcvReportCell &cell, float nWidth) const
+{
+    const QString &text = cell.Text();
+    if (text.isEmpty())
+        return true;
+    if (cell.WordWrap() || !FGridLayout)
+        return false;
+    TextWidths &widths = Widths(cell.FontSize());
+    float sum = 0;
+    for (QChar c : text) {
+        // Beyond Latin-1 (and for control characters) shaping may change the widths.
+        if (c.unicode() > 0xFF || c.unicode() < 0x20)
+            return false;
+        float &advance = widths.advances[c.unicode()];
+        if (advance < 0)
+            advance = float(widths.metrics.horizontalAdvance(c));
+        sum += advance;
+    }
+    // A text is drawn as its characters' advances plus kerning, which moves a Latin
+    // text by far less than a quarter of a character plus a fiftieth of its width:
+    // within that room, the text fits without being measured.
+    return std::ceil(sum * 1.02f + cell.FontSize() * 0.25f) + TcvReportCell::kRightMargin + kFitSlack <= nWidth;
 }
 
 void TcvReportGrid::UpdateWidth()

@@ -6,6 +6,7 @@
 #include "panels/report_base.h"
 
 #include <QColor>
+#include <QLocale>
 #include <QRectF>
 #include <QString>
 
@@ -73,9 +74,6 @@ private:
     Qt::Alignment FAlign;
     TcvRowType FRowType;
     QRgb FFill;
-    // The body width the text needs, measured at font size FFittedAt (0: not yet).
-    mutable float FFitted = 0;
-    mutable float FFittedAt = 0;
 };
 
 class TcvReportColumn
@@ -127,6 +125,8 @@ private:
     // Paints the strip's separator and the cells that meet the exposed rectangle.
     void Paint(QPainter &p, float nLeft, const QRect &aExposed) const;
     void Changed() const;
+    // The body width the cell's text needs, when it needs more than nWidth.
+    float Fitted(const TcvReportCell &cell, float nWidth) const;
     // Widens the body when the cell's text needs more room than it has.
     void FitCell(const TcvReportCell &cell);
     void SetBodyWidth(float nWidth);
@@ -168,9 +168,10 @@ public:
     // Writes a text that holds no number (a label): totals pass it by. Invalid column
     // or row indexes are ignored, here and below.
     void CellText(int nCol, int nRow, const QString &sText, TcvTextAlign aAlign = TcvTextAlign::ctaDefault);
-    // Writes a number: its text is nValue written with sPattern (FormatNumber), and the
-    // cell keeps nValue itself, which the totals add up. Totals never read a text
-    // back: a text is rounded, and its separators depend on the locale.
+    // Writes a number: its text is nValue written with sPattern (FormatNumber, in the
+    // default locale of the grid's creation), and the cell keeps nValue itself, which
+    // the totals add up. Totals never read a text back: a text is rounded, and its
+    // separators depend on the locale.
     void CellNumber(int nCol, int nRow, Amount nValue, const QString &sPattern,
                     TcvTextAlign aAlign = TcvTextAlign::ctaDefault);
     // The number a cell holds; empty for a label, an empty cell or an invalid index.
@@ -212,9 +213,10 @@ private:
     // Scaled body width a cell needs to show its text whole; 0 for an empty cell.
     // Measured once per text and font size.
     float NeededWidth(const TcvReportCell &cell) const;
-    // The same from the last measurement at another size: text widths grow nearly in
-    // step with the font, so this is close; exact when measured at this size.
-    static float EstimatedWidth(const TcvReportCell &cell);
+    // Whether a cell's text surely fits nWidth without measuring it: its characters'
+    // widths summed, with room for kerning to spare. False when unsure: the text must
+    // then be measured.
+    bool SurelyFits(const TcvReportCell &cell, float nWidth) const;
     float TotalLineTop() const;
     void Repaint() const;
     void PaintGrid(QPainter &p, const QRect &aExposed) const;
@@ -232,7 +234,12 @@ private:
     float FColumnsWidth = 0;   // sum of the columns' Width()
     size_t FMostCells = 0;     // cells of the longest column
     bool FMostCellsStale = false;
-    // Metrics of the cell font at the size they were made for; rebuilt after a re-scale.
-    struct CellMetrics;
-    mutable std::unique_ptr<CellMetrics> FMetrics;
+    // The widths of texts in the cell font at the size they were made for.
+    struct TextWidths;
+    TextWidths &Widths(float nFontSize) const;
+    mutable std::shared_ptr<TextWidths> FWidths;
+    mutable float FWidthsSize = 0;
+    // Numbers are written in the locale of the grid's creation, each pattern read once.
+    QLocale FLocale;
+    std::vector<NumberPattern> FPatterns;
 };

@@ -50,6 +50,8 @@ private Q_SLOTS:
     void gridWithoutColumns_keepsBaseWidthWhenRescaled();
     void cellText_widensTheColumnToShowItWhole_data();
     void cellText_widensTheColumnToShowItWhole();
+    void cellText_fitsWhetherMeasuredOrNot_data();
+    void cellText_fitsWhetherMeasuredOrNot();
     void columns_stackLeftAfterTheFrameLine();
     void cells_lookByRowType_data();
     void cells_lookByRowType();
@@ -220,6 +222,50 @@ void tst_ReportGrid::cellText_widensTheColumnToShowItWhole()
     // The panel grows with its column and the last body still meets the right frame.
     QCOMPARE(grid.Columns().back()->ColLayout().right(), grid.Width() - 1);
     QLocale::setDefault(QLocale::system());
+}
+
+void tst_ReportGrid::cellText_fitsWhetherMeasuredOrNot_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<float>("scale");
+
+    // Most texts are placed from their characters' widths without being measured;
+    // these sit at every distance from their column's edge, so each is placed both ways.
+    QTest::newRow("figure") << "1,234,567.89" << 1.0f;
+    QTest::newRow("figure, de") << "-1.234.567,89" << 1.0f;
+    QTest::newRow("total") << "$99,999,999.99" << 1.5f;
+    QTest::newRow("percent") << "-100.00%" << 0.75f;
+    QTest::newRow("kerned pairs") << "AVATAR Tower Yard" << 1.0f;
+    QTest::newRow("wide letters") << "WWMMWWMM" << 1.25f;
+    QTest::newRow("narrow letters") << "ilililililililil" << 2.0f;
+    QTest::newRow("accents") << "Zürich Hauptbahnhof Ærø" << 1.0f;
+    QTest::newRow("beyond Latin-1") << "東京駅 Store" << 1.0f;
+    QTest::newRow("narrow no-break space") << "1\u202F234,50" << 1.0f;
+}
+
+void tst_ReportGrid::cellText_fitsWhetherMeasuredOrNot()
+{
+    QFETCH(QString, text);
+    QFETCH(float, scale);
+    auto page = MakePage();
+    QFont font = page->font();
+    font.setPointSizeF(13 * scale * 72.0 / page->logicalDpiY());
+    const qreal width = QFontMetricsF(font, page.get()).horizontalAdvance(text);
+    for (int slack = -12; slack <= 24; ++slack) {
+        TcvReportGrid grid(page.get(), scale);
+        grid.SetRowCount(3);
+        grid.AddColumn(QStringLiteral("T"), float(width / scale) + float(slack) / 2, TcvDataType::cdtDollar, false);
+        grid.CellText(0, 1, text);
+        grid.CellNumber(0, 2, Amount::FromUnits(12345), QStringLiteral("#,##0.00"));
+        for (int step = 0; step < 2; ++step) {
+            const TcvReportColumn &column = *grid.Columns().front();
+            QVERIFY2(width <= column.CellRect(1).width() - TcvReportCell::kRightMargin,
+                     qPrintable(QStringLiteral("%1 at %2, step %3: %4 in %5").arg(text).arg(slack).arg(step).arg(width).arg(column.CellRect(1).width())));
+            // A zoom step and back measures the candidates again.
+            grid.SetScaleFactor(scale * 2);
+            grid.SetScaleFactor(scale);
+        }
+    }
 }
 
 void tst_ReportGrid::columns_stackLeftAfterTheFrameLine()
