@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSet>
 #include <QToolButton>
@@ -231,23 +230,27 @@ QString TfrUserEntryPanel::CloseEditPanel()
 
 void TfrUserEntryPanel::SetPanelData(const QString &value)
 {
-    QStringList known;
-    if (FHasStoreList) {
-        known.reserve(FStores.size());
-        for (const Store &store : std::as_const(FStores))
-            known.append(store.code);
-    } else {
-        // No store list yet: the definition's own codes are kept rather than dropped.
-        known = value.split(QRegularExpression(u"[(),]"_s));
-    }
-    const TPanelDefinition definition = ReadPanelDefinition(value, known);
-    SelectPanelType(definition.panelTypeIndex);
+    // Read as Part 4.2 reads it, but a type and codes that the lists do not offer are kept:
+    // Back writes them as they were unless the administrator changes them.
+    const TPanelDefinition definition = ReadPanelDefinition(value);
+    SelectPanelType(definition);
     FillStoreList(definition.storeCodes);
 }
 
-void TfrUserEntryPanel::SelectPanelType(int index)
+void TfrUserEntryPanel::SelectPanelType(const TPanelDefinition &definition)
 {
-    cbPanelType->setCurrentIndex(index);
+    // The type kept for the previous definition is not offered for this one.
+    const int offered = int(EditorPanelTypeNames().size());
+    while (cbPanelType->count() > offered)
+        cbPanelType->removeItem(offered);
+    if (definition.panelTypeOffered || definition.panelTypeText.isEmpty()) {
+        cbPanelType->setCurrentIndex(definition.panelTypeIndex);
+        return;
+    }
+    cbPanelType->addItem(definition.panelTypeText);
+    cbPanelType->setItemData(offered, u"Not offered by the editor; kept as the panel list has it."_s,
+                             Qt::ToolTipRole);
+    cbPanelType->setCurrentIndex(offered);
 }
 
 void TfrUserEntryPanel::AddStoreItem(const QString &code, const QString &name, bool ticked)
@@ -270,13 +273,9 @@ void TfrUserEntryPanel::FillStoreList(const QStringList &codes)
         byCode.insert(FStores.at(i).code, i);
     QSet<QString> listed;
     for (const QString &code : codes) {
+        // A code the store list does not have (or not yet) stays ticked, without a name.
         const auto found = byCode.constFind(code);
-        if (found != byCode.cend())
-            AddStoreItem(code, FStores.at(*found).name, true);
-        else if (!FHasStoreList)
-            AddStoreItem(code, QString(), true);
-        else
-            continue;
+        AddStoreItem(code, found != byCode.cend() ? FStores.at(*found).name : QString(), true);
         listed.insert(code);
     }
     for (const Store &store : std::as_const(FStores)) {

@@ -12,6 +12,7 @@ class QScrollArea;
 class QToolButton;
 class QPushButton;
 struct RestReply;
+struct TPanelDefinition;
 
 // The editor of one dashboard panel of a user: its type and the stores it covers, in the
 // order the panel shows them. It edits one definition line and hands it back; the
@@ -36,7 +37,9 @@ public:
     void EditPanel(const QString &sPanelData); // "" opens a new panel
     QString CloseEditPanel();
 
-    // The definition built from the controls ("" when no store is ticked), and back.
+    // The definition built from the controls ("" when no store is ticked), and back. A
+    // type or a code that the lists do not offer is kept (shown as an extra type, or as a
+    // ticked code without a name) until the administrator changes it.
     QString PanelData();
     void SetPanelData(const QString &value);
 
@@ -64,7 +67,7 @@ public:
 
 private:
     void StoreListLoaded(quint64 generation, const RestReply &reply);
-    void SelectPanelType(int index);
+    void SelectPanelType(const TPanelDefinition &definition);
     void FillStoreList(const QStringList &codes);
     void AddStoreItem(const QString &code, const QString &name, bool ticked);
     QString GetPanelType();

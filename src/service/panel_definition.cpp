@@ -63,18 +63,22 @@ QString PanelDefinitionText(const QString &sPanelType, const QStringList &storeC
     return sPanelType + u"  (" + codes.join(u',') + u')';
 }
 
-TPanelDefinition ReadPanelDefinition(const QString &sLine, const QStringList &companyStoreCodes)
+namespace {
+
+// companyStoreCodes null: every code is kept.
+TPanelDefinition ReadDefinition(const QString &sLine, const QStringList *companyStoreCodes)
 {
     TPanelDefinition definition;
     const qsizetype open = sLine.indexOf(u'(');
     if (open <= 0)
         return definition;
 
-    const QString type = TrimBlanks(QStringView(sLine).first(open));
+    definition.panelTypeText = TrimBlanks(QStringView(sLine).first(open));
     const QStringList &names = EditorPanelTypeNames();
     for (qsizetype i = 0; i < names.size(); ++i) {
-        if (names.at(i).compare(type, Qt::CaseInsensitive) == 0) {
+        if (names.at(i).compare(definition.panelTypeText, Qt::CaseInsensitive) == 0) {
             definition.panelTypeIndex = int(i);
+            definition.panelTypeOffered = true;
             break;
         }
     }
@@ -85,10 +89,22 @@ TPanelDefinition ReadPanelDefinition(const QString &sLine, const QStringList &co
     for (QStringView code : stores.split(u',')) {
         if (code.isEmpty())
             break;
-        if (companyStoreCodes.contains(code))
+        if (!companyStoreCodes || companyStoreCodes->contains(code))
             definition.storeCodes.append(code.toString());
     }
     return definition;
+}
+
+} // namespace
+
+TPanelDefinition ReadPanelDefinition(const QString &sLine, const QStringList &companyStoreCodes)
+{
+    return ReadDefinition(sLine, &companyStoreCodes);
+}
+
+TPanelDefinition ReadPanelDefinition(const QString &sLine)
+{
+    return ReadDefinition(sLine, nullptr);
 }
 
 QStringList SplitPanelsText(const QString &sText)

@@ -24,6 +24,11 @@ struct TPanelDefinition
 {
     int panelTypeIndex = 0; // into EditorPanelTypeNames()
     QStringList storeCodes;
+    // The type as the line writes it, without surrounding blanks; empty when the line has
+    // no "(" or begins with it. panelTypeOffered: it is the editor's name at panelTypeIndex
+    // (ignoring case); otherwise panelTypeIndex is 0 for want of a match.
+    QString panelTypeText;
+    bool panelTypeOffered = false;
     QString PanelType() const { return EditorPanelTypeNames().at(panelTypeIndex); }
 };
 
@@ -34,6 +39,8 @@ struct TPanelDefinition
 // anywhere; they are split at ",", the first empty entry ends them, and codes missing
 // from `companyStoreCodes` are dropped.
 TPanelDefinition ReadPanelDefinition(const QString &sLine, const QStringList &companyStoreCodes);
+// The same reading, keeping every code whether the company has such a store or not.
+TPanelDefinition ReadPanelDefinition(const QString &sLine);
 
 // A "Panels" text as lines: breaks are CR LF, a lone CR or a lone LF; a break at the very
 // end adds no empty line; an empty text gives no line. Blank lines inside stay: each is

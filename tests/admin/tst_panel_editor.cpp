@@ -28,6 +28,8 @@ private Q_SLOTS:
     void typeList_offersTheFourteenEditorTypes();
     void definition_roundTrip_data();
     void definition_roundTrip();
+    void keptTypeAndCodes_yieldToTheAdministratorsChoice();
+    void emptyStoreList_keepsTheDefinition();
     void productSales_takesFirstTickedStoreOnly();
     void moves_changeStoreOrder_data();
     void moves_changeStoreOrder();
@@ -105,15 +107,20 @@ void tst_PanelEditor::definition_roundTrip_data()
     QTest::newRow("doubled comma ends the codes")
         << u"Hourly Sales  (003,,001)"_s << u"Hourly Sales"_s
         << QStringList{u"x"_s + south, u"-"_s + north, u"-"_s + east} << u"Hourly Sales  (003)"_s;
-    QTest::newRow("unknown code dropped")
+    // What the lists do not offer is kept as it was.
+    QTest::newRow("unknown code kept")
         << u"Sales Chart - Week to Date  (009,002)"_s << u"Sales Chart - Week to Date"_s
-        << QStringList{u"x"_s + east, u"-"_s + north, u"-"_s + south} << u"Sales Chart - Week to Date  (002)"_s;
+        << QStringList{u"x   (009)"_s, u"x"_s + east, u"-"_s + north, u"-"_s + south}
+        << u"Sales Chart - Week to Date  (009,002)"_s;
+    QTest::newRow("type the editor does not offer")
+        << u"Sales Detail - Yesterday  (002)"_s << u"Sales Detail - Yesterday"_s
+        << QStringList{u"x"_s + east, u"-"_s + north, u"-"_s + south} << u"Sales Detail - Yesterday  (002)"_s;
     QTest::newRow("type in other case")
         << u"hourly labor costs  (001)"_s << u"Hourly Labor Costs"_s
         << QStringList{u"x"_s + north, u"-"_s + east, u"-"_s + south} << u"Hourly Labor Costs  (001)"_s;
-    QTest::newRow("unknown type") << u"Weekly Sales  (001)"_s << u"Hourly Sales"_s
+    QTest::newRow("unknown type") << u"Weekly Sales  (001)"_s << u"Weekly Sales"_s
                                   << QStringList{u"x"_s + north, u"-"_s + east, u"-"_s + south}
-                                  << u"Hourly Sales  (001)"_s;
+                                  << u"Weekly Sales  (001)"_s;
     QTest::newRow("bracket first") << u"(001)"_s << u"Hourly Sales"_s
                                    << QStringList{u"-"_s + north, u"-"_s + east, u"-"_s + south} << QString();
     QTest::newRow("no closing bracket")
@@ -136,6 +143,35 @@ void tst_PanelEditor::definition_roundTrip()
     QVERIFY(m_editor->lbStores->selectedItems().isEmpty());
     QCOMPARE(m_editor->CloseEditPanel(), back);
     QVERIFY(m_editor->tbButtons->isHidden());
+}
+
+void tst_PanelEditor::keptTypeAndCodes_yieldToTheAdministratorsChoice()
+{
+    loadStores();
+    const int offered = int(EditorPanelTypeNames().size());
+    m_editor->EditPanel(u"Sales Detail - Yesterday  (009,002)"_s);
+    QCOMPARE(m_editor->cbPanelType->count(), offered + 1);
+    m_editor->cbPanelType->setCurrentText(u"Hourly Sales"_s);
+    m_editor->lbStores->item(0)->setCheckState(Qt::Unchecked); // 009
+    QCOMPARE(m_editor->CloseEditPanel(), u"Hourly Sales  (002)"_s);
+
+    // The next definition offers only its own extra type, or none.
+    m_editor->EditPanel(u"Hourly Labor Costs  (001)"_s);
+    QCOMPARE(m_editor->cbPanelType->count(), offered);
+    QCOMPARE(m_editor->CloseEditPanel(), u"Hourly Labor Costs  (001)"_s);
+    m_editor->EditPanel(u"Weekly Sales  (001)"_s);
+    QCOMPARE(m_editor->cbPanelType->count(), offered + 1);
+    QCOMPARE(m_editor->cbPanelType->itemText(offered), u"Weekly Sales"_s);
+}
+
+void tst_PanelEditor::emptyStoreList_keepsTheDefinition()
+{
+    m_api->server().route("GET", "/api/store", TestApiServer::Response::json("[]"));
+    loadStores();
+    QVERIFY(m_editor->Stores().isEmpty());
+    m_editor->EditPanel(u"Hourly Sales  (003,001)"_s);
+    QCOMPARE(items(), (QStringList{u"x   (003)"_s, u"x   (001)"_s}));
+    QCOMPARE(m_editor->CloseEditPanel(), u"Hourly Sales  (003,001)"_s);
 }
 
 void tst_PanelEditor::productSales_takesFirstTickedStoreOnly()
