@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -150,18 +151,29 @@ void tst_BuildersRender::panels_data()
 {
     QTest::addColumn<QString>("report");
     QTest::addColumn<float>("scale");
+    QTest::addColumn<QLocale>("locale");
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const QLocale de(QLocale::German, QLocale::Germany);
     for (const char *report :
          {"Hourly Sales", "Hourly Labor Costs", "Hourly Order Count", "Sales Detail - Month to Date",
           "Historic Data - Last Month", "Product Sales by Category", "Hourly Sales Line Graph", "Labor Costs Line Graph",
-          "Sales Chart - Month to Date", "Category Sales Chart", "Hourly Sales Bar Chart"})
-        for (float scale : {1.0f, 2.0f})
-            QTest::addRow("%s, %g", report, double(scale)) << QString::fromUtf8(report) << scale;
+          "Sales Chart - Month to Date", "Category Sales Chart", "Hourly Sales Bar Chart"}) {
+        for (float scale : {1.0f, 2.0f}) {
+            QTest::addRow("%s, %g", report, double(scale)) << QString::fromUtf8(report) << scale << us;
+            // The grids again with the separators of de_DE, whose figures are as wide.
+            if (!QByteArray(report).contains("Graph") && !QByteArray(report).contains("Chart"))
+                QTest::addRow("%s, %g, de_DE", report, double(scale)) << QString::fromUtf8(report) << scale << de;
+        }
+    }
 }
 
 void tst_BuildersRender::panels()
 {
     QFETCH(QString, report);
     QFETCH(float, scale);
+    QFETCH(QLocale, locale);
+    QLocale::setDefault(locale);
+    const auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::system()); });
     QWidget page;
     page.setAutoFillBackground(true);
     QPalette pal = page.palette();
@@ -189,6 +201,8 @@ void tst_BuildersRender::panels()
     QDir().mkpath(dir);
     QString name = report;
     name.replace(u' ', u'-').remove(u'-' + QStringLiteral("-"));
+    if (locale.language() == QLocale::German)
+        name += QStringLiteral("-de");
     QVERIFY(page.grab().save(QStringLiteral("%1/%2@%3.png").arg(dir, name.toLower()).arg(double(scale))));
 }
 
