@@ -306,7 +306,6 @@ struct Transfer
     bool background = false;
     Completion completion;
     CURL *easy = nullptr;
-    bool inMulti = false;
     TransferSettings settings;
     TransferState state;
     CurlSlist headers;
@@ -528,7 +527,6 @@ void Engine::Private::run()
             for (RequestId id : ids) {
                 auto node = active.extract(id);
                 curl_multi_remove_handle(multi, node.mapped()->easy);
-                node.mapped()->inMulti = false;
                 complete(std::move(node.mapped()), Outcome{false, false, {}, text});
             }
         }
@@ -597,7 +595,6 @@ void Engine::Private::start(Submission submission)
         prepare(*transfer, submission.request);
         if (curl_multi_add_handle(multi, transfer->easy) != CURLM_OK)
             throw TransportError(QStringLiteral("The HTTP library could not start the request."));
-        transfer->inMulti = true;
     } catch (const std::exception &error) {
         complete(std::move(transfer), Outcome{false, false, {}, QString::fromUtf8(error.what())});
         return;
@@ -713,7 +710,6 @@ void Engine::Private::finish(Transfer &transfer, CURLcode result, bool stopped)
         return;
     std::unique_ptr<Transfer> owned = std::move(node.mapped());
     curl_multi_remove_handle(multi, owned->easy);
-    owned->inMulti = false;
 
     const TransferSettings &settings = owned->settings;
     TransferState &state = owned->state;
@@ -759,7 +755,6 @@ void Engine::Private::abort(RequestId id)
     // Mid-transfer this closes an HTTP/1.1 connection or resets an HTTP/2 stream; the
     // other transfers go on.
     curl_multi_remove_handle(multi, transfer->easy);
-    transfer->inMulti = false;
     complete(std::move(transfer), Outcome{true, false, {}, {}});
 }
 

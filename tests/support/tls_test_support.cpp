@@ -357,37 +357,41 @@ Http2TestPeer::Http2TestPeer(std::optional<TestCertificates::Identity> identity)
         throw std::runtime_error("nghttpd is missing: install the Debian package nghttp2-server");
     QDir(m_dir.path()).mkpath(u"htdocs"_s);
 
-    // A port that was free a moment ago; nghttpd tells nothing when it binds one itself.
-    {
-        QTcpServer probe;
-        if (!probe.listen(QHostAddress::LocalHost, 0))
-            throw std::runtime_error("no free loopback port for nghttpd");
-        m_port = probe.serverPort();
-    }
-    m_process = std::make_unique<QProcess>();
-    // To a file, not a pipe: the test's thread may be blocked in a request while nghttpd
-    // writes, and a full pipe would stall the server.
-    m_process->setProcessChannelMode(QProcess::MergedChannels);
-    m_process->setStandardOutputFile(m_dir.filePath(u"nghttpd.log"_s));
-    QStringList arguments = {u"--verbose"_s, u"--address=127.0.0.1"_s, u"--htdocs="_s + htdocs(),
-                             QString::number(m_port)};
+    QStringList tail;
     if (identity)
-        arguments << identity->keyFile << identity->certFile;
+        tail << identity->keyFile << identity->certFile;
     else
-        arguments << u"--no-tls"_s;
-    m_process->start(program, arguments);
-    if (!m_process->waitForStarted(10'000))
-        throw std::runtime_error("nghttpd does not start: " + m_process->errorString().toStdString());
-    const QDeadlineTimer deadline(10'000);
-    for (;;) {
-        QTcpSocket probe;
-        probe.connectToHost(QHostAddress::LocalHost, m_port);
-        if (probe.waitForConnected(200))
-            break;
-        if (m_process->state() != QProcess::Running || deadline.hasExpired())
+        tail << u"--no-tls"_s;
+    // A port that was free a moment ago (nghttpd tells nothing when it picks one itself);
+    // should somebody take it meanwhile, nghttpd ends and another port is tried.
+    for (int attempt = 1;; ++attempt) {
+        {
+            QTcpServer probe;
+            if (!probe.listen(QHostAddress::LocalHost, 0))
+                throw std::runtime_error("no free loopback port for nghttpd");
+            m_port = probe.serverPort();
+        }
+        m_process = std::make_unique<QProcess>();
+        // To a file, not a pipe: the test's thread may be blocked in a request while
+        // nghttpd writes, and a full pipe would stall the server.
+        m_process->setProcessChannelMode(QProcess::MergedChannels);
+        m_process->setStandardOutputFile(m_dir.filePath(u"nghttpd.log"_s));
+        m_process->start(program, QStringList{u"--verbose"_s, u"--address=127.0.0.1"_s, u"--htdocs="_s + htdocs(),
+                                              QString::number(m_port)}
+                                      + tail);
+        if (!m_process->waitForStarted(10'000))
+            throw std::runtime_error("nghttpd does not start: " + m_process->errorString().toStdString());
+        const QDeadlineTimer deadline(10'000);
+        while (m_process->state() == QProcess::Running && !deadline.hasExpired()) {
+            QTcpSocket probe;
+            probe.connectToHost(QHostAddress::LocalHost, m_port);
+            if (probe.waitForConnected(200))
+                return;
+            m_process->waitForFinished(20);
+        }
+        if (attempt == 3 || m_process->state() == QProcess::Running)
             throw std::runtime_error("nghttpd does not listen on port " + std::to_string(m_port) + ": "
                                      + log().toStdString());
-        QThread::msleep(20);
     }
 }
 
