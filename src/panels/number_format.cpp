@@ -120,7 +120,6 @@ struct UInt256
 // The product of two magnitudes below 2^128, exact.
 UInt256 Product(UInt128 a, UInt128 b)
 {
-    UInt256 r;
     const quint64 a0 = quint64(a), a1 = quint64(a >> 64), b0 = quint64(b), b1 = quint64(b >> 64);
     const UInt256 parts[] = {UInt256::From(UInt128(a0) * b0), UInt256::From(UInt128(a0) * b1),
                              UInt256::From(UInt128(a1) * b0), UInt256::From(UInt128(a1) * b1)};

@@ -37,6 +37,7 @@ private Q_SLOTS:
     void quotients_roundOnceHalfAwayFromZero();
     void change_fromTheExactRatios_data();
     void change_fromTheExactRatios();
+    void change_ofLargeAmountsAgreesWithLongDouble();
     void sums_areExactAndSaturate();
     void formatThenParse_roundTripsInBothLocales();
 };
@@ -329,6 +330,31 @@ void tst_NumberFormat::change_fromTheExactRatios()
     QCOMPARE(change.has_value(), !exact.isEmpty());
     if (change)
         QCOMPARE(Exact(*change), exact);
+}
+
+void tst_NumberFormat::change_ofLargeAmountsAgreesWithLongDouble()
+{
+    // Products of such amounts need the 256-bit path; long double holds the ratios
+    // closely enough to tell a wrong digit in the second decimal from a rounding.
+    quint64 seed = 12345;
+    auto next = [&seed] { return seed = seed * 6364136223846793005ULL + 1442695040888963407ULL; };
+    auto amount = [&](int nDigits) {
+        AmountUnits units = 1;
+        for (int i = 0; i < nDigits; ++i)
+            units = units * 10 + AmountUnits(next() >> 60) % 10;
+        return *Amount::FromUnits128(units);
+    };
+    for (int i = 0; i < 500; ++i) {
+        const Amount b = amount(20 + int(next() >> 61)), d = amount(20 + int(next() >> 61));
+        const Amount c = amount(25), a = amount(25);
+        const auto change = Amount::Change(a, b, c, d, 2);
+        QVERIFY(change.has_value());
+        const long double ratio = ((long double)(a.Units()) / (long double)(b.Units())) /
+                                  ((long double)(c.Units()) / (long double)(d.Units()));
+        const long double expected = (ratio - 1) * 100;
+        QVERIFY2(std::fabs((long double)(change->Units()) / 10000 - expected) <= 0.0051L,
+                 qPrintable(Exact(*change) + u' ' + QString::number(double(expected), 'f', 6)));
+    }
 }
 
 void tst_NumberFormat::sums_areExactAndSaturate()
