@@ -69,16 +69,23 @@ QString ReplaceLoneSurrogates(QString text)
     return text;
 }
 
+// Text as it stands: Qt's decoders would drop a leading U+FEFF as a byte-order mark, but
+// a mark is only taken where the format has one, and then only once.
+QString DecodeText(QStringDecoder::Encoding encoding, QByteArrayView bytes)
+{
+    QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
+
 // The store order part of a report file: UTF-8 or UTF-16 after their byte-order mark,
 // Windows-1252 without one.
 QString DecodeStoreOrderText(QByteArrayView bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
-        return QString::fromUtf8(bytes.sliced(3));
+        return DecodeText(QStringDecoder::Utf8, bytes.sliced(3));
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         const auto encoding = bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE;
-        QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
-        return ReplaceLoneSurrogates(decoder.decode(bytes.sliced(2)));
+        return ReplaceLoneSurrogates(DecodeText(encoding, bytes.sliced(2)));
     }
     return DecodeCp1252(bytes);
 }
@@ -116,7 +123,7 @@ QString Take7BitPrefixedText(const QByteArray &bytes, qsizetype &pos, const QStr
                  .arg(what)
                  .arg(length)
                  .arg(bytes.size() - pos));
-    const QString text = QString::fromUtf8(bytes.constData() + pos, qsizetype(length));
+    const QString text = DecodeText(QStringDecoder::Utf8, QByteArrayView(bytes).sliced(pos, qsizetype(length)));
     pos += qsizetype(length);
     return text;
 }
@@ -160,8 +167,11 @@ void TdcReportData::SaveToStream(QIODevice &aStream) const
     for (const QString &code : FStoreOrder)
         storeOrder += code + u"\r\n";
     // The 8-bit code page where every code fits it; a code it cannot hold would be lost,
-    // so then the whole part is UTF-8 behind its byte-order mark, which readers know.
-    if (const std::optional<QByteArray> cp1252 = EncodeCp1252(storeOrder))
+    // so then the whole part is UTF-8 behind its byte-order mark, which readers know. So
+    // is text whose code page bytes begin like a mark ("ÿþ"): readers would take them for one.
+    const std::optional<QByteArray> cp1252 = EncodeCp1252(storeOrder);
+    if (cp1252 && !cp1252->startsWith("\xEF\xBB\xBF") && !cp1252->startsWith("\xFF\xFE")
+        && !cp1252->startsWith("\xFE\xFF"))
         out.append(*cp1252);
     else
         out.append("\xEF\xBB\xBF" + storeOrder.toUtf8());

@@ -117,6 +117,11 @@ private Q_SLOTS:
         QTest::newRow("three-byte prefix") << QString(20000, u'é') << u"1"_s << QStringList{u"1"_s};
         QTest::newRow("code page characters") << u"Ventes €"_s << u"1"_s << QStringList{u"Œuvre"_s, u"Ÿ‰"_s};
         QTest::newRow("beyond the code page") << u"売上"_s << u"1"_s << QStringList{u"東京"_s, u"Café"_s, u"😀"_s};
+        QTest::newRow("code page bytes of a mark") << u"N"_s << u"1"_s << QStringList{u"ÿþA"_s, u"B"_s};
+        QTest::newRow("code page bytes of the utf-8 mark") << u"N"_s << u"1"_s << QStringList{u"ï»¿"_s};
+        // U+FEFF at the start of a text is a character there, not a byte-order mark.
+        QTest::newRow("zero-width no-break space first")
+            << u"\uFEFFName"_s << u"\uFEFF1"_s << QStringList{u"\uFEFFA"_s, u"B"_s};
     }
     void reportFileRoundTrip()
     {
@@ -150,6 +155,8 @@ private Q_SLOTS:
                                        << QStringList{u"A\u671B"_s};
         QTest::newRow("utf-16be mark") << Bytes({0xFE, 0xFF, 0, 'A', 0, '\n', 0, 'B'}) << QStringList{u"A"_s, u"B"_s};
         QTest::newRow("mark only") << QByteArray("\xEF\xBB\xBF") << QStringList();
+        QTest::newRow("utf-8 mark twice") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF" "A\r\n") << QStringList{u"\uFEFFA"_s};
+        QTest::newRow("utf-16be mark twice") << Bytes({0xFE, 0xFF, 0xFE, 0xFF, 0, 'A'}) << QStringList{u"\uFEFFA"_s};
         QTest::newRow("utf-16 lone surrogates")
             << Bytes({0xFF, 0xFE, 0x3D, 0xD8, 0x00, 0xDE, 0x00, 0xD8, 'A', 0, '\n', 0, 0x00, 0xDC})
             << QStringList{u"\U0001F600\uFFFDA"_s, u"\uFFFD"_s};
