@@ -60,6 +60,31 @@ void LoadRecords(MemTable &table, const JsonValue &reply, bool firstOnly)
     table.first();
 }
 
+std::optional<QString> LoadReply(MemTable &table, const QByteArray &body, bool firstOnly)
+{
+    if (body.trimmed().isEmpty())
+        return u"The server's reply is empty."_s;
+    JsonValue reply;
+    try {
+        reply = parseJson(body);
+    } catch (const JsonError &error) {
+        return u"The server's reply is not JSON: "_s + QString::fromUtf8(error.what());
+    }
+    if (!reply.isObject() && !reply.isArray())
+        return u"The server's reply is not a record."_s;
+    MemTable incoming(table);
+    incoming.clear();
+    try {
+        LoadRecords(incoming, reply, firstOnly);
+    } catch (const std::runtime_error &error) {
+        // The converter's own errors and JsonError; the table's refusals come as the
+        // converter's.
+        return u"The server's reply does not fit the record: "_s + QString::fromUtf8(error.what());
+    }
+    table = std::move(incoming);
+    return std::nullopt;
+}
+
 bool SameRecord(const MemTable &working, const MemTable &incoming)
 {
     for (const FieldDef &field : incoming.fields()) {
@@ -160,57 +185,56 @@ void TcvRecordEntry::SetOnDelete(QAction *action)
 
 bool TcvRecordEntry::EditRecord(int nNumber)
 {
+    // An existing record is fetched before anything changes: a failed fetch leaves the
+    // frame as it was, and the user where they were.
+    const bool newRecord = nNumber <= 0;
+    if (newRecord) {
+        FTableIn.clear();
+    } else if (const std::optional<QString> failure = FetchRecord(nNumber)) {
+        Dialogs::ShowError(FTexts.cannotEdit + u'\r' + *failure);
+        return false;
+    }
+
     FNumber = nNumber;
-    FNewRecord = nNumber <= 0;
+    FNewRecord = newRecord;
     FTable.clear();
-    FTableIn.clear();
     ShowToolBar();
     BeforeOpen();
     EnableKeyFields();
-    bool result = true;
     if (!FNewRecord) {
         ShowPasswordEdit(false);
         btnDelete->setVisible(true);
-        RestReply reply;
-        if (FetchRecord(reply)) {
-            FTable.copyFrom(FTableIn);
-            FTable.append();
-            for (const FieldDef &field : FFields) {
-                const QVariant value = FTableIn.value(field.name);
-                if (value.isValid())
-                    FTable.setValue(field.name, value);
-            }
-            FTable.first();
-            ShowRecord();
-            RecordOpened();
-        } else {
-            ShowRecord();
-            Dialogs::ShowError(FTexts.cannotEdit + u'\r' + reply.statusText);
-            result = false;
+        FTable.copyFrom(FTableIn);
+        FTable.append();
+        for (const FieldDef &field : FFields) {
+            const QVariant value = FTableIn.value(field.name);
+            if (value.isValid())
+                FTable.setValue(field.name, value);
         }
+        FTable.first();
     } else {
         ShowPasswordEdit(true);
         FTable.append();
         btnDelete->setVisible(false);
-        ShowRecord();
-        RecordOpened();
     }
-    return result;
+    ShowRecord();
+    RecordOpened();
+    return true;
 }
 
-// GET of the record into the incoming table; true on status 200 with a record in it.
-bool TcvRecordEntry::FetchRecord(RestReply &reply)
+std::optional<QString> TcvRecordEntry::FetchRecord(int id)
 {
-    reply = TdcDataServices::DataService().Execute(FetchRequest(FNumber));
+    const RestReply reply = TdcDataServices::DataService().Execute(FetchRequest(id));
     if (reply.statusCode != 200)
-        return false;
-    LoadRecords(FTableIn, parseJson(reply.body), true);
-    if (FTableIn.isEmpty()) {
-        // 200 without the record: it is no longer there.
-        reply.statusText = u"The record was not found on the server."_s;
-        return false;
-    }
-    return true;
+        return reply.statusText;
+    MemTable incoming(FTableIn);
+    if (std::optional<QString> failure = LoadReply(incoming, reply.body, true))
+        return failure;
+    // 200 without the record: it is no longer there.
+    if (incoming.isEmpty())
+        return u"The record was not found on the server."_s;
+    FTableIn = std::move(incoming);
+    return std::nullopt;
 }
 
 void TcvRecordEntry::ShowRecord()
@@ -296,8 +320,10 @@ bool TcvRecordEntry::SaveRecord()
     bool result = false;
     bool send = true;
     if (!FNewRecord) {
-        RestReply reply;
-        if (FetchRecord(reply)) {
+        if (const std::optional<QString> failure = FetchRecord(FNumber)) {
+            Dialogs::ShowError(u"Server: \r"_s + *failure);
+            send = false;
+        } else {
             FTable.setRecNo(FTable.recordCount() - 1);
             if (!SameRecord(FTable, FTableIn)) {
                 Dialogs::ShowWarning(u"This record was changed by another user while you were editing it.  "
@@ -305,9 +331,6 @@ bool TcvRecordEntry::SaveRecord()
                 FTable.first();
                 return true;
             }
-        } else {
-            Dialogs::ShowError(u"Server: \r"_s + reply.statusText);
-            send = false;
         }
     }
     if (send) {

@@ -3,6 +3,7 @@
 #include "platform/mem_table.h"
 
 #include <QList>
+#include <optional>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -28,7 +29,7 @@ public:
     ~TcvRecordEntry() override;
 
     // Opens the record with that id, or a new record for 0 or less. False when the fetch of
-    // an existing record failed (the user has been told).
+    // an existing record failed: the user has been told why, and nothing was opened.
     bool EditRecord(int nNumber);
     // Discards the edit (false) and returns 0, or saves it (true) and returns the record's
     // id when the edit is finished (saved, or closed over another user's change) and 0
@@ -115,7 +116,9 @@ private:
         QString field;
     };
 
-    bool FetchRecord(RestReply &reply);
+    // GET of record `id`; the incoming table is replaced only by a reply that holds the
+    // record. Otherwise the reason: the status text, or why the reply is no record.
+    std::optional<QString> FetchRecord(int id);
     bool SaveRecord();
     void WriteEdits();
     void WritePassword();
@@ -136,6 +139,11 @@ private:
 // Fills `table` (its fields stay as defined) with the records of a reply: one record per
 // object of an array, or the object itself. Values that do not fit their field give 0.
 void LoadRecords(MemTable &table, const JsonValue &reply, bool firstOnly = false);
+
+// LoadRecords from a reply body, into a new table with the fields of `table`; `table` takes
+// the records only when the whole body was read. Otherwise `table` stays as it was and the
+// result says why (an empty body, no JSON, no record, a value that does not fit its field).
+std::optional<QString> LoadReply(MemTable &table, const QByteArray &body, bool firstOnly = false);
 
 // Field by field of `incoming`, its value against the same-named field of `working` at
 // its current record; exact, text case-sensitive.

@@ -126,7 +126,11 @@ void TcvRecordList::ListLoaded(const RestReply &reply)
         Dialogs::ShowError(reply.statusText);
         return;
     }
-    LoadRecords(FTable, parseJson(reply.body));
+    // A reply that cannot be read in full leaves the list and its table as they were.
+    if (const std::optional<QString> failure = LoadReply(FTable, reply.body)) {
+        Dialogs::ShowError(u"The list cannot be shown.\r"_s + *failure);
+        return;
+    }
     const bool empty = FTable.isEmpty();
     EditAction()->setEnabled(!empty);
     labNoRecords->setGeometry(FList->rect());

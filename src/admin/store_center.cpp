@@ -107,11 +107,10 @@ void TformStoreCenter::actEditStoreExecute()
 {
     if (FTable.isEmpty())
         return;
+    // A store that cannot be fetched is not opened: the list stays (the entry said why).
     const int number = GetRecordNumber(false);
-    if (number > 0) {
-        FStoreEntry->EditRecord(number);
+    if (number > 0 && FStoreEntry->EditRecord(number))
         ShowEntryTab();
-    }
 }
 
 void TformStoreCenter::ShowEntryTab()

@@ -142,10 +142,13 @@ void TformUserCenter::actEditUserExecute()
 {
     if (FTable.isEmpty())
         return;
+    // The entry tab shows before the record arrives; a user that cannot be fetched is not
+    // opened, and the list comes back (the entry said why).
     const int number = GetRecordNumber(false);
     if (number > 0) {
         ShowEntryTab();
-        FUserEntry->EditRecord(number);
+        if (!FUserEntry->EditRecord(number))
+            ShowListTab();
     }
 }
 

@@ -35,6 +35,10 @@ private Q_SLOTS:
     void resaveWithoutChanges_sendsRecordAgain();
     void concurrentChange_warnsAndSendsNothing();
     void storeRemovedMeanwhile_reportsAndSendsNothing();
+    void unusableRecordReply_opensNothing_data();
+    void unusableRecordReply_opensNothing();
+    void unreadableList_keepsListAndTableInStep_data();
+    void unreadableList_keepsListAndTableInStep();
     void existingStore_locksCodeAndOffersChangePassword();
     void changePassword_sendsExactlyWhatIsTyped_data();
     void changePassword_sendsExactlyWhatIsTyped();
@@ -281,12 +285,96 @@ void tst_StoreCenter::storeRemovedMeanwhile_reportsAndSendsNothing()
     QVERIFY(m_api->requestsTo("POST", "/api/store/save").isEmpty());
     m_center->actCancelRecord->trigger();
 
-    // Gone before the open: the entry says so and shows no record.
+    // Gone before the open: the entry says so, opens nothing, and the list stays.
     m_api->removeStore(second);
-    open(1);
+    Q_EMIT list()->itemClicked(list()->item(1));
     QCOMPARE(m_dialogs->shown.last().text, u"This store record cannot be edited.\rNot Found"_s);
-    QCOMPARE(m_center->StoreEntry()->edName->text(), QString());
+    QVERIFY(!onEntryTab());
+    QVERIFY(m_center->StoreEntry()->tbButtons->isHidden());
     QVERIFY(!m_center->StoreEntry()->EditRecord(second));
+}
+
+void tst_StoreCenter::unusableRecordReply_opensNothing_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("empty") << 200 << QByteArray() << u"The server's reply is empty."_s;
+    QTest::newRow("null") << 200 << QByteArray("null") << u"The server's reply is not a record."_s;
+    QTest::newRow("not json") << 200 << QByteArray("<html>oops</html>") << u"The server's reply is not JSON: "_s;
+    QTest::newRow("number in array") << 200 << QByteArray("[7]") << u"The server's reply does not fit the record: "_s;
+    QTest::newRow("id out of range") << 200 << QByteArray(R"({"id":99999999999,"Code":"001"})")
+                                     << u"The server's reply does not fit the record: "_s;
+    QTest::newRow("empty array") << 200 << QByteArray("[]") << u"The record was not found on the server."_s;
+    QTest::newRow("server error") << 500 << QByteArray("boom") << u"Internal Server Error"_s;
+}
+
+void tst_StoreCenter::unusableRecordReply_opensNothing()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, reason);
+
+    const int id = m_api->addStoreRecord(u"001"_s, u"Airport"_s);
+    SHOW_CENTER();
+    const QByteArray path = "/api/store/" + QByteArray::number(id);
+    const TestApiServer::Response bad = TestApiServer::Response::text(status, body, "application/json");
+
+    // Opening: an error box, and the user stays on the list with nothing half open.
+    m_api->server().route("GET", path, bad);
+    Q_EMIT list()->itemClicked(list()->item(0));
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(m_dialogs->shown.first().kind, DialogKind::Error);
+    QVERIFY2(m_dialogs->shown.first().text.startsWith(u"This store record cannot be edited.\r"_s + reason),
+             qPrintable(m_dialogs->shown.first().text));
+    QVERIFY(!onEntryTab());
+    QVERIFY(m_center->StoreEntry()->tbButtons->isHidden());
+    QVERIFY(m_center->actAddStore->isEnabled());
+
+    // Saving: the check fetch gets the same reply; the edit stays open and nothing is sent.
+    m_api->removeStore(id);
+    const int again = m_api->addStoreRecord(u"001"_s, u"Airport"_s);
+    m_center->LoadList(0);
+    open(0);
+    Type(m_center->StoreEntry()->edName, u"Mine"_s);
+    m_api->server().route("GET", QByteArray("/api/store/" + QByteArray::number(again)), bad);
+    m_center->actSaveRecord->trigger();
+    QCOMPARE(m_dialogs->shown.size(), 2);
+    QVERIFY2(m_dialogs->shown.last().text.startsWith(u"Server: \r"_s + reason), qPrintable(m_dialogs->shown.last().text));
+    QVERIFY(onEntryTab());
+    QCOMPARE(m_center->StoreEntry()->edName->text(), u"Mine"_s);
+    QVERIFY(m_api->requestsTo("POST", "/api/store/save").isEmpty());
+}
+
+void tst_StoreCenter::unreadableList_keepsListAndTableInStep_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("number after a store") << QByteArray(R"([{"id":1,"Code":"009","Name":"Ghost"},7])");
+    QTest::newRow("id out of range") << QByteArray(R"([{"id":1,"Name":"Ghost"},{"id":99999999999}])");
+    QTest::newRow("not json") << QByteArray("[{");
+    QTest::newRow("empty") << QByteArray();
+}
+
+void tst_StoreCenter::unreadableList_keepsListAndTableInStep()
+{
+    QFETCH(QByteArray, body);
+
+    m_api->addStoreRecord(u"001"_s, u"Airport"_s);
+    m_api->addStoreRecord(u"002"_s, u"Beach"_s);
+    SHOW_CENTER();
+    list()->setCurrentRow(1);
+    m_api->server().route("GET", "/api/store", TestApiServer::Response::text(200, body, "application/json"));
+    m_center->LoadList(0);
+
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(m_dialogs->shown.first().kind, DialogKind::Error);
+    QVERIFY(m_dialogs->shown.first().text.startsWith(u"The list cannot be shown.\r"_s));
+    QCOMPARE(list()->count(), 2);
+    QCOMPARE(m_center->Table().recordCount(), 2);
+    QCOMPARE(list()->item(1)->text(), u"Beach"_s);
+    open(1);
+    QCOMPARE(m_center->StoreEntry()->edName->text(), u"Beach"_s);
 }
 
 void tst_StoreCenter::existingStore_locksCodeAndOffersChangePassword()

@@ -33,6 +33,7 @@ private Q_SLOTS:
     void changePassword_sendsExactlyWhatIsTyped_data();
     void changePassword_sendsExactlyWhatIsTyped();
     void concurrentChange_warnsAndSendsNothing();
+    void unusableUserReply_returnsToTheList();
     void panelEditor_addsReplacesAndRemovesLines();
     void editPanelWithoutSelection_addsComposedPanel();
     void panelMoves_thenCancel_leaveServerOrder();
@@ -239,6 +240,26 @@ void tst_UserCenter::concurrentChange_warnsAndSendsNothing()
                          "Your changes will not be saved."_s});
     QVERIFY(m_api->requestsTo("POST", "/api/user/save").isEmpty());
     QCOMPARE(m_center->TabControl()->currentWidget(), m_center->tabList);
+}
+
+void tst_UserCenter::unusableUserReply_returnsToTheList()
+{
+    m_api->addUserRecord(u"amy"_s, u"Amy"_s, {{u"Panels"_s, u"Hourly Sales  (001)\r\n"_s}});
+    const int id = m_api->addUserRecord(u"kim"_s, u"Kim"_s);
+    show();
+    open(0);
+    m_center->actCancelRecord->trigger();
+
+    m_api->server().route("GET", QByteArray("/api/user/" + QByteArray::number(id)),
+                          TestApiServer::Response::text(200, "not a record", "application/json"));
+    Q_EMIT list()->itemClicked(list()->item(1));
+    QCOMPARE(m_dialogs->shown.size(), 1);
+    QCOMPARE(m_dialogs->shown.first().kind, DialogKind::Error);
+    QVERIFY(m_dialogs->shown.first().text.startsWith(u"User record cannot be edited.\rThe server's reply is not JSON: "_s));
+    QCOMPARE(m_center->TabControl()->currentWidget(), m_center->tabList);
+    QVERIFY(entry()->tbButtons->isHidden());
+    QVERIFY(m_center->actAddUser->isEnabled());
+    QVERIFY(!m_center->actSaveRecord->isEnabled());
 }
 
 void tst_UserCenter::panelEditor_addsReplacesAndRemovesLines()
