@@ -14,6 +14,12 @@ bool isLetterOrDigit(char32_t c)
     return QChar::isLetter(c) || QChar::isDigit(c);
 }
 
+// Between the digits of a phone number as people write it.
+bool isPhoneSeparator(char32_t c)
+{
+    return QChar::isSpace(c) || c == U'-' || c == U'.' || c == U'(' || c == U')' || c == U'/' || c == U'+';
+}
+
 bool isEmailChar(QChar c)
 {
     const char16_t u = c.unicode();
@@ -77,32 +83,42 @@ QString TcvValidation::WordCaps(const QString &Text)
 
 QString TcvValidation::FormatPhone(const QString &Text)
 {
-    if (Text.isEmpty())
-        return Text;
+    const std::size_t wanted = std::size_t(std::max(0, TcvInternationalFormats::PhoneDigits()));
+    const std::size_t local = wanted > 3 ? wanted - 3 : 0; // without the area code
     const std::u32string chars = Text.toStdU32String();
-    const std::size_t n = std::min(chars.size(), std::size_t(std::max(0, TcvInternationalFormats::PhoneDigits())));
-    for (std::size_t i = 0; i < n; ++i)
-        if (QChar::isLetter(chars[i]))
-            return Text;
 
+    // The number is the leading run of digits and separators; it ends after its last digit.
     std::u32string digits;
-    for (std::size_t i = 0; i < n; ++i)
-        if (QChar::isDigit(chars[i]))
+    std::size_t end = 0;
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        if (QChar::isDigit(chars[i])) {
             digits += chars[i];
-    digits += chars.substr(n);
+            end = i + 1;
+        } else if (!isPhoneSeparator(chars[i])) {
+            break;
+        }
+    }
+    if (digits.size() == wanted + 1 && digits.front() == U'1')
+        digits.erase(0, 1); // the long-distance prefix
 
-    // Counted in code points; substr takes what is there past the end.
-    const auto piece = [&digits](std::size_t from, std::size_t count = std::u32string::npos) {
-        return QString::fromStdU32String(from < digits.size() ? digits.substr(from, count) : std::u32string());
+    const auto piece = [&digits](std::size_t from, std::size_t count) {
+        return QString::fromStdU32String(digits.substr(from, count));
     };
-    if (digits.size() < 4)
-        return QString::fromStdU32String(digits);
-    if (digits.size() <= 7)
-        return piece(0, 3) + u'-' + piece(3, 4);
-    QString laidOut = u'(' + piece(0, 3) + u") " + piece(3, 3) + u'-' + piece(6, 4);
-    if (digits.size() > n)
-        laidOut += u' ' + piece(n);
-    return laidOut;
+    QString laidOut;
+    if (wanted >= 7 && digits.size() == wanted)
+        laidOut = u'(' + piece(0, 3) + u") " + piece(3, 3) + u'-' + piece(6, wanted - 6);
+    else if (local >= 4 && digits.size() == local)
+        laidOut = piece(0, 3) + u'-' + piece(3, local - 3);
+    else
+        return Text; // not the expected digits: as typed
+
+    // What follows the number (an extension, a note) stays as typed, a blank apart.
+    const std::u32string rest = chars.substr(end);
+    if (std::all_of(rest.begin(), rest.end(), isPhoneSeparator))
+        return laidOut;
+    if (!QChar::isSpace(rest.front()))
+        laidOut += u' ';
+    return laidOut + QString::fromStdU32String(rest);
 }
 
 bool TcvValidation::IsValidEmail(const QString &Value)

@@ -34,12 +34,12 @@ public:
     // upper-cased on its own, so the text keeps its length.
     static QString WordCaps(const QString &Text);
 
-    // Lays out a phone number. Only the first PhoneDigits characters are examined: when one
-    // of them is a letter the text is returned as typed; otherwise their non-digits are
-    // dropped and what follows them is kept as it stands. Of the result d: below 4
-    // characters d itself; 4 to 7 "abc-defg"; 8 or more "(abc) def-ghij", then, when d is
-    // longer than the examined part, a space and the rest of d from that length on.
-    // Applied to its own output it gives the same text again.
+    // Lays out a phone number that has the expected digits; anything else is returned as
+    // typed. The number is the leading run of digits and separators (blanks, "-", ".",
+    // "(", ")", "/", "+"); a leading 1 before PhoneDigits digits is dropped. PhoneDigits
+    // digits give "(abc) def-ghij", PhoneDigits - 3 give "abc-defg". What follows the
+    // number (an extension) is kept as typed, a blank apart: "1-800-555-1234 x12" gives
+    // "(800) 555-1234 x12". Applied to its own output it gives the same text again.
     static QString FormatPhone(const QString &Text);
 
     // One "@"; a non-empty local part; a domain of at least 3 characters with a "." that has

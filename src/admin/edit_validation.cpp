@@ -7,7 +7,14 @@
 
 #include <stdexcept>
 
-// Lives as a child of its edit, so it goes with it; CommitEdits finds it by type.
+namespace {
+
+constexpr int kNoLimit = 32767; // QLineEdit's own default maxLength
+
+} // namespace
+
+// Lives as a child of its edit, so it goes with it; CommitEdits finds it by type. It also
+// keeps the edit's width: the edit's own limit would cut a paste before it is cleaned.
 class EditValidator : public QObject
 {
     Q_OBJECT
@@ -16,7 +23,19 @@ public:
     explicit EditValidator(QLineEdit *edit)
         : QObject(edit)
         , FEdit(edit)
+        , FText(edit->text())
     {
+        if (edit->maxLength() < kNoLimit) {
+            SetWidth(edit->maxLength());
+        }
+        // The edit's text as it stands: a change cleaned inside textEdited is signalled
+        // before the change it replaced.
+        connect(edit, &QLineEdit::textChanged, this, [this] {
+            if (const QString now = FEdit->text(); now != FText) {
+                FPrevious = FText;
+                FText = now;
+            }
+        });
         connect(edit, &QLineEdit::textEdited, this, &EditValidator::Changed);
         connect(edit, &QLineEdit::editingFinished, this, &EditValidator::Commit);
     }
@@ -27,6 +46,12 @@ public:
             FOnChange.append(handler);
         if (on != TcvValidateOn::Change)
             FOnCommit.append(handler);
+    }
+
+    void SetWidth(int width)
+    {
+        FWidth = width;
+        FEdit->setMaxLength(kNoLimit);
     }
 
     void Commit()
@@ -50,25 +75,41 @@ private:
         return text;
     }
 
-    bool Fits(const QString &text) const { return text.size() <= FEdit->maxLength(); }
+    bool Fits(const QString &text) const { return FWidth <= 0 || text.size() <= FWidth; }
 
     void Changed(const QString &typed)
     {
-        if (FOnChange.isEmpty())
-            return;
-        const QString cleaned = Clean(FOnChange, typed);
-        if (cleaned == typed || !Fits(cleaned))
-            return;
+        // The text before this change, whichever of the two signals came first.
+        const QString before = typed == FText ? FPrevious : FText;
+        QString cleaned = Clean(FOnChange, typed);
         // The cursor stays behind the same typed characters: clean what lies before it.
-        const int cursor = int(Clean(FOnChange, typed.left(FEdit->cursorPosition())).size());
+        int cursor = int(Clean(FOnChange, typed.left(FEdit->cursorPosition())).size());
+        if (!Fits(cleaned)) {
+            // Cleaned before it is cut: what the commit makes of it may fit (a pasted phone
+            // number laid out). Otherwise a typed character is refused, as the edit's own
+            // limit would; a longer insertion (a paste, a drop) is cut at the width.
+            const QString committed = Clean(FOnCommit, cleaned);
+            if (!Fits(committed) && typed.size() == before.size() + 1) {
+                cleaned = before;
+                cursor = FEdit->cursorPosition() - 1;
+            } else {
+                cleaned = committed.left(FWidth);
+                cursor = int(cleaned.size());
+            }
+        }
+        if (cleaned == typed)
+            return;
         FEdit->setText(cleaned);
-        FEdit->setCursorPosition(qMin(cursor, int(cleaned.size())));
+        FEdit->setCursorPosition(qBound(0, cursor, int(cleaned.size())));
         FEdit->setModified(true); // setText cleared it, yet the user did change the text
     }
 
     QLineEdit *FEdit;
     QList<TcvTextHandler> FOnChange;
     QList<TcvTextHandler> FOnCommit;
+    int FWidth = 0; // 0: no limit
+    QString FText;     // the edit's text
+    QString FPrevious; // and the one before its last change
 };
 
 namespace EditValidation {
@@ -87,7 +128,11 @@ void LimitToField(QLineEdit *edit, const MemTable &table, const QString &field)
     if (index < 0)
         throw std::out_of_range(QString(u"Field not found: " + field).toStdString());
     const FieldDef &def = table.fields().at(index);
-    if (def.type == FieldType::String && def.size > 0)
+    if (def.type != FieldType::String || def.size <= 0)
+        return;
+    if (auto *validator = edit->findChild<EditValidator *>(QString(), Qt::FindDirectChildrenOnly))
+        validator->SetWidth(def.size);
+    else
         edit->setMaxLength(def.size);
 }
 

@@ -1,8 +1,11 @@
 #include "admin/data_validation.h"
 #include "admin/edit_validation.h"
 #include "admin/international_formats.h"
+#include "admin/store_entry.h"
 #include "platform/mem_table.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -39,6 +42,8 @@ private Q_SLOTS:
     void editCode_cleanedWhileTypingCursorKept();
     void editCommit_onlyWhatTheUserChanged();
     void editCommit_neverCutsAtTheFieldWidth();
+    void editPaste_cleanedBeforeCutToWidth_data();
+    void editPaste_cleanedBeforeCutToWidth();
 };
 
 void tst_Validation::initTestCase()
@@ -117,20 +122,30 @@ void tst_Validation::formatPhone_data()
     };
     row("empty", QString(), QString());
     row("two digits", u"12"_s, u"12"_s);
-    row("area code alone", u"(123)"_s, u"123"_s);
-    row("four digits", u"1234"_s, u"123-4"_s);
     row("seven digits", u"1234567"_s, u"123-4567"_s);
     row("seven with separators", u"123 45.67"_s, u"123-4567"_s);
-    row("eight digits", u"12345678"_s, u"(123) 456-78"_s);
     row("ten digits", u"1234567890"_s, u"(123) 456-7890"_s);
     row("ten with dots", u"123.456.7890"_s, u"(123) 456-7890"_s);
     row("ten with dashes", u"123-456-7890"_s, u"(123) 456-7890"_s);
+    row("ten with spaced dashes", u"555 - 123 - 4567"_s, u"(555) 123-4567"_s);
     row("already laid out", u"(123) 456-7890"_s, u"(123) 456-7890"_s);
-    row("twelve digits", u"123456789012"_s, u"(123) 456-7890 12"_s);
-    row("extension typed after a blank", u"1234567890 x12"_s, u"(123) 456-7890  x12"_s);
-    row("letter among the first ten", u"1-800-FLOWERS"_s, u"1-800-FLOWERS"_s);
-    row("extension letter among the first ten", u"555-1234 x5"_s, u"555-1234 x5"_s);
-    row("letter after the first ten", u"1234567890ext"_s, u"(123) 456-7890 ext"_s);
+    row("leading 1 dropped", u"1-800-555-1234"_s, u"(800) 555-1234"_s);
+    row("leading +1 dropped", u"+1 (800) 555-1234"_s, u"(800) 555-1234"_s);
+    row("leading 1 without separators", u"18005551234"_s, u"(800) 555-1234"_s);
+    row("closing bracket after the number", u"123-456-7890)"_s, u"(123) 456-7890"_s);
+    // Only the expected digits are laid out; anything else stays as typed.
+    row("area code alone", u"(123)"_s, u"(123)"_s);
+    row("four digits", u"1234"_s, u"1234"_s);
+    row("eight digits", u"12345678"_s, u"12345678"_s);
+    row("eleven digits, no leading 1", u"28005551234"_s, u"28005551234"_s);
+    row("twelve digits", u"123456789012"_s, u"123456789012"_s);
+    row("international", u"+44 20 7946 0958"_s, u"+44 20 7946 0958"_s);
+    row("letters in the number", u"1-800-FLOWERS"_s, u"1-800-FLOWERS"_s);
+    // An extension stays as typed, one blank after the number.
+    row("extension after a blank", u"1234567890 x12"_s, u"(123) 456-7890 x12"_s);
+    row("extension without a blank", u"1234567890ext"_s, u"(123) 456-7890 ext"_s);
+    row("extension of a long-distance number", u"1 800 555 1234 x 22"_s, u"(800) 555-1234 x 22"_s);
+    row("extension of a local number", u"555-1234 x5"_s, u"555-1234 x5"_s);
 }
 
 void tst_Validation::formatPhone()
@@ -140,8 +155,7 @@ void tst_Validation::formatPhone()
 
     QCOMPARE(TcvValidation::FormatPhone(input), output);
     QCOMPARE(Cleaned(&TcvValidation::ValidatePhone, input), output);
-    if (output.size() == 14) // a ten-digit number: laying it out again changes nothing
-        QCOMPARE(TcvValidation::FormatPhone(output), output);
+    QCOMPARE(TcvValidation::FormatPhone(output), output); // laying it out again changes nothing
 }
 
 void tst_Validation::isValidEmail_data()
@@ -266,7 +280,55 @@ void tst_Validation::editCommit_neverCutsAtTheFieldWidth()
     edPhone.clear();
     QTest::keyClicks(&edPhone, u"1234567890 x1"_s);
     QTest::keyClick(&edPhone, Qt::Key_Return);
-    QCOMPARE(edPhone.text(), u"(123) 456-7890  x1"_s);
+    QCOMPARE(edPhone.text(), u"(123) 456-7890 x1"_s);
+
+    // An edit with handlers stops typing at the width too, whichever came first.
+    QLineEdit edCodeCleaned;
+    EditValidation::Attach(&edCodeCleaned, &TcvValidation::ValidateCode, TcvValidateOn::ChangeAndCommit);
+    EditValidation::LimitToField(&edCodeCleaned, store, u"Code"_s);
+    QTest::keyClicks(&edCodeCleaned, u"ab-cdefghijkl"_s);
+    QCOMPARE(edCodeCleaned.text(), u"ABCDEFGHIJ"_s);
+    edCodeCleaned.setCursorPosition(2);
+    QTest::keyClicks(&edCodeCleaned, u"z"_s);
+    QCOMPARE(edCodeCleaned.text(), u"ABCDEFGHIJ"_s);
+    QCOMPARE(edCodeCleaned.cursorPosition(), 2);
+}
+
+void tst_Validation::editPaste_cleanedBeforeCutToWidth_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("before"); // what the edit holds, all of it selected
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("result");
+
+    QTest::newRow("phone laid out to fit") << u"edPhone"_s << QString() << u"+1 (800) 555-1234 x12"_s
+                                           << u"(800) 555-1234 x12"_s;
+    QTest::newRow("phone over a number") << u"edPhone"_s << u"(217) 555-1001"_s << u"1.800.555.1234 ext 99"_s
+                                         << u"(800) 555-1234 ext 99"_s.left(20);
+    QTest::newRow("phone short enough") << u"edPhone"_s << QString() << u"1-800-555-1234"_s << u"1-800-555-1234"_s;
+    QTest::newRow("code cleaned to fit") << u"edCode"_s << QString() << u"ab-12-cd-34-ef"_s << u"AB12CD34EF"_s;
+    QTest::newRow("code still too long") << u"edCode"_s << QString() << u"abcdefghijklmno"_s << u"ABCDEFGHIJ"_s;
+    QTest::newRow("state upper-cased") << u"edState"_s << QString() << u"il"_s << u"il"_s;
+}
+
+void tst_Validation::editPaste_cleanedBeforeCutToWidth()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, before);
+    QFETCH(QString, pasted);
+    QFETCH(QString, result);
+
+    // The store entry's own edits, wired as the form wires them.
+    TfrStoreEntry entry(nullptr);
+    auto *target = entry.findChild<QLineEdit *>(edit);
+    QVERIFY(target);
+    target->setText(before);
+    target->selectAll();
+    QGuiApplication::clipboard()->setText(pasted);
+    QCOMPARE(QGuiApplication::clipboard()->text(), pasted);
+    target->paste();
+    QCOMPARE(target->text(), result);
+    QVERIFY(target->isModified());
 }
 
 QTEST_MAIN(tst_Validation)
