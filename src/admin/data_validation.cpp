@@ -27,10 +27,10 @@ bool isEmailChar(QChar c)
            || u == u'.' || u == u'_';
 }
 
-bool allEmailChars(QStringView text)
+bool allEmailChars(QStringView text, bool localPart)
 {
     for (const QChar c : text)
-        if (!isEmailChar(c))
+        if (!isEmailChar(c) && !(localPart && c == u'+')) // "name+tag@" is a real address
             return false;
     return true;
 }
@@ -43,12 +43,14 @@ void TcvValidation::ValidateCode(QObject *, QString &Text)
     for (const char32_t c : Text.toStdU32String())
         if (isLetterOrDigit(c))
             kept += c;
-    Text = TcvInternationalFormats::Locale().toUpper(QString::fromStdU32String(kept));
+    Text = QString::fromStdU32String(kept).toUpper();
 }
 
 void TcvValidation::MakeUppercase(QObject *, QString &Text)
 {
-    Text = TcvInternationalFormats::Locale().toUpper(Text);
+    // Unicode's own mapping, whatever the user's locale: a Turkish "i" must not become "İ"
+    // in a code the server and other users compare.
+    Text = Text.toUpper();
 }
 
 void TcvValidation::MakeWordCap(QObject *, QString &Text)
@@ -133,7 +135,7 @@ bool TcvValidation::IsValidEmail(const QString &Value)
     const qsizetype dot = domain.indexOf(u'.');
     if (dot < 0 || domain.size() - dot - 1 < 2)
         return false;
-    return allEmailChars(local) && allEmailChars(domain);
+    return allEmailChars(local, true) && allEmailChars(domain, false);
 }
 
 QString TcvValidation::CheckWidth(const QString &sFieldName, const QString &sText, int nWidth)

@@ -17,10 +17,11 @@ class TcvValidation
 public:
     TcvValidation() = delete;
 
-    // Keeps letters and digits only, then upper-cases with the locale's rules: "ab-12 c"
-    // becomes "AB12C"; punctuation alone becomes "".
+    // Keeps letters and digits only, then upper-cases: "ab-12 c" becomes "AB12C";
+    // punctuation alone becomes "".
     static void ValidateCode(QObject *Sender, QString &Text);
-    // Upper-cases the whole text with the locale's rules (linguistic casing).
+    // Upper-cases the whole text with Unicode's full mapping ("straße" gives "STRASSE"),
+    // the same in every locale (a Turkish "i" gives "I").
     static void MakeUppercase(QObject *Sender, QString &Text);
     // Text = WordCaps(Text).
     static void MakeWordCap(QObject *Sender, QString &Text);
@@ -43,7 +44,8 @@ public:
     static QString FormatPhone(const QString &Text);
 
     // One "@"; a non-empty local part; a domain of at least 3 characters with a "." that has
-    // at least two characters after it; only A-Z, a-z, 0-9, "-", "." and "_" on either side.
+    // at least two characters after it; only A-Z, a-z, 0-9, "-", "." and "_" on either side,
+    // and "+" in the local part ("name+tag@example.com").
     static bool IsValidEmail(const QString &Value);
 
     // Empty when sText fits a field nWidth characters wide (nWidth 0: no limit); otherwise

@@ -11,8 +11,8 @@ public:
 
     // Fixes the parameters for the run: the phone layout (a three-digit area code in
     // parentheses, a three-digit exchange, a hyphen, a four-digit line number, an optional
-    // extension) with its PhoneDigits, and the locale whose casing rules upper-case codes
-    // and states; that locale also becomes the default QLocale of the run. Calling it again
+    // extension) with its PhoneDigits, and the locale of the run, which also becomes the
+    // default QLocale. Upper-casing does not follow it (see TcvValidation). Calling it again
     // (tests do, with other locales) fixes them anew.
     static void Setup(const QLocale &aLocale = QLocale::system());
 

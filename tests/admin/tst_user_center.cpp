@@ -111,9 +111,11 @@ void tst_UserCenter::newUser_reportsAllProblemsInOrder_data()
     QTest::newRow("four lines") << QString() << u"no-at-sign"_s
                                 << u"\"Login Name\" cannot be blank\r\"User Name\" cannot be blank\r"
                                    "\"no-at-sign\" is not a valid email address\r\"Password\" cannot be blank"_s;
-    QTest::newRow("plus sign") << u"kim"_s << u"kim+1@mail.com"_s
-                               << u"\"User Name\" cannot be blank\r\"kim+1@mail.com\" is not a valid email address\r"
-                                  "\"Password\" cannot be blank"_s;
+    QTest::newRow("plus sign in the domain") << u"kim"_s << u"kim@mail+1.com"_s
+                                             << u"\"User Name\" cannot be blank\r\"kim@mail+1.com\" is not a valid "
+                                                "email address\r\"Password\" cannot be blank"_s;
+    QTest::newRow("plus sign in the name passes") << u"kim"_s << u"kim+1@mail.com"_s
+                                                  << u"\"User Name\" cannot be blank\r\"Password\" cannot be blank"_s;
     QTest::newRow("empty email passes") << u"kim"_s << QString()
                                         << u"\"User Name\" cannot be blank\r\"Password\" cannot be blank"_s;
 }

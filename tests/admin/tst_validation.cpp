@@ -33,7 +33,8 @@ private Q_SLOTS:
     void cleanupTestCase();
     void textHandlers_data();
     void textHandlers();
-    void upperCasing_followsTheLocale();
+    void upperCasing_ignoresTheLocale_data();
+    void upperCasing_ignoresTheLocale();
     void formatPhone_data();
     void formatPhone();
     void isValidEmail_data();
@@ -102,14 +103,24 @@ void tst_Validation::textHandlers()
         QCOMPARE(TcvValidation::WordCaps(input), output);
 }
 
-void tst_Validation::upperCasing_followsTheLocale()
+void tst_Validation::upperCasing_ignoresTheLocale_data()
 {
-    TcvInternationalFormats::Setup(QLocale(u"tr_TR"_s));
-    const QString expected = u"\u0130"_s; // the dotted capital I
-    QCOMPARE(Cleaned(&TcvValidation::ValidateCode, u"i-1"_s), expected + u'1');
-    QCOMPARE(Cleaned(&TcvValidation::MakeUppercase, u"i"_s), expected);
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("en_US") << u"en_US"_s;
+    QTest::newRow("tr_TR") << u"tr_TR"_s; // where a locale's rule makes "i" the dotted "İ"
+    QTest::newRow("az_AZ") << u"az_AZ"_s;
+    QTest::newRow("lt_LT") << u"lt_LT"_s;
+}
+
+void tst_Validation::upperCasing_ignoresTheLocale()
+{
+    QFETCH(QString, locale);
+    TcvInternationalFormats::Setup(QLocale(locale));
+    QLocale::setDefault(QLocale(locale));
+    QCOMPARE(Cleaned(&TcvValidation::ValidateCode, u"ci-1"_s), u"CI1"_s);
+    QCOMPARE(Cleaned(&TcvValidation::MakeUppercase, u"il"_s), u"IL"_s);
+    QCOMPARE(Cleaned(&TcvValidation::MakeUppercase, u"straße"_s), u"STRASSE"_s);
     TcvInternationalFormats::Setup(QLocale(u"en_US"_s));
-    QCOMPARE(Cleaned(&TcvValidation::MakeUppercase, u"i"_s), u"I"_s);
 }
 
 void tst_Validation::formatPhone_data()
@@ -180,7 +191,9 @@ void tst_Validation::isValidEmail_data()
     row(u"a@@b.co"_s, false);
     row(u"a@b@c.co"_s, false);
     row(u"a b@c.co"_s, false);
-    row(u"a+b@c.co"_s, false);
+    row(u"a+b@c.co"_s, true);
+    row(u"name+tag@example.com"_s, true);
+    row(u"a@b+c.co"_s, false); // a plus sign in the domain still fails
     row(u"a@b.co "_s, false);
     row(u"zoë@b.co"_s, false);
 }
