@@ -37,15 +37,28 @@ class TcvReportGrid::GridArea final : public QWidget
 public:
     GridArea(TcvReportGrid *aGrid, QWidget *aParent) : QWidget(aParent), FGrid(aGrid) {}
 
+    // Every written cell asks for a repaint of the whole area: while one is pending,
+    // asking again only costs time (a grid of a thousand cells asks a thousand times).
+    void UpdateAll()
+    {
+        if (FUpdatePending || !isVisible())
+            return;
+        FUpdatePending = true;
+        update();
+    }
+
 protected:
     void paintEvent(QPaintEvent *e) override
     {
+        FUpdatePending = false;
         QPainter p(this);
         FGrid->PaintGrid(p, e->rect());
     }
+    void hideEvent(QHideEvent *) override { FUpdatePending = false; }
 
 private:
     TcvReportGrid *FGrid;
+    bool FUpdatePending = false;
 };
 
 // ---------------------------------------------------------------------------
@@ -715,7 +728,7 @@ float TcvReportGrid::PaintedBottom() const
 void TcvReportGrid::Repaint() const
 {
     if (FGridLayout)
-        FGridLayout->update();
+        FGridLayout->UpdateAll();
 }
 
 void TcvReportGrid::PaintGrid(QPainter &p, const QRect &aExposed) const
