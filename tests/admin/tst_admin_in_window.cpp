@@ -130,9 +130,9 @@ void tst_AdminInWindow::signOut_releasesEveryAdministrationScreen()
     auto *logout = Find<QAbstractButton>(m_window.get(), u"btnLogout"_s);
     QVERIFY(logout);
     logout->click();
+    QTRY_VERIFY(!stores); // the sign-out may wait for the server without blocking
     QTRY_VERIFY(!SwitchPending(*m_window));
     QVERIFY(Screen(*m_window, u"formAccount"_s));
-    QVERIFY(!stores);
     QVERIFY(!storeEntry);
     QVERIFY(!users);
     QVERIFY(!userEntry);
