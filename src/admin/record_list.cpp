@@ -69,7 +69,11 @@ QWidget *TcvRecordList::BuildListTab(const QString &tabName, const QString &list
     FList->setObjectName(listName);
     FList->setUniformItemSizes(true);
     FList->setFrameShape(QFrame::NoFrame);
-    FList->setStyleSheet(u"QListWidget::item { min-height: 40px; border-bottom: 1px solid #e3e5e8; padding-left: 8px; }"_s);
+    // A rule for the items takes their drawing over from the style, the selected state's
+    // too: without its own colours a selected row draws its text in the highlight's text
+    // colour on a pale background, which hides it.
+    FList->setStyleSheet(u"QListWidget::item { min-height: 40px; border-bottom: 1px solid #e3e5e8; padding-left: 8px; }"
+                         "QListWidget::item:selected { background: palette(highlight); color: palette(highlighted-text); }"_s);
     connect(FList, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { RunReportingErrors([&] { ItemClicked(FList->row(item)); }); });
     column->addWidget(FList, 1);

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QImage>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -66,6 +67,8 @@ private Q_SLOTS:
     void cleanup();
 
     void signOut_releasesEveryAdministrationScreen();
+    void selectedListRow_keepsReadableText_data();
+    void selectedListRow_keepsReadableText();
     void serverMessageJoinedWithCR_showsOneLinePerPart_data();
     void serverMessageJoinedWithCR_showsOneLinePerPart();
 
@@ -163,6 +166,68 @@ void tst_AdminInWindow::signOut_releasesEveryAdministrationScreen()
     QCOMPARE(m_api->store(1)->value(u"Upload Password").toString(), u"store-old"_s);
     QCOMPARE(m_api->user(1)->value(u"Password").toString(), u"user-old"_s);
     QVERIFY2(dialogs.shown.isEmpty(), qPrintable(BoxTexts(dialogs)));
+}
+
+void tst_AdminInWindow::selectedListRow_keepsReadableText_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<bool>("focused"); // the list has the focus, or the saved record is shown
+    QTest::newRow("store list after a save") << u"Store List"_s << false;
+    QTest::newRow("store list, focused") << u"Store List"_s << true;
+    QTest::newRow("user list after a save") << u"User List"_s << false;
+    QTest::newRow("user list, focused") << u"User List"_s << true;
+}
+
+// The selected row of a list, drawn in the real window: its text must stand out from the
+// row's own background as well as the text of an unselected row does from its own.
+void tst_AdminInWindow::selectedListRow_keepsReadableText()
+{
+    QFETCH(QString, screen);
+    QFETCH(bool, focused);
+
+    RecordingDialogs dialogs;
+    m_api->addStoreRecord(u"002"_s, u"Beach Hut"_s);
+    m_api->addUserRecord(u"amy"_s, u"Amy Stone"_s);
+    signIn({QString::fromLatin1(AdminApiFixture::adminLogin), QString::fromLatin1(AdminApiFixture::adminPassword)});
+    const bool stores = screen == u"Store List";
+    Choose(*m_window, stores ? u"lbiStoreList"_s : u"lbiUserList"_s);
+    TcvRecordList *center = stores ? static_cast<TcvRecordList *>(StoreCenter()) : UserCenter();
+    auto *list = center->TabControl()->findChild<QListWidget *>(stores ? u"lvStores"_s : u"lvUsers"_s);
+    OpenFirst(list);
+    if (stores)
+        StoreCenter()->actSaveRecord->trigger();
+    else
+        UserCenter()->actSaveRecord->trigger();
+    QVERIFY2(dialogs.shown.isEmpty(), qPrintable(BoxTexts(dialogs)));
+    QCOMPARE(list->currentRow(), 0);
+    QVERIFY(list->currentItem()->isSelected());
+    if (focused) {
+        list->setFocus();
+        QTRY_VERIFY(list->hasFocus());
+    }
+
+    QTRY_VERIFY(Drawer(*m_window)->isHidden());
+    const QImage shot = m_window->grab().toImage();
+    shot.save(u"%1/selected_row_%2%3.png"_s.arg(QCoreApplication::applicationDirPath(),
+                                               stores ? u"stores"_s : u"users"_s,
+                                               focused ? u"_focused"_s : QString()));
+    // How far the text of a row stands out: the largest difference in lightness between
+    // its background (taken right of the text) and any pixel of the text's area.
+    const auto contrast = [&](int row) {
+        const QRect item = list->visualItemRect(list->item(row));
+        const QRect text(list->viewport()->mapTo(m_window.get(), item.topLeft()),
+                         QSize(qMin(item.width(), 160), item.height()));
+        const int background = qGray(shot.pixel(text.right() + 200, text.center().y()));
+        int most = 0;
+        for (int y = text.top() + 4; y < text.bottom() - 4; ++y)
+            for (int x = text.left() + 4; x < text.right(); ++x)
+                most = qMax(most, qAbs(qGray(shot.pixel(x, y)) - background));
+        return most;
+    };
+    const int selected = contrast(0);
+    const int plain = contrast(1);
+    QVERIFY2(plain > 100, qPrintable(QString::number(plain)));
+    QVERIFY2(selected > 100, qPrintable(u"selected row: %1, other row: %2"_s.arg(selected).arg(plain)));
 }
 
 void tst_AdminInWindow::serverMessageJoinedWithCR_showsOneLinePerPart_data()
