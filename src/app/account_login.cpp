@@ -205,13 +205,28 @@ void TformAccount::actLoginExecute()
 
 void TformAccount::actLogoutExecute()
 {
-    TdcDataServices &dataService = TdcDataServices::DataService();
-    if (dataService.LogoutUser()) {
-        labUser->clear();
-        TabControlAccount->setCurrentWidget(tabLogin);
-    } else {
-        Dialogs::ShowError(u"Logout Error: "_s + ShortenedText(dataService.LastErrorMessage()));
-    }
+    // One sign-out at a time; the window goes on serving input while it waits, and the
+    // outcome is dropped if this screen goes first.
+    if (!actLogout->isEnabled())
+        return;
+    actLogout->setEnabled(false);
+    btnLogout->setEnabled(false);
+    TdcDataServices::DataService().LogoutUserInBackground(this, [this](bool accepted, std::exception_ptr error) {
+        actLogout->setEnabled(true);
+        btnLogout->setEnabled(true);
+        RunReportingErrors([&] {
+            // Transport errors and an unwritable settings file go to the top-level report.
+            if (error)
+                std::rethrow_exception(error);
+            if (accepted) {
+                labUser->clear();
+                TabControlAccount->setCurrentWidget(tabLogin);
+            } else {
+                Dialogs::ShowError(u"Logout Error: "_s
+                                   + ShortenedText(TdcDataServices::DataService().LastErrorMessage()));
+            }
+        });
+    });
 }
 
 void TformAccount::actDemoModeExecute()

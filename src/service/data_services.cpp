@@ -222,7 +222,28 @@ void TdcDataServices::TakeLoginFailureText(const RestReply &reply)
 
 bool TdcDataServices::LogoutUser()
 {
-    const RestReply reply = Execute(ServerApi::Logout());
+    return TakeLogoutReply(Execute(ServerApi::Logout()));
+}
+
+void TdcDataServices::LogoutUserInBackground(QObject *context, TLoginOutcome outcome)
+{
+    FRestClient->executeInBackground(
+        ServerApi::Logout(), context,
+        [this, outcome](const RestReply &reply) {
+            bool accepted = false;
+            std::exception_ptr error;
+            try {
+                accepted = TakeLogoutReply(reply);
+            } catch (...) {
+                error = std::current_exception();
+            }
+            outcome(accepted, error);
+        },
+        [outcome](const QString &message) { outcome(false, std::make_exception_ptr(TransportError(message))); });
+}
+
+bool TdcDataServices::TakeLogoutReply(const RestReply &reply)
+{
     if (reply.statusCode != 200) {
         FLastErrorMessage = ShortenedText(reply.statusText);
         return false;

@@ -54,6 +54,11 @@ public:
     // True while a background sign-in waits for the server; signingInChanged tells.
     bool SigningIn() const { return FSignInsRunning > 0; }
     bool LogoutUser();
+    // LogoutUser without blocking the calling thread: on the reply the user is signed out
+    // exactly as LogoutUser does, then `outcome` runs (accepted: signed out), on the thread
+    // of `context` and only while `context` lives. A transport failure or a settings file
+    // that cannot be written comes as `error`.
+    void LogoutUserInBackground(QObject *context, TLoginOutcome outcome);
     void ClearUser();
 
     bool LoadLocalSettings();
@@ -130,6 +135,7 @@ private:
     void GetServerInfo();
     void TakeServerInfo(const RestReply *reply);
     bool TakeLoginReply(const RestReply &reply, const QString &sPassword);
+    bool TakeLogoutReply(const RestReply &reply);
     void RaiseLoginEvent(bool boLogin);
     void TakeLoginFailureText(const RestReply &reply);
     PasswordProtector &Protector();

@@ -314,7 +314,8 @@ void tst_AccountScreen::logout()
 
     RecordingDialogs dialogs;
     const auto api = NewApi();
-    api->server().route("GET", "/api/logout", TestApiServer::Response::text(status, "{}"));
+    // Slow enough that the window is seen serving input while the sign-out is on its way.
+    api->server().route("GET", "/api/logout", TestApiServer::Response::text(status, "{}").withDelay(300ms));
     const auto window = StartMainWindow(api->baseUrl());
     QVERIFY(window);
     QVERIFY(TdcDataServices::DataService().LoginUser(kAdmin.loginName, kAdmin.password));
@@ -324,8 +325,14 @@ void tst_AccountScreen::logout()
     const QStringList menuBefore = Menu(*window);
 
     QTest::mouseClick(Button(*window, u"btnLogout"_s), Qt::LeftButton);
+    // Pending: the button is off, a second click sends nothing, the screen stays.
+    QVERIFY(!Button(*window, u"btnLogout"_s)->isEnabled());
+    QTest::mouseClick(Button(*window, u"btnLogout"_s), Qt::LeftButton);
+    QVERIFY(Texts(dialogs).isEmpty());
+    QCOMPARE(Page(*window), u"tabLogout"_s);
+    QTRY_VERIFY(Button(*window, u"btnLogout"_s)->isEnabled() || Page(*window) == u"tabLogin"_s);
     QCOMPARE(Texts(dialogs), errors);
-    QVERIFY(account);
+    QCOMPARE(api->server().requestsTo("/api/logout").size(), 1);
     if (status == 200) {
         QCOMPARE(Page(*window), u"tabLogin"_s);
         QCOMPARE(Find<QLabel>(window.get(), u"labUser"_s)->text(), QString());
