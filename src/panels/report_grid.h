@@ -125,7 +125,7 @@ private:
     // Paints the strip's separator and the cells that meet the exposed rectangle.
     void Paint(QPainter &p, float nLeft, const QRect &aExposed) const;
     void Changed() const;
-    // The body width the cell's text needs, when it needs more than nWidth.
+    // nWidth, or the body width the cell's text needs when that is more.
     float Fitted(const TcvReportCell &cell, float nWidth) const;
     // Widens the body when the cell's text needs more room than it has.
     void FitCell(const TcvReportCell &cell);
