@@ -230,7 +230,7 @@ QString TfrUserEntryPanel::CloseEditPanel()
 
 void TfrUserEntryPanel::SetPanelData(const QString &value)
 {
-    // Read as Part 4.2 reads it, but a type and codes that the lists do not offer are kept:
+    // Read as the dashboard reads a panel line, but a type and codes that the lists do not offer are kept:
     // Back writes them as they were unless the administrator changes them.
     const TPanelDefinition definition = ReadPanelDefinition(value);
     SelectPanelType(definition);
