@@ -1,4 +1,5 @@
 #include "platform/rest_client.h"
+#include "rest_test_helpers.h"
 #include "test_api_server.h"
 
 #include <QPointer>
@@ -14,42 +15,14 @@ using namespace Qt::StringLiterals;
 using Response = TestApiServer::Response;
 using Access = TestApiServer::Access;
 
-using Params = QList<std::pair<QString, QString>>;
+using rest_test::Params;
 
 Q_DECLARE_METATYPE(TestApiServer::Response)
 
+using rest_test::makeRequest;
+using rest_test::outcomeOf;
+
 namespace {
-
-RestRequest makeRequest(HttpMethod method, const QString &resource, const Params &params = {},
-                        const QByteArray &jsonBody = {})
-{
-    RestRequest request;
-    request.method = method;
-    request.resource = resource;
-    request.params = params;
-    request.jsonBody = jsonBody;
-    return request;
-}
-
-// "status N, M bytes" for a reply, the error's text for a failure; blocking or background.
-QString outcomeOf(RestClient &client, const RestRequest &request, bool inBackground)
-{
-    auto describe = [](const RestReply &reply) { return u"status %1, %2 bytes"_s.arg(reply.statusCode).arg(reply.body.size()); };
-    if (!inBackground) {
-        try {
-            return describe(client.execute(request));
-        } catch (const TransportError &error) {
-            return QString::fromUtf8(error.what());
-        }
-    }
-    QObject context;
-    QString outcome;
-    client.executeInBackground(
-        request, &context, [&](const RestReply &reply) { outcome = describe(reply); },
-        [&](const QString &error) { outcome = error; });
-    (void)QTest::qWaitFor([&] { return !outcome.isEmpty(); }, 10000); // a miss shows as ""
-    return outcome;
-}
 
 QString transportErrorOf(RestClient &client, const RestRequest &request)
 {

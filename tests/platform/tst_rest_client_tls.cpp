@@ -1,4 +1,5 @@
 #include "platform/rest_client.h"
+#include "rest_test_helpers.h"
 #include "test_api_server.h"
 #include "tls_test_support.h"
 
@@ -14,42 +15,16 @@ using namespace std::chrono_literals;
 using namespace Qt::StringLiterals;
 using Response = TestApiServer::Response;
 
+using rest_test::makeRequest;
+using rest_test::outcomeOf;
+
 namespace {
 
 enum class Identity { Server, Expired, WrongHost, SelfSigned };
 
-RestRequest makeRequest(HttpMethod method, const QString &resource, QList<std::pair<QString, QString>> params = {})
-{
-    RestRequest request;
-    request.method = method;
-    request.resource = resource;
-    request.params = std::move(params);
-    return request;
-}
-
 RestRequest login()
 {
     return makeRequest(HttpMethod::Post, u"api/login"_s, {{u"username"_s, u"ann"_s}, {u"password"_s, u"s3cret"_s}});
-}
-
-// "status N, M bytes" for a reply, the error's text for a failure; blocking or background.
-QString outcomeOf(RestClient &client, const RestRequest &request, bool inBackground)
-{
-    auto describe = [](const RestReply &reply) { return u"status %1, %2 bytes"_s.arg(reply.statusCode).arg(reply.body.size()); };
-    if (!inBackground) {
-        try {
-            return describe(client.execute(request));
-        } catch (const TransportError &error) {
-            return QString::fromUtf8(error.what());
-        }
-    }
-    QObject context;
-    QString outcome;
-    client.executeInBackground(
-        request, &context, [&](const RestReply &reply) { outcome = describe(reply); },
-        [&](const QString &error) { outcome = error; });
-    (void)QTest::qWaitFor([&] { return !outcome.isEmpty(); }, 10000); // a miss shows as ""
-    return outcome;
 }
 
 // Sends `count` requests at once in the background; returns the replies' bodies or errors.
