@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the tests and the client need, when missing.
 set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config
-      qt6-base-dev qt6-charts-dev libqt6svg6 qt6-qpa-plugins libgl-dev
+      qt6-base-dev qt6-base-private-dev qt6-charts-dev libqt6svg6 qt6-qpa-plugins libgl-dev
       libcurl4-openssl-dev libsodium-dev libsecret-1-dev libxlsxwriter-dev
       fonts-dejavu-core desktop-file-utils appstream
       openssl nghttp2-server unzip dbus)

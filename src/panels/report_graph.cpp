@@ -1,8 +1,10 @@
 #include "panels/report_graph.h"
 
 #include "panels/number_format.h"
+#include "panels/panel_accessibility.h"
 #include "panels/panel_controls.h"
 
+#include <QAction>
 #include <QBarSet>
 #include <QCategoryAxis>
 #include <QChart>
@@ -189,10 +191,12 @@ private:
 class GraphView final : public QChartView
 {
 public:
-    GraphView(QWidget *aParent, std::function<void()> beforePaint)
-        : QChartView(aParent), FBeforePaint(std::move(beforePaint))
+    GraphView(TcvReportGraph *aGraph, QWidget *aParent, std::function<void()> beforePaint)
+        : QChartView(aParent), FGraph(aGraph), FBeforePaint(std::move(beforePaint))
     {
     }
+
+    TcvReportGraph *const FGraph;
 
 protected:
     void paintEvent(QPaintEvent *e) override
@@ -230,6 +234,7 @@ struct TcvReportGraph::Impl
     };
 
     QChartView *view = nullptr;
+    QAction *actShowAsTable = nullptr;
     QChart *chart = nullptr;
     float scale = 1;
     std::vector<Series> series;
@@ -608,11 +613,23 @@ TcvReportGraph::TcvReportGraph(QWidget *aLayout, float nScaleFactor)
     SetSize(kGraphWidth * nScaleFactor, kGraphHeight * nScaleFactor);
     d->scale = nScaleFactor;
 
-    d->view = new GraphView(MainLayout(), [impl = d.get()] { impl->Flush(); });
+    d->view = new GraphView(this, MainLayout(), [impl = d.get()] { impl->Flush(); });
     d->view->setObjectName(QStringLiteral("Chart"));
-    d->view->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The chart itself takes no pointer input, but the panel takes the focus (a frame
+    // shows it) and its context menu; wheels go on to the page.
+    MainLayout()->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     d->view->setInteractive(false);
-    d->view->setFocusPolicy(Qt::NoFocus);
+    d->view->setFocusPolicy(Qt::StrongFocus);
+    d->view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    d->view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    d->view->viewport()->installEventFilter(new tdc::panels::WheelPassThrough(d->view));
+    d->actShowAsTable = new QAction(QStringLiteral("Show as table"), d->view);
+    d->actShowAsTable->setObjectName(QStringLiteral("actShowAsTable"));
+    QObject::connect(d->actShowAsTable, &QAction::triggered, d->view, [this] { tdc::panels::ShowChartAsTable(*this); });
+    d->view->addAction(d->actShowAsTable);
+    d->view->setContextMenuPolicy(Qt::ActionsContextMenu);
+    tdc::panels::InstallPanelAccessibility();
+    tdc::panels::AttachFocusFrame(MainLayout(), d->view);
     d->view->setFrameShape(QFrame::NoFrame);
     d->view->setRenderHint(QPainter::Antialiasing);
     d->view->setBackgroundBrush(Qt::white);
@@ -768,6 +785,82 @@ void TcvReportGraph::SetScaleFactor(float x)
     SetSize(kGraphWidth * x, kGraphHeight * x);
     d->MarkDirty();
     d->Flush();
+}
+
+TcvReportGraph *TcvReportGraph::OfChartView(const QObject *w)
+{
+    const auto *view = dynamic_cast<const GraphView *>(w);
+    return view ? view->FGraph : nullptr;
+}
+
+QAction *TcvReportGraph::ShowAsTableAction() const
+{
+    return d->actShowAsTable;
+}
+
+TcvReportGraph::FigureTable TcvReportGraph::Figures() const
+{
+    FigureTable t;
+    if (d->series.empty())
+        return t;
+    if (d->series.front().kind == TcvSeriesType::Pie) {
+        t.corner = d->legendTitle;
+        t.columns << QStringLiteral("Amount");
+        t.pattern = kSliceValuePattern.trimmed();
+        for (const auto &slice : d->series.front().slices) {
+            t.rows << slice.title;
+            t.values.push_back({slice.value});
+        }
+        return t;
+    }
+    t.corner = d->xTitle;
+    t.pattern = QStringLiteral("#,##0.00");
+    // One row per x label, in x order; one column per series.
+    std::map<double, size_t> rowOf;
+    for (const auto &[x, label] : d->xLabels) {
+        rowOf.emplace(x, size_t(t.rows.size()));
+        t.rows << label;
+    }
+    t.values.assign(size_t(t.rows.size()), std::vector<std::optional<double>>(d->series.size()));
+    for (size_t c = 0; c < d->series.size(); ++c) {
+        const Impl::Series &s = d->series[c];
+        t.columns << s.title;
+        auto put = [&](double x, double y) {
+            const auto it = rowOf.find(x);
+            if (it == rowOf.end()) {
+                rowOf.emplace(x, size_t(t.rows.size()));
+                t.rows << QString::number(x);
+                t.values.emplace_back(d->series.size());
+                t.values.back()[c] = y;
+            } else {
+                auto &cell = t.values[it->second][c];
+                cell = cell.value_or(0) + y;
+            }
+        };
+        for (const QPointF &pt : s.points)
+            put(pt.x(), pt.y());
+        for (size_t i = 0; i < s.values.size(); ++i)
+            put(double(i), s.values[i]);
+    }
+    return t;
+}
+
+QString TcvReportGraph::FiguresDescription() const
+{
+    const FigureTable t = Figures();
+    QStringList parts;
+    if (!d->series.empty() && d->series.front().kind == TcvSeriesType::Pie) {
+        for (qsizetype r = 0; r < t.rows.size(); ++r)
+            parts << t.rows[r] + QStringLiteral(": ") + FormatNumber(t.pattern, t.values[size_t(r)][0].value_or(0));
+    } else {
+        for (qsizetype c = 0; c < t.columns.size(); ++c) {
+            double total = 0;
+            for (const auto &row : t.values)
+                total += row[size_t(c)].value_or(0);
+            parts << t.columns[c] + QStringLiteral(" total: ") + FormatNumber(t.pattern, total);
+        }
+    }
+    return parts.join(QStringLiteral("; "));
 }
 
 QChart *TcvReportGraph::Chart() const

@@ -11,7 +11,10 @@
 
 #include <array>
 #include <memory>
+#include <optional>
+#include <vector>
 
+class QAction;
 class QChart;
 class QChartView;
 
@@ -63,6 +66,26 @@ public:
 
     QChart *Chart() const;
     QChartView *ChartView() const;
+
+    // The chart's figures as a table: one row per x label (or per pie slice, in the
+    // order added, none combined), one column per series; empty where a series has no
+    // point. Values are written with pattern.
+    struct FigureTable
+    {
+        QString corner; // what the rows are: the x axis title, or "Stores" for a pie
+        QStringList columns;
+        QStringList rows;
+        std::vector<std::vector<std::optional<double>>> values; // [row][column]
+        QString pattern;
+    };
+    FigureTable Figures() const;
+    // What a screen reader says of the chart: every slice with its value, or each
+    // series with its total.
+    QString FiguresDescription() const;
+    // The context-menu entry that shows the figures as a grid in a dialog.
+    QAction *ShowAsTableAction() const;
+    // The graph whose chart view w is; nullptr for any other widget.
+    static TcvReportGraph *OfChartView(const QObject *w);
 
 protected:
     void AlignControls() override;

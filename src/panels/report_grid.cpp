@@ -1,14 +1,21 @@
 #include "panels/report_grid.h"
 
 #include "panels/number_format.h"
+#include "panels/panel_accessibility.h"
 #include "panels/panel_controls.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFontMetricsF>
-#include <QCoreApplication>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QWheelEvent>
 #include <QWidget>
 
 #include <algorithm>
@@ -31,11 +38,17 @@ bool IsHeader(TcvRowType t)
 }
 } // namespace
 
-// The grid area: one widget that paints the frame, every column and the totals rule.
+// The grid area: one widget that paints the frame, every column and the totals rule,
+// and takes the keyboard and the mouse for the current cell and the selection.
 class TcvReportGrid::GridArea final : public QWidget
 {
 public:
-    GridArea(TcvReportGrid *aGrid, QWidget *aParent) : QWidget(aParent), FGrid(aGrid) {}
+    GridArea(TcvReportGrid *aGrid, QWidget *aParent) : QWidget(aParent), FGrid(aGrid)
+    {
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+    TcvReportGrid *Grid() const { return FGrid; }
 
     // Every written cell asks for a repaint of the whole area: while one is pending,
     // asking again only costs time (a grid of a thousand cells asks a thousand times).
@@ -53,12 +66,100 @@ protected:
         FUpdatePending = false;
         QPainter p(this);
         FGrid->PaintGrid(p, e->rect());
+        if (hasFocus())
+            PaintCurrent(p);
     }
     void hideEvent(QHideEvent *) override { FUpdatePending = false; }
+    void focusInEvent(QFocusEvent *e) override
+    {
+        QWidget::focusInEvent(e);
+        update();
+    }
+    void focusOutEvent(QFocusEvent *e) override
+    {
+        QWidget::focusOutEvent(e);
+        update();
+    }
+    void keyPressEvent(QKeyEvent *e) override { FGrid->HandleKey(e); }
+    void mousePressEvent(QMouseEvent *e) override
+    {
+        const QPoint cell = FGrid->CellAt(e->position().toPoint());
+        if (cell.x() < 0) {
+            e->ignore();
+            return;
+        }
+        // A right click inside the selection keeps it for the context menu.
+        if (e->button() == Qt::RightButton && FGrid->Selection().contains(cell.x(), std::max(1, cell.y()))) {
+            e->accept();
+            return;
+        }
+        FDragging = e->button() == Qt::LeftButton;
+        FGrid->SetCurrentCell(cell.x(), cell.y(), e->modifiers() & Qt::ShiftModifier);
+        e->accept();
+    }
+    void mouseMoveEvent(QMouseEvent *e) override
+    {
+        if (!FDragging || !(e->buttons() & Qt::LeftButton)) {
+            e->ignore();
+            return;
+        }
+        QPoint pos = e->position().toPoint();
+        pos.setX(std::clamp(pos.x(), 0, width() - 1));
+        pos.setY(std::clamp(pos.y(), 0, height() - 1));
+        const QPoint cell = FGrid->CellAt(pos);
+        if (cell.x() >= 0)
+            FGrid->SetCurrentCell(cell.x(), cell.y(), true);
+        e->accept();
+    }
+    void mouseReleaseEvent(QMouseEvent *e) override
+    {
+        FDragging = false;
+        e->accept();
+    }
+    void wheelEvent(QWheelEvent *e) override
+    {
+        // Sideways wheels and Shift+wheel scroll the grid; the page keeps the rest.
+        QScrollBar *bar = FGrid->FHorzBar;
+        const QPoint delta = e->angleDelta();
+        const bool sideways = std::abs(delta.x()) > std::abs(delta.y()) || (e->modifiers() & Qt::ShiftModifier);
+        if (!sideways || bar->isHidden()) {
+            tdc::panels::PassWheelToPage(this, e);
+            return;
+        }
+        const int steps = (delta.x() != 0 ? delta.x() : delta.y()) / 120;
+        bar->setValue(bar->value() - (steps != 0 ? steps : (delta.x() + delta.y() > 0 ? 1 : -1)) * bar->singleStep() * 3);
+        e->accept();
+    }
 
 private:
+    void PaintCurrent(QPainter &p) const
+    {
+        const QRect sel = FGrid->Selection();
+        if (sel.isEmpty())
+            return;
+        const QColor highlight = palette().color(QPalette::Highlight);
+        if (sel.width() > 1 || sel.height() > 1) {
+            QColor wash = highlight;
+            wash.setAlpha(60);
+            for (int c = sel.left(); c <= sel.right(); ++c) {
+                const QRect top = FGrid->VisibleCellRect(c, sel.top());
+                const QRect bottom = FGrid->VisibleCellRect(c, sel.bottom());
+                if (!top.isEmpty())
+                    p.fillRect(top.united(bottom), wash);
+            }
+        }
+        const QPoint cur = FGrid->CurrentCell();
+        const QRect r = FGrid->VisibleCellRect(cur.x(), cur.y());
+        if (r.isEmpty())
+            return;
+        p.setPen(QPen(highlight, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(r).adjusted(1, 1, -1, -1));
+    }
+
     TcvReportGrid *FGrid;
     bool FUpdatePending = false;
+    bool FDragging = false;
 };
 
 // ---------------------------------------------------------------------------
@@ -359,8 +460,25 @@ TcvReportGrid::TcvReportGrid(QWidget *aLayout, float nScaleFactor) : TcvReportBa
     FPanelImage->hide();
     FGridLayout = new GridArea(this, MainLayout());
     FGridLayout->setObjectName(QStringLiteral("GridLayout"));
+    // The grid takes the mouse (cells, selection, its scroll bar); wheels it does not
+    // use go on to the page.
+    MainLayout()->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    FHorzBar = new QScrollBar(Qt::Horizontal, MainLayout());
+    FHorzBar->setObjectName(QStringLiteral("GridScrollBar"));
+    FHorzBar->setFocusPolicy(Qt::NoFocus);
+    FHorzBar->setSingleStep(20);
+    FHorzBar->hide();
+    QObject::connect(FHorzBar, &QScrollBar::valueChanged, FGridLayout, [this] { FGridLayout->update(); });
+    tdc::panels::InstallPanelAccessibility();
+    tdc::panels::AttachFocusFrame(MainLayout(), FGridLayout);
     AlignControls();
     FGridLayout->show();
+}
+
+TcvReportGrid *TcvReportGrid::OfGridArea(const QObject *w)
+{
+    const auto *area = dynamic_cast<const GridArea *>(w);
+    return area ? area->Grid() : nullptr;
 }
 
 TcvReportGrid::~TcvReportGrid()
@@ -369,6 +487,7 @@ TcvReportGrid::~TcvReportGrid()
     FColumns.clear();
     if (!WidgetsAlive())
         return;
+    delete FHorzBar;
     delete FGridLayout;
     delete FPanelImage;
 }
@@ -617,7 +736,9 @@ void TcvReportGrid::UpdateHeight()
         ++n;
     const float rowHeight = RowHeight();
     const float gridHeight = float(n) * rowHeight + 1;
-    const float height = TitleBandHeight() + float(n) * rowHeight;
+    // The sideways bar stands below the grid's bottom frame line.
+    const float bar = FHorzBar && !FHorzBar->isHidden() ? float(FHorzBar->sizeHint().height()) + 1 : 0;
+    const float height = TitleBandHeight() + float(n) * rowHeight + bar;
     // Called after every added cell: most calls change nothing.
     if (gridHeight == FGridHeight && height == Height())
         return;
@@ -698,10 +819,77 @@ void TcvReportGrid::ApplyWidth()
     // A grid without columns keeps the base width, so its title stays readable.
     if (FColumns.empty())
         return;
-    const float width = 2 + FColumnsWidth;
+    float width = ContentWidth();
+    if (FViewWidth > 0)
+        width = std::min(width, FViewWidth);
     if (FTotalLine)
         FTotalLine = QRectF(0, TotalLineTop(), width, 1);
     SetWidth(width);
+    if (UpdateHorzBar())
+        UpdateHeight();
+}
+
+float TcvReportGrid::ContentWidth() const
+{
+    return 2 + FColumnsWidth;
+}
+
+void TcvReportGrid::SetViewWidth(float nWidth)
+{
+    FViewWidth = std::max(0.0f, nWidth);
+    if (FColumns.empty())
+        return;
+    ApplyWidth();
+    if (UpdateHorzBar())
+        UpdateHeight();
+    ScrollToColumn(FCurCol);
+    Repaint();
+}
+
+bool TcvReportGrid::UpdateHorzBar()
+{
+    if (!FHorzBar)
+        return false;
+    const int hidden = std::max(0, int(std::ceil(ContentWidth() - Width())));
+    const bool show = FViewWidth > 0 && hidden > 0;
+    const bool changed = show == FHorzBar->isHidden();
+    FHorzBar->setRange(0, hidden);
+    const float frozen = FColumns.empty() ? 0 : 1 + FColumns.front()->Width();
+    FHorzBar->setPageStep(std::max(1, int(Width() - frozen)));
+    FHorzBar->setVisible(show);
+    if (!show)
+        FHorzBar->setValue(0);
+    return changed;
+}
+
+int TcvReportGrid::ScrollX() const
+{
+    return FHorzBar && !FHorzBar->isHidden() ? FHorzBar->value() : 0;
+}
+
+void TcvReportGrid::SetScrollX(int nX)
+{
+    if (FHorzBar)
+        FHorzBar->setValue(nX);
+}
+
+float TcvReportGrid::DrawnLeft(int nCol, float nContentLeft) const
+{
+    return nCol == 0 ? nContentLeft : nContentLeft - float(ScrollX());
+}
+
+void TcvReportGrid::ScrollToColumn(int nCol)
+{
+    if (nCol <= 0 || size_t(nCol) >= FColumns.size() || FHorzBar->isHidden())
+        return;
+    const QRectF body = FColumns[size_t(nCol)]->ColLayout();
+    const float frozen = 1 + FColumns.front()->Width();
+    const float visibleLeft = frozen + float(ScrollX());
+    const float visibleRight = float(ScrollX()) + Width() - 1;
+    if (body.left() - 1 < visibleLeft)
+        SetScrollX(int(std::floor(body.left() - 1 - frozen)));
+    else if (body.right() > visibleRight)
+        SetScrollX(int(std::ceil(body.right() - Width() + 1)));
 }
 
 float TcvReportGrid::TotalLineTop() const
@@ -716,12 +904,17 @@ void TcvReportGrid::AlignControls()
         return;
     FGridLayout->setGeometry(PixelRect(QRectF(0, TitleDockHeight(), Width(), FGridHeight)));
     FPanelImage->setGeometry(PixelRect(QRectF(0, 0, Width(), Height())));
+    if (FHorzBar && !FHorzBar->isHidden())
+        FHorzBar->setGeometry(PixelRect(QRectF(0, TitleDockHeight() + FGridHeight, Width(),
+                                               float(FHorzBar->sizeHint().height()))));
 }
 
 float TcvReportGrid::PaintedBottom() const
 {
     // The grid area is one unit taller than the rows, so its bottom frame line lies
     // just below the panel's height, in the gap to the next panel.
+    if (FHorzBar && !FHorzBar->isHidden())
+        return TitleDockHeight() + FGridHeight + float(FHorzBar->sizeHint().height());
     return TitleDockHeight() + FGridHeight;
 }
 
@@ -742,14 +935,206 @@ void TcvReportGrid::PaintGrid(QPainter &p, const QRect &aExposed) const
 
     p.setPen(FGridLayout->palette().color(QPalette::WindowText));
     p.setFont(FGridLayout->font());
+    // Columns after the first scroll sideways under it; only those in view are painted.
+    const bool scrolls = FHorzBar && !FHorzBar->isHidden();
+    const int frozenRight = FColumns.empty() ? 0 : PixelRect(QRectF(1, 0, FColumns.front()->Width(), 1)).right();
+    if (scrolls)
+        p.setClipRect(QRect(frozenRight + 1, 0, area.width() - frozenRight - 2, area.height() - 1));
     float left = 1;
-    for (const auto &column : FColumns) {
-        const float width = column->Width();
-        const QRect span = PixelRect(QRectF(left, 0, width, 1));
-        if (span.right() >= aExposed.left() && span.left() <= aExposed.right())
-            column->Paint(p, left, aExposed);
+    for (size_t c = 0; c < FColumns.size(); ++c) {
+        const TcvReportColumn &column = *FColumns[c];
+        const float width = column.Width();
+        const float drawn = DrawnLeft(int(c), left);
         left += width;
+        if (c == 0)
+            continue;
+        const QRect span = PixelRect(QRectF(drawn, 0, width, 1));
+        if (span.right() >= aExposed.left() && span.left() <= aExposed.right() && span.right() > frozenRight)
+            column.Paint(p, drawn, aExposed);
+        if (span.left() > aExposed.right())
+            break;
     }
+    if (scrolls) {
+        p.setClipping(false);
+        // The first column stays put: a rule shows where the others slide under it.
+        p.fillRect(QRect(frozenRight + 1, 0, 1, area.height() - 1), silver);
+    }
+    if (!FColumns.empty())
+        FColumns.front()->Paint(p, 1, aExposed);
     if (FTotalLine)
         p.fillRect(PixelRect(*FTotalLine), silver);
+}
+
+// ---------------------------------------------------------------------------
+// Current cell and selection
+
+QPoint TcvReportGrid::CurrentCell() const
+{
+    if (FColumns.empty() || FRowCount < 2)
+        return QPoint(-1, -1);
+    return QPoint(std::clamp(FCurCol, 0, int(FColumns.size()) - 1), std::clamp(FCurRow, 1, FRowCount - 1));
+}
+
+QRect TcvReportGrid::Selection() const
+{
+    const QPoint cur = CurrentCell();
+    if (cur.x() < 0)
+        return QRect();
+    const int cols = int(FColumns.size());
+    const QPoint anchor(std::clamp(FAnchorCol, 0, cols - 1), std::clamp(FAnchorRow, 1, FRowCount - 1));
+    return QRect(QPoint(std::min(cur.x(), anchor.x()), std::min(cur.y(), anchor.y())),
+                 QPoint(std::max(cur.x(), anchor.x()), std::max(cur.y(), anchor.y())));
+}
+
+void TcvReportGrid::SetCurrentCell(int nCol, int nRow, bool boExtend)
+{
+    if (FColumns.empty() || FRowCount < 2)
+        return;
+    FCurCol = std::clamp(nCol, 0, int(FColumns.size()) - 1);
+    FCurRow = std::clamp(nRow, 1, FRowCount - 1);
+    if (!boExtend) {
+        FAnchorCol = FCurCol;
+        FAnchorRow = FCurRow;
+    }
+    CurrentMoved(true);
+}
+
+void TcvReportGrid::CurrentMoved(bool boScroll)
+{
+    if (boScroll) {
+        ScrollToColumn(FCurCol);
+        const QRect r = VisibleCellRect(FCurCol, FCurRow);
+        if (!r.isEmpty())
+            tdc::panels::EnsureVisibleInPage(FGridLayout, r);
+    }
+    FGridLayout->update();
+    // Screen readers number a grid's cells row by row, the header row first.
+    tdc::panels::NotifyCurrentCell(FGridLayout, FCurRow * int(FColumns.size()) + FCurCol);
+}
+
+QString TcvReportGrid::SelectedText() const
+{
+    const QRect sel = Selection();
+    if (sel.isEmpty())
+        return QString();
+    QString text;
+    for (int r = sel.top(); r <= sel.bottom(); ++r) {
+        for (int c = sel.left(); c <= sel.right(); ++c) {
+            if (c > sel.left())
+                text += u'\t';
+            if (const TcvReportCell *cell = Cell(c, r))
+                text += cell->Text();
+        }
+        text += u'\n';
+    }
+    return text;
+}
+
+QRect TcvReportGrid::VisibleCellRect(int nCol, int nRow) const
+{
+    if (!Cell(nCol, nRow))
+        return QRect();
+    const TcvReportColumn &column = *FColumns[size_t(nCol)];
+    QRectF r = column.CellRect(nRow);
+    r.translate(DrawnLeft(nCol, r.left()) - r.left(), 0);
+    QRect drawn = PixelRect(r);
+    if (nCol > 0) {
+        const int frozenRight = PixelRect(QRectF(1, 0, FColumns.front()->Width(), 1)).right();
+        drawn = drawn.intersected(QRect(frozenRight + 1, 0, std::max(0, FGridLayout->width() - frozenRight - 2),
+                                        FGridLayout->height()));
+    }
+    return drawn;
+}
+
+QPoint TcvReportGrid::CellAt(const QPoint &aPoint) const
+{
+    if (FColumns.empty() || aPoint.x() < 0 || aPoint.y() < 0)
+        return QPoint(-1, -1);
+    const float frozenRight = 1 + FColumns.front()->Width();
+    const float x = float(aPoint.x()) < frozenRight ? float(aPoint.x()) : float(aPoint.x() + ScrollX());
+    int col = -1;
+    float left = 1;
+    for (size_t c = 0; c < FColumns.size(); ++c) {
+        const float right = left + FColumns[c]->Width();
+        if (x >= left - 1 && x < right) {
+            col = int(c);
+            break;
+        }
+        left = right;
+    }
+    if (col < 0)
+        return QPoint(-1, -1);
+    float top = 0;
+    const auto &cells = FColumns[size_t(col)]->RowCells();
+    for (size_t r = 0; r < cells.size(); ++r) {
+        top += cells[r]->Height();
+        if (float(aPoint.y()) < top)
+            return QPoint(col, int(r));
+    }
+    return QPoint(-1, -1);
+}
+
+void TcvReportGrid::HandleKey(QKeyEvent *e)
+{
+    const QPoint cur = CurrentCell();
+    if (cur.x() < 0) {
+        e->ignore();
+        return;
+    }
+    if (e->matches(QKeySequence::Copy)) {
+        QApplication::clipboard()->setText(SelectedText());
+        return;
+    }
+    if (e->matches(QKeySequence::SelectAll)) {
+        FAnchorCol = 0;
+        FAnchorRow = 1;
+        FCurCol = int(FColumns.size()) - 1;
+        FCurRow = FRowCount - 1;
+        CurrentMoved(false);
+        return;
+    }
+    const bool extend = e->modifiers() & Qt::ShiftModifier;
+    const bool ctrl = e->modifiers() & Qt::ControlModifier;
+    const int lastCol = int(FColumns.size()) - 1;
+    const int lastRow = FRowCount - 1;
+    int col = cur.x();
+    int row = cur.y();
+    switch (e->key()) {
+    case Qt::Key_Left:
+        --col;
+        break;
+    case Qt::Key_Right:
+        ++col;
+        break;
+    case Qt::Key_Up:
+        --row;
+        break;
+    case Qt::Key_Down:
+        ++row;
+        break;
+    case Qt::Key_Home:
+        col = 0;
+        if (ctrl)
+            row = 1;
+        break;
+    case Qt::Key_End:
+        col = lastCol;
+        if (ctrl)
+            row = lastRow;
+        break;
+    case Qt::Key_PageUp:
+        row -= tdc::panels::PageRows(FGridLayout, RowHeight());
+        break;
+    case Qt::Key_PageDown:
+        row += tdc::panels::PageRows(FGridLayout, RowHeight());
+        break;
+    default:
+        e->ignore();
+        return;
+    }
+    if (e->modifiers() & (Qt::AltModifier | Qt::MetaModifier)) {
+        e->ignore();
+        return;
+    }
+    SetCurrentCell(std::clamp(col, 0, lastCol), std::clamp(row, 1, lastRow), extend);
 }

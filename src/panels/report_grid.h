@@ -15,7 +15,9 @@
 #include <vector>
 
 class QPainter;
+class QPoint;
 class QRect;
+class QScrollBar;
 class TcvReportColumn;
 class TcvReportGrid;
 
@@ -193,6 +195,38 @@ public:
 
     QWidget *GridLayout() const;
     QWidget *PanelImage() const;
+
+    // The width the panel may take on the page; 0 (the default) = its columns' width.
+    // A grid wider than that scrolls sideways inside the panel with its own scroll bar
+    // below the rows, keeping its first column in place; the bar's height is added to
+    // the panel's height while it shows.
+    float ViewWidth() const { return FViewWidth; }
+    void SetViewWidth(float nWidth);
+    // The columns' full width with the frame, whatever the panel shows of it.
+    float ContentWidth() const;
+    int ScrollX() const;
+    void SetScrollX(int nX);
+    QScrollBar *HorizontalBar() const { return FHorzBar; }
+
+    // The current cell and the selection, for the keyboard, the mouse and screen
+    // readers. Rows count from the header (row 0), so the current cell moves over rows
+    // 1 .. RowCount - 1 (the totals row included); (-1, -1) when there is none.
+    QPoint CurrentCell() const;
+    // Clamped into the grid; extending keeps the selection's anchor, otherwise the
+    // selection is the current cell alone. Scrolls the cell into view.
+    void SetCurrentCell(int nCol, int nRow, bool boExtend = false);
+    // Columns and rows of the selected cells (x = column, y = row); empty when none.
+    QRect Selection() const;
+    // The selected cells' texts as shown, tab-separated, one line per row.
+    QString SelectedText() const;
+    // A cell's rectangle in the grid area as it is drawn (scrolled); empty when the
+    // cell is out of view sideways or does not exist.
+    QRect VisibleCellRect(int nCol, int nRow) const;
+    // The cell under a point of the grid area; (-1, -1) for none.
+    QPoint CellAt(const QPoint &aPoint) const;
+    // The grid whose grid area w is; nullptr for any other widget.
+    static TcvReportGrid *OfGridArea(const QObject *w);
+
     // The rule above the totals row, in grid area coordinates; empty before AddTotalRow.
     std::optional<QRectF> TotalLine() const { return FTotalLine; }
 
@@ -206,6 +240,15 @@ private:
     class GridArea;
 
     void UpdateHeight();
+    // Shows or hides the sideways bar for the width the panel has; true when its
+    // visibility changed.
+    bool UpdateHorzBar();
+    // Scrolls sideways so that a column is in view (the first column always is).
+    void ScrollToColumn(int nCol);
+    // The column's left edge in the grid area as drawn.
+    float DrawnLeft(int nCol, float nContentLeft) const;
+    void HandleKey(class QKeyEvent *e);
+    void CurrentMoved(bool boScroll);
     // Sums the columns' widths afresh, then ApplyWidth.
     void UpdateWidth();
     // Sets the panel width from the running sum of the columns' widths.
@@ -225,6 +268,10 @@ private:
 
     int FRowCount = 0;
     float FRowHeight = 22; // unscaled
+    float FViewWidth = 0;
+    QScrollBar *FHorzBar = nullptr;
+    int FCurCol = 0, FCurRow = 1;
+    int FAnchorCol = 0, FAnchorRow = 1;
     GridArea *FGridLayout = nullptr;
     std::vector<std::unique_ptr<TcvReportColumn>> FColumns;
     bool FUseDoubleHeader = false;

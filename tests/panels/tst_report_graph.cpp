@@ -97,8 +97,10 @@ void tst_ReportGraph::chart_isFlatWhiteUntitledAndIgnoresPointer()
     TcvReportGraph graph(page.get(), 1);
     QCOMPARE(graph.Style(), TcvSeriesType::Line);
     QChartView *view = graph.ChartView();
-    QVERIFY(view->testAttribute(Qt::WA_TransparentForMouseEvents));
+    // The chart ignores the pointer; the panel takes the focus and a context menu.
     QVERIFY(!view->isInteractive());
+    QCOMPARE(view->focusPolicy(), Qt::StrongFocus);
+    QCOMPARE(view->contextMenuPolicy(), Qt::ActionsContextMenu);
     QCOMPARE(view->frameShape(), QFrame::NoFrame);
     QChart *chart = graph.Chart();
     QVERIFY(chart->title().isEmpty());

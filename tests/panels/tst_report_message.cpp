@@ -45,7 +45,8 @@ void tst_ReportMessage::base_titleBandAndRoot()
     QWidget *root = panel.MainLayout();
     QCOMPARE(root->parentWidget(), page.get());
     QCOMPARE(root->pos(), QPoint(10, 123)); // the left position is not scaled
-    QVERIFY(root->testAttribute(Qt::WA_TransparentForMouseEvents));
+    // A grid takes the pointer: its cells, its selection and its sideways scroll bar.
+    QVERIFY(!root->testAttribute(Qt::WA_TransparentForMouseEvents));
     QCOMPARE(panel.Top(), 123.0f);
     QCOMPARE(panel.ScaleFactor(), scale);
 
