@@ -4,7 +4,11 @@
 //  - the same list through its screen: fetch, records into the list table, list view shown;
 //  - opening one record in its entry beside the raw fetch and parse of that record.
 // The client's own work is the difference between a screen figure and its raw figure.
-// Usage: bench_admin [rounds]   (default 20)
+// Then, with a latency added to every reply, each list is loaded while a small widget of
+// the window asks to be repainted every 16 ms: the paints it got meanwhile and the longest
+// time the user-interface thread did not turn (its longest stall), beside the same fetch
+// made the blocking way.
+// Usage: bench_admin [rounds] [latency ms]   (defaults 20 and 200)
 
 #include "api_fixture_admin.h"
 
@@ -21,7 +25,9 @@
 #include <QElapsedTimer>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -80,6 +86,69 @@ double Time(const std::function<void()> &work)
     return double(clock.nsecsElapsed()) / 1e6;
 }
 
+// Runs the event loop until `done` holds.
+void Await(const std::function<bool()> &done)
+{
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    QCoreApplication::processEvents(); // the first paint of what came
+}
+
+// A corner of the window that asks to be repainted every 16 ms, as an animation would,
+// and notes when its paints come.
+class Ticker : public QWidget
+{
+public:
+    explicit Ticker(QWidget *parent)
+        : QWidget(parent)
+    {
+        resize(40, 40);
+        m_timer.setInterval(16);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { update(); });
+        m_timer.start();
+    }
+
+    struct Window
+    {
+        int paints = 0;
+        double longestStallMs = 0; // the longest time without a paint
+        double ms = 0;
+    };
+
+    // Paints and the longest stall while `work` runs and `done` does not hold yet.
+    Window watch(const std::function<void()> &work, const std::function<bool()> &done)
+    {
+        m_paints.clear();
+        m_clock.start();
+        work();
+        Await(done);
+        Window window;
+        window.ms = double(m_clock.nsecsElapsed()) / 1e6;
+        window.paints = int(m_paints.size());
+        double last = 0;
+        for (const double at : m_paints) {
+            window.longestStallMs = std::max(window.longestStallMs, at - last);
+            last = at;
+        }
+        window.longestStallMs = std::max(window.longestStallMs, window.ms - last);
+        return window;
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter(this).fillRect(rect(), (++m_frame % 2) ? Qt::gray : Qt::lightGray);
+        if (m_clock.isValid())
+            m_paints.push_back(double(m_clock.nsecsElapsed()) / 1e6);
+    }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    std::vector<double> m_paints;
+    int m_frame = 0;
+};
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -88,6 +157,7 @@ int main(int argc, char *argv[])
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 20;
+    const int latencyMs = argc > 2 ? std::max(0, atoi(argv[2])) : 200;
     RecordingDialogs dialogs;
 
     AdminApiFixture api;
@@ -122,8 +192,9 @@ int main(int argc, char *argv[])
     QCoreApplication::processEvents();
 
     std::map<QString, Series> series;
+    RestClient &client = module.RESTClient();
     const auto raw = [&](const RestRequest &request) {
-        const RestReply reply = module.Execute(request);
+        const RestReply reply = client.execute(request);
         const JsonValue parsed = parseJson(reply.body);
         if (reply.statusCode != 200 || parsed.isNull())
             qFatal("raw fetch failed");
@@ -133,29 +204,29 @@ int main(int argc, char *argv[])
         series[u"stores raw"_s].add(Time([&] { raw(ServerApi::StoreList()); }));
         series[u"stores list"_s].add(Time([&] {
             stores.LoadList(0);
-            QCoreApplication::processEvents(); // the list view's first paint
+            Await([&] { return !stores.Loading(); });
         }));
         series[u"users raw"_s].add(Time([&] { raw(ServerApi::UserList()); }));
         series[u"users list"_s].add(Time([&] {
             users.LoadList(0);
-            QCoreApplication::processEvents();
+            Await([&] { return !users.Loading(); });
         }));
         const int id = 1 + (round * 97) % kRecords;
         series[u"store record raw"_s].add(Time([&] { raw(ServerApi::StoreGet(QString::number(id))); }));
         series[u"store record open"_s].add(Time([&] {
             stores.StoreEntry()->EditRecord(id);
-            QCoreApplication::processEvents();
+            Await([&] { return !stores.StoreEntry()->Busy(); });
         }));
         stores.StoreEntry()->CloseEdit(false);
         series[u"user record raw"_s].add(Time([&] { raw(ServerApi::UserGet(QString::number(id))); }));
         series[u"user record open"_s].add(Time([&] {
             users.UserEntry()->EditRecord(id);
-            QCoreApplication::processEvents();
+            Await([&] { return !users.UserEntry()->Busy(); });
         }));
         users.UserEntry()->CloseEdit(false);
     }
-    storeBytes = module.Execute(ServerApi::StoreList()).body.size();
-    userBytes = module.Execute(ServerApi::UserList()).body.size();
+    storeBytes = client.execute(ServerApi::StoreList()).body.size();
+    userBytes = client.execute(ServerApi::UserList()).body.size();
     if (stores.Table().recordCount() != kRecords || users.Table().recordCount() != kRecords || !dialogs.shown.isEmpty())
         qFatal("the lists did not load");
 
@@ -172,5 +243,35 @@ int main(int argc, char *argv[])
     own(u"users list"_s, u"users raw"_s);
     own(u"store record open"_s, u"store record raw"_s);
     own(u"user record open"_s, u"user record raw"_s);
+
+    // The window while a list is on its way, with a latency on every reply.
+    api.setLatency(std::chrono::milliseconds(latencyMs));
+    Ticker ticker(&formMain);
+    ticker.show();
+    std::map<QString, std::vector<Ticker::Window>> windows;
+    for (int round = 0; round < rounds; ++round) {
+        windows[u"store list, background"_s].push_back(
+            ticker.watch([&] { stores.LoadList(0); }, [&] { return !stores.Loading(); }));
+        windows[u"user list, background"_s].push_back(
+            ticker.watch([&] { users.LoadList(0); }, [&] { return !users.Loading(); }));
+        // The way it was: the same fetch waited for on the user-interface thread.
+        windows[u"store list, blocking fetch"_s].push_back(
+            ticker.watch([&] { client.execute(ServerApi::StoreList()); }, [] { return true; }));
+    }
+    if (stores.Table().recordCount() != kRecords || users.Table().recordCount() != kRecords || !dialogs.shown.isEmpty())
+        qFatal("the lists did not load");
+    std::printf("\nlists of %d records with %d ms added to every reply, %d rounds, a paint asked for every 16 ms\n",
+                kRecords, latencyMs, rounds);
+    std::printf("%-28s %12s %10s %22s %20s\n", "what", "median ms", "paints", "longest stall median", "worst stall");
+    for (const auto &[name, list] : windows) {
+        Series ms, paints, stalls;
+        for (const Ticker::Window &window : list) {
+            ms.add(window.ms);
+            paints.add(window.paints);
+            stalls.add(window.longestStallMs);
+        }
+        std::printf("%-28s %12.1f %10.0f %19.1f ms %17.1f ms\n", qPrintable(name), ms.median(), paints.median(),
+                    stalls.median(), *std::max_element(stalls.ms.begin(), stalls.ms.end()));
+    }
     return 0;
 }

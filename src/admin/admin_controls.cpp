@@ -1,13 +1,50 @@
 #include "admin/admin_controls.h"
 
+#include "platform/rest_client.h"
+#include "service/data_services.h"
+
 #include <QAction>
 #include <QBoxLayout>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Keeps a widget centred over its parent.
+class CentreInParent : public QObject
+{
+public:
+    explicit CentreInParent(QWidget *child)
+        : QObject(child)
+        , m_child(child)
+    {
+        child->parentWidget()->installEventFilter(this);
+        centre();
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize && watched == m_child->parentWidget())
+            centre();
+        return false;
+    }
+
+private:
+    void centre()
+    {
+        const QRect area = m_child->parentWidget()->rect();
+        m_child->move(area.center() - QPoint(m_child->width() / 2, m_child->height() / 2));
+    }
+
+    QWidget *m_child;
+};
+
+} // namespace
 
 namespace Admin {
 
@@ -135,6 +172,36 @@ QWidget *NewEditRow(QWidget *parent, const QString &caption, int labelWidth, QLi
         layout->addWidget(edit, 1);
     }
     return row;
+}
+
+QLabel *NewBusyBox(QWidget *host, const QString &name)
+{
+    // The look of the dashboard's own "Loading..." box.
+    QLabel *box = NewPlainLabel(u"Loading..."_s, host, name);
+    box->setAlignment(Qt::AlignCenter);
+    box->setFixedSize(165, 61);
+    box->setAttribute(Qt::WA_TransparentForMouseEvents);
+    box->setStyleSheet(u"background: rgba(0, 0, 0, 128); color: white; border-radius: 10px;"_s);
+    QFont font = box->font();
+    font.setBold(true);
+    font.setPixelSize(16);
+    box->setFont(font);
+    box->hide();
+    new CentreInParent(box);
+    return box;
+}
+
+void Send(QObject *context, const RestRequest &request, std::function<void(const RestReply &)> done,
+          std::function<void(const QString &error)> failed)
+{
+    TdcDataServices::DataService().RESTClient().executeInBackground(
+        request, context, [done = std::move(done)](const RestReply &reply) { RunReportingErrors([&] { done(reply); }); },
+        [failed = std::move(failed)](const QString &error) { RunReportingErrors([&] { failed(error); }); });
+}
+
+void DropCalls(QObject *context)
+{
+    TdcDataServices::DataService().RESTClient().cancelRequests(context);
 }
 
 } // namespace Admin

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <functional>
 
 class QAbstractButton;
 class QAction;
@@ -15,6 +16,8 @@ class QLabel;
 class QLineEdit;
 class QObject;
 class QWidget;
+struct RestReply;
+struct RestRequest;
 
 namespace Admin {
 
@@ -45,5 +48,19 @@ QWidget *NewEntryToolBar(QWidget *owner, const QString &title, QAbstractButton *
 // right; `editWidth` 0 lets the edit fill the row.
 QWidget *NewEditRow(QWidget *parent, const QString &caption, int labelWidth, QLineEdit *edit, int editWidth,
                     int height, int topPadding = 5, int bottomPadding = 5);
+
+// The translucent box that says a server call is under way ("Loading..."), centred over
+// `host` and kept there as it resizes; hidden until shown. Clicks and the wheel pass
+// through it to what it covers.
+QLabel *NewBusyBox(QWidget *host, const QString &name);
+
+// Sends `request` through the program's one client without holding up the window. Later,
+// on this thread, exactly one of `done` (any reply, whatever its status) and `failed` (the
+// transport's error text) runs, as one of our event handlers, and only while `context`
+// lives and its calls have not been dropped with DropCalls.
+void Send(QObject *context, const RestRequest &request, std::function<void(const RestReply &)> done,
+          std::function<void(const QString &error)> failed);
+// Drops every call sent for `context`: their transfers end and none of their callbacks runs.
+void DropCalls(QObject *context);
 
 } // namespace Admin

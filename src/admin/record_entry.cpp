@@ -5,9 +5,9 @@
 #include "platform/dialogs.h"
 #include "platform/json.h"
 #include "platform/rest_client.h"
-#include "service/data_services.h"
 #include "service/record_json.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -150,6 +150,7 @@ void TcvRecordEntry::BuildFrame(const QString &title)
     VertScrollBox->setFrameShape(QFrame::NoFrame);
     VertScrollBox->setWidgetResizable(true);
     VertScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    labBusy = Admin::NewBusyBox(VertScrollBox, u"labBusy"_s);
 
     // Return saves and Escape cancels while the focus is anywhere in the form.
     const auto press = [this](QAbstractButton *const *button) {
@@ -183,48 +184,66 @@ void TcvRecordEntry::SetOnDelete(QAction *action)
     Admin::BindButton(btnDelete, action);
 }
 
-bool TcvRecordEntry::EditRecord(int nNumber)
+void TcvRecordEntry::EditRecord(int nNumber)
 {
-    // An existing record is fetched before anything changes: a failed fetch leaves the
-    // frame as it was, and the user where they were.
-    const bool newRecord = nNumber <= 0;
-    if (newRecord) {
-        FTableIn.clear();
-    } else if (const std::optional<QString> failure = FetchRecord(nNumber)) {
-        Dialogs::ShowError(FTexts.cannotEdit + u'\r' + *failure);
-        return false;
-    }
-
+    Admin::DropCalls(this);
     FNumber = nNumber;
-    FNewRecord = newRecord;
+    FNewRecord = nNumber <= 0;
     FTable.clear();
+    FTableIn.clear();
     ShowToolBar();
     BeforeOpen();
     EnableKeyFields();
-    if (!FNewRecord) {
-        ShowPasswordEdit(false);
-        btnDelete->setVisible(true);
-        FTable.copyFrom(FTableIn);
+    ShowPasswordEdit(FNewRecord);
+    btnDelete->setVisible(!FNewRecord);
+    if (FNewRecord) {
         FTable.append();
-        for (const FieldDef &field : FFields) {
-            const QVariant value = FTableIn.value(field.name);
-            if (value.isValid())
-                FTable.setValue(field.name, value);
-        }
-        FTable.first();
-    } else {
-        ShowPasswordEdit(true);
-        FTable.append();
-        btnDelete->setVisible(false);
+        ShowRecord();
+        SetCall(TcvEntryCall::None);
+        RecordOpened();
+        return;
     }
+    // Empty edits under "Loading..." until the record is in: nothing can be typed that
+    // the record would then overwrite.
     ShowRecord();
-    RecordOpened();
-    return true;
+    SetCall(TcvEntryCall::Open);
+    Admin::Send(
+        this, FetchRequest(nNumber), [this](const RestReply &reply) { RecordFetched(reply); },
+        [this](const QString &error) { OpenFailed(error); });
 }
 
-std::optional<QString> TcvRecordEntry::FetchRecord(int id)
+void TcvRecordEntry::RecordFetched(const RestReply &reply)
 {
-    const RestReply reply = TdcDataServices::DataService().Execute(FetchRequest(id));
+    if (const std::optional<QString> failure = TakeRecord(reply)) {
+        OpenFailed(FTexts.cannotEdit + u'\r' + *failure);
+        return;
+    }
+    FTable.copyFrom(FTableIn);
+    FTable.append();
+    for (const FieldDef &field : FFields) {
+        const QVariant value = FTableIn.value(field.name);
+        if (value.isValid())
+            FTable.setValue(field.name, value);
+    }
+    FTable.first();
+    ShowRecord();
+    SetCall(TcvEntryCall::None);
+    RecordOpened();
+    Q_EMIT recordOpened(true);
+}
+
+void TcvRecordEntry::OpenFailed(const QString &message)
+{
+    // Closed before the box, so the list is what the user sees behind it.
+    SetCall(TcvEntryCall::None);
+    CloseToolBar();
+    FNumber = 0;
+    Q_EMIT recordOpened(false);
+    Dialogs::ShowError(message);
+}
+
+std::optional<QString> TcvRecordEntry::TakeRecord(const RestReply &reply)
+{
     if (reply.statusCode != 200)
         return reply.statusText;
     MemTable incoming(FTableIn);
@@ -235,6 +254,45 @@ std::optional<QString> TcvRecordEntry::FetchRecord(int id)
         return u"The record was not found on the server."_s;
     FTableIn = std::move(incoming);
     return std::nullopt;
+}
+
+void TcvRecordEntry::SetCall(TcvEntryCall call)
+{
+    const bool wasBusy = Busy();
+    FCall = call;
+    LayoutMain->setEnabled(!Busy());
+    switch (call) {
+    case TcvEntryCall::Open:
+        labBusy->setText(u"Loading..."_s);
+        break;
+    case TcvEntryCall::Save:
+        labBusy->setText(u"Saving..."_s);
+        break;
+    case TcvEntryCall::Delete:
+        labBusy->setText(u"Deleting..."_s);
+        break;
+    case TcvEntryCall::None:
+        break;
+    }
+    if (Busy())
+        labBusy->raise();
+    labBusy->setVisible(Busy());
+    if (wasBusy != Busy())
+        Q_EMIT busyChanged(Busy());
+}
+
+void TcvRecordEntry::DropCall()
+{
+    const TcvEntryCall dropped = FCall;
+    Admin::DropCalls(this);
+    SetCall(TcvEntryCall::None);
+    if (dropped == TcvEntryCall::Open) {
+        CloseToolBar();
+        FNumber = 0;
+        Q_EMIT recordOpened(false);
+    } else if (dropped != TcvEntryCall::None) {
+        FTable.first();
+    }
 }
 
 void TcvRecordEntry::ShowRecord()
@@ -277,22 +335,21 @@ void TcvRecordEntry::CloseToolBar()
         tbButtons->hide();
 }
 
-int TcvRecordEntry::CloseEdit(bool boSaveRecord)
+void TcvRecordEntry::CloseEdit(bool boSaveRecord)
 {
     if (!boSaveRecord) {
+        Admin::DropCalls(this);
+        SetCall(TcvEntryCall::None);
         CloseToolBar();
         FNumber = 0;
-        return 0;
+        return;
     }
-    if (!SaveRecord())
-        return 0;
-    CloseToolBar();
-    const int number = FNumber;
-    FNumber = 0;
-    return number;
+    // A second click while the first is on its way sends nothing.
+    if (!Busy())
+        SaveRecord();
 }
 
-bool TcvRecordEntry::SaveRecord()
+void TcvRecordEntry::SaveRecord()
 {
     // What is being typed reaches the working copy, as if the focus had moved to Save.
     btnSave->setFocus();
@@ -309,53 +366,86 @@ bool TcvRecordEntry::SaveRecord()
     }
     if (!FValidationError.isEmpty()) {
         Dialogs::ShowMessage(FValidationError);
-        return false;
+        return;
     }
     if (FTable.isEmpty())
-        return false;
+        return;
 
     FTable.first();
     PrepareRecord();
+    SetCall(TcvEntryCall::Save);
+    if (FNewRecord) {
+        SendRecord();
+        return;
+    }
+    Admin::Send(
+        this, FetchRequest(FNumber), [this](const RestReply &reply) { SaveChecked(reply); },
+        [this](const QString &error) { SaveFailed(DialogKind::Error, error); });
+}
 
-    bool result = false;
-    bool send = true;
-    if (!FNewRecord) {
-        if (const std::optional<QString> failure = FetchRecord(FNumber)) {
-            Dialogs::ShowError(u"Server: \r"_s + *failure);
-            send = false;
-        } else {
-            FTable.setRecNo(FTable.recordCount() - 1);
-            if (!SameRecord(FTable, FTableIn)) {
-                Dialogs::ShowWarning(u"This record was changed by another user while you were editing it.  "
-                                     "Your changes will not be saved."_s);
-                FTable.first();
-                return true;
-            }
-        }
+void TcvRecordEntry::SaveChecked(const RestReply &reply)
+{
+    if (const std::optional<QString> failure = TakeRecord(reply)) {
+        SaveFailed(DialogKind::Error, u"Server: \r"_s + *failure);
+        return;
     }
-    if (send) {
+    FTable.setRecNo(FTable.recordCount() - 1);
+    if (!SameRecord(FTable, FTableIn)) {
         FTable.first();
-        const std::unique_ptr<JsonValue> record = NewConverter()->DataSet()->Source(&FTable)->AsJSONObject();
-        const RestReply reply = TdcDataServices::DataService().Execute(SendRequest(*record, FNewRecord));
-        if (reply.statusCode == 200) {
-            result = true;
-            if (FNewRecord) {
-                const int id = InsertedId(reply.body);
-                if (id > 0) {
-                    FNumber = id;
-                } else {
-                    Dialogs::ShowWarning(u"The record could not be saved.\r"
-                                         "The server's reply does not give the new record's id."_s);
-                    result = false;
-                }
-            }
-        } else {
-            Dialogs::ShowWarning(u"The record could not be saved.\r"_s + reply.bodyText());
-        }
+        SetCall(TcvEntryCall::None);
+        Dialogs::ShowWarning(u"This record was changed by another user while you were editing it.  "
+                             "Your changes will not be saved."_s);
+        FinishEdit();
+        return;
     }
-    if (!result)
-        FTable.first();
-    return result;
+    SendRecord();
+}
+
+void TcvRecordEntry::SendRecord()
+{
+    FTable.first();
+    const std::unique_ptr<JsonValue> record = NewConverter()->DataSet()->Source(&FTable)->AsJSONObject();
+    Admin::Send(
+        this, SendRequest(*record, FNewRecord), [this](const RestReply &reply) { RecordSent(reply); },
+        [this](const QString &error) { SaveFailed(DialogKind::Error, error); });
+}
+
+void TcvRecordEntry::RecordSent(const RestReply &reply)
+{
+    if (reply.statusCode != 200) {
+        SaveFailed(DialogKind::Warning, u"The record could not be saved.\r"_s + reply.bodyText());
+        return;
+    }
+    if (FNewRecord) {
+        const int id = InsertedId(reply.body);
+        if (id <= 0) {
+            SaveFailed(DialogKind::Warning, u"The record could not be saved.\r"
+                                            "The server's reply does not give the new record's id."_s);
+            return;
+        }
+        FNumber = id;
+    }
+    SetCall(TcvEntryCall::None);
+    FinishEdit();
+}
+
+// The edit stays open on the working copy, for the user to correct and try again.
+void TcvRecordEntry::SaveFailed(DialogKind kind, const QString &message)
+{
+    FTable.first();
+    SetCall(TcvEntryCall::None);
+    if (kind == DialogKind::Warning)
+        Dialogs::ShowWarning(message);
+    else
+        Dialogs::ShowError(message);
+}
+
+void TcvRecordEntry::FinishEdit()
+{
+    CloseToolBar();
+    const int number = FNumber;
+    FNumber = 0;
+    Q_EMIT editClosed(number);
 }
 
 void TcvRecordEntry::FitRowsToWidth(int nMaxWidth)
@@ -368,18 +458,29 @@ void TcvRecordEntry::FitRowsToWidth(int nMaxWidth)
 
 bool TcvRecordEntry::DeleteRecord()
 {
-    if (FNumber <= 0)
+    if (FNumber <= 0 || Busy())
         return false;
     EditValidation::CommitEdits(VertScrollBox);
     WriteEdits();
     FTable.first();
     if (!Dialogs::Confirm(u"Are you sure \""_s + FieldText(FTexts.nameField) + u"\" should be deleted?"_s))
         return false;
-    const RestReply reply = TdcDataServices::DataService().Execute(DeleteRequest());
-    if (reply.statusCode == 200)
-        return true;
-    Dialogs::ShowError(FTexts.cannotDelete + u'\r' + reply.statusText);
-    return false;
+    const int number = FNumber;
+    SetCall(TcvEntryCall::Delete);
+    Admin::Send(
+        this, DeleteRequest(),
+        [this, number](const RestReply &reply) {
+            SetCall(TcvEntryCall::None);
+            if (reply.statusCode == 200)
+                Q_EMIT recordDeleted(number);
+            else
+                Dialogs::ShowError(FTexts.cannotDelete + u'\r' + reply.statusText);
+        },
+        [this](const QString &error) {
+            SetCall(TcvEntryCall::None);
+            Dialogs::ShowError(error);
+        });
+    return true;
 }
 
 void TcvRecordEntry::ShowPasswordEdit(bool show)

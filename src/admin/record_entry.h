@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/dialogs.h"
 #include "platform/mem_table.h"
 
 #include <QList>
@@ -16,11 +17,20 @@ class QScrollArea;
 struct RestReply;
 struct RestRequest;
 
+class QLabel;
+
+// The server call an entry is waiting for.
+enum class TcvEntryCall { None, Open, Save, Delete };
+
 // The record-editing cycle that the store and the user entry share: the record is fetched
 // into an incoming table and copied into the working table twice, as the working copy the
 // edits write to (first record) and as an untouched snapshot (last record). Save validates,
 // fetches the record again and compares it with the snapshot, and sends the working copy
-// only when nobody changed the record meanwhile. Every server call blocks for real.
+// only when nobody changed the record meanwhile.
+//
+// Every server call runs in the background, one at a time. While one is under way the form
+// is disabled under a box that says what it waits for, Save and Delete do nothing, and
+// closing the edit drops the call; its outcome then never arrives.
 class TcvRecordEntry : public QWidget
 {
     Q_OBJECT
@@ -28,15 +38,23 @@ class TcvRecordEntry : public QWidget
 public:
     ~TcvRecordEntry() override;
 
-    // Opens the record with that id, or a new record for 0 or less. False when the fetch of
-    // an existing record failed: the user has been told why, and nothing was opened.
-    bool EditRecord(int nNumber);
-    // Discards the edit (false) and returns 0, or saves it (true) and returns the record's
-    // id when the edit is finished (saved, or closed over another user's change) and 0
-    // when it stays open.
-    int CloseEdit(bool boSaveRecord);
-    // Asks, then deletes the open record on the server; true when it was deleted.
+    // Opens a new record at once for 0 or less. An existing record is fetched first; the
+    // frame shows "Loading..." meanwhile, and recordOpened tells how the fetch ended (on a
+    // failure the user has been told why, and the edit is closed again).
+    void EditRecord(int nNumber);
+    // false: discards the edit, dropping a call under way. true: validates at once (a
+    // problem is told and nothing is sent), then checks and sends in the background;
+    // editClosed(id) when that finishes the edit (saved, or closed over another user's
+    // change). Otherwise, or while a call is under way, the edit stays open.
+    void CloseEdit(bool boSaveRecord);
+    // Asks, then deletes the open record in the background; recordDeleted(id) when the
+    // server deleted it. False when nothing was sent (a new record, a call under way, No).
     bool DeleteRecord();
+    // Drops the call under way, as leaving the screen does: an open that was waiting is
+    // closed (recordOpened(false)), a save or a delete leaves the edit open as it was.
+    void DropCall();
+    TcvEntryCall PendingCall() const { return FCall; }
+    bool Busy() const { return FCall != TcvEntryCall::None; }
     virtual void SetFirstControl() = 0;
 
     int Number() const { return FNumber; }
@@ -61,6 +79,12 @@ public:
     QPushButton *btnDelete = nullptr;
     QLineEdit *edPassword = nullptr;
     QPushButton *btnChangePassword = nullptr;
+
+Q_SIGNALS:
+    void recordOpened(bool opened);
+    void editClosed(int number);
+    void recordDeleted(int number);
+    void busyChanged(bool busy);
 
 protected:
     // LayoutMain at the content's width, at most nMaxWidth, and as high as its rows; the
@@ -116,10 +140,18 @@ private:
         QString field;
     };
 
-    // GET of record `id`; the incoming table is replaced only by a reply that holds the
-    // record. Otherwise the reason: the status text, or why the reply is no record.
-    std::optional<QString> FetchRecord(int id);
-    bool SaveRecord();
+    // The reply to a GET of the record: the incoming table is replaced only by a reply that
+    // holds the record. Otherwise the reason: the status text, or why the reply is no record.
+    std::optional<QString> TakeRecord(const RestReply &reply);
+    void RecordFetched(const RestReply &reply);
+    void OpenFailed(const QString &message);
+    void SaveRecord();
+    void SaveChecked(const RestReply &reply);
+    void SendRecord();
+    void RecordSent(const RestReply &reply);
+    void SaveFailed(DialogKind kind, const QString &message);
+    void FinishEdit();
+    void SetCall(TcvEntryCall call);
     void WriteEdits();
     void WritePassword();
     void ShowRecord();
@@ -134,6 +166,8 @@ private:
     int FNumber = 0;
     bool FNewRecord = false;
     QString FValidationError;
+    TcvEntryCall FCall = TcvEntryCall::None;
+    QLabel *labBusy = nullptr;
 };
 
 // Fills `table` (its fields stay as defined) with the records of a reply: one record per

@@ -5,7 +5,6 @@
 #include "platform/dialogs.h"
 #include "platform/json.h"
 #include "platform/rest_client.h"
-#include "service/data_services.h"
 
 #include <QAction>
 #include <QEvent>
@@ -82,6 +81,7 @@ QWidget *TcvRecordList::BuildListTab(const QString &tabName, const QString &list
     labNoRecords->setAlignment(Qt::AlignCenter);
     labNoRecords->hide();
     new FillParent(labNoRecords);
+    labLoading = Admin::NewBusyBox(FList, u"labLoading"_s);
 
     auto *toolBarBottom = new QWidget(tab);
     toolBarBottom->setObjectName(u"toolBarBottom"_s);
@@ -119,9 +119,37 @@ void TcvRecordList::ReparentInto(QWidget *layoutDetail)
 
 void TcvRecordList::LoadList(int nNumber)
 {
+    // The later fetch wins: an earlier reply must not overwrite what it brings.
+    Admin::DropCalls(this);
     FNumber = nNumber;
-    const RestReply reply = TdcDataServices::DataService().Execute(ListRequest());
-    ListLoaded(reply);
+    ShowLoading(true);
+    Admin::Send(
+        this, ListRequest(),
+        [this](const RestReply &reply) {
+            ShowLoading(false);
+            ListLoaded(reply);
+        },
+        [this](const QString &error) {
+            ShowLoading(false);
+            Dialogs::ShowError(error);
+        });
+}
+
+void TcvRecordList::CancelLoad()
+{
+    Admin::DropCalls(this);
+    ShowLoading(false);
+}
+
+void TcvRecordList::ShowLoading(bool loading)
+{
+    FLoading = loading;
+    // Meanwhile the empty-list label would tell what is not known yet; a failed fetch
+    // puts back what the list showed.
+    labNoRecords->setVisible(!loading && FShownEmpty);
+    if (loading)
+        labLoading->raise();
+    labLoading->setVisible(loading);
 }
 
 void TcvRecordList::ListLoaded(const RestReply &reply)
@@ -137,6 +165,7 @@ void TcvRecordList::ListLoaded(const RestReply &reply)
     }
     const bool empty = FTable.isEmpty();
     EditAction()->setEnabled(!empty);
+    FShownEmpty = empty;
     labNoRecords->setGeometry(FList->rect());
     labNoRecords->setVisible(empty);
     bool selected = false;

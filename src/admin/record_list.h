@@ -17,7 +17,8 @@ class QAction;
 
 // The list half that the store list and the user list share: the table of records fetched
 // from the server, the list view showing one field of each, the "No data found" label and
-// the id to select after the next fetch.
+// the id to select after the next fetch. The list is fetched in the background: the view
+// keeps what it shows, under a "Loading...", until the reply comes.
 class TcvRecordList : public QObject
 {
     Q_OBJECT
@@ -25,8 +26,12 @@ class TcvRecordList : public QObject
 public:
     ~TcvRecordList() override;
 
-    // Fetches the list (blocking) and selects the record with that id afterwards (0: none).
+    // Starts the fetch of the list, dropping one under way, and selects the record with
+    // that id when the list arrives (0: none).
     void LoadList(int nNumber);
+    bool Loading() const { return FLoading; }
+    // Drops the fetch under way: the list keeps what it shows.
+    void CancelLoad();
     // The current record's id (false), or that of its neighbour (true): the next record,
     // or the previous one when it is the last; 0 for a table of at most one record.
     int GetRecordNumber(bool neighbour);
@@ -47,6 +52,7 @@ protected:
     QPointer<QStackedWidget> FTabControl;
     QListWidget *FList = nullptr;
     QLabel *labNoRecords = nullptr;
+    QLabel *labLoading = nullptr;
     QToolButton *btnAdd = nullptr;
     QToolButton *btnEdit = nullptr;
     MemTable FTable;
@@ -54,8 +60,11 @@ protected:
 
 private:
     void ListLoaded(const RestReply &reply);
+    void ShowLoading(bool loading);
     void ShowList();
     void ItemClicked(int row);
 
     QString FDisplayField;
+    bool FLoading = false;
+    bool FShownEmpty = false; // the last list shown had no record
 };

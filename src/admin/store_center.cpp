@@ -74,6 +74,10 @@ void TformStoreCenter::AttachToHost(QWidget *hostForm, QWidget *layoutDetail, QW
         FStoreEntry->SetOnSave(actSaveRecord);
         FStoreEntry->SetOnCancel(actCancelRecord);
         FStoreEntry->SetOnDelete(actDeleteRecord);
+        connect(FStoreEntry, &TcvRecordEntry::recordOpened, this, &TformStoreCenter::EntryOpened);
+        connect(FStoreEntry, &TcvRecordEntry::editClosed, this, &TformStoreCenter::EntrySaved);
+        connect(FStoreEntry, &TcvRecordEntry::recordDeleted, this, &TformStoreCenter::EntryDeleted);
+        connect(FStoreEntry, &TcvRecordEntry::busyChanged, this, &TformStoreCenter::tabControlStoresChange);
     } else if (FBarWasShown && FStoreEntry->tbButtons) {
         FStoreEntry->tbButtons->show();
         FStoreEntry->tbButtons->raise();
@@ -84,6 +88,11 @@ void TformStoreCenter::AttachToHost(QWidget *hostForm, QWidget *layoutDetail, QW
 
 void TformStoreCenter::HideScreen()
 {
+    // Nothing that was asked for reaches a screen the user has left; the next show fetches
+    // the list again, and an edit whose save was dropped is still open there.
+    CancelLoad();
+    if (FStoreEntry)
+        FStoreEntry->DropCall();
     if (FTabControl)
         FTabControl->setVisible(false);
     if (FStoreEntry && FStoreEntry->tbButtons && !FStoreEntry->tbButtons->isHidden()) {
@@ -107,10 +116,21 @@ void TformStoreCenter::actEditStoreExecute()
 {
     if (FTable.isEmpty())
         return;
-    // A store that cannot be fetched is not opened: the list stays (the entry said why).
+    // The entry shows at once and waits for the store there; Cancel goes back meanwhile.
     const int number = GetRecordNumber(false);
-    if (number > 0 && FStoreEntry->EditRecord(number))
+    if (number > 0) {
         ShowEntryTab();
+        FStoreEntry->EditRecord(number);
+    }
+}
+
+void TformStoreCenter::EntryOpened(bool opened)
+{
+    // A store that cannot be fetched is not opened: the list comes back (the entry said why).
+    if (opened)
+        FStoreEntry->SetFirstControl();
+    else
+        ShowListTab();
 }
 
 void TformStoreCenter::ShowEntryTab()
@@ -126,7 +146,11 @@ void TformStoreCenter::ShowListTab()
 
 void TformStoreCenter::actSaveRecordExecute()
 {
-    const int number = FStoreEntry->CloseEdit(true);
+    FStoreEntry->CloseEdit(true);
+}
+
+void TformStoreCenter::EntrySaved(int number)
+{
     if (number > 0) {
         ShowListTab();
         LoadList(number);
@@ -135,17 +159,27 @@ void TformStoreCenter::actSaveRecordExecute()
 
 void TformStoreCenter::actCancelRecordExecute()
 {
+    // A save or delete already on its way may have reached the server: the list is asked
+    // again, so it shows what the server has.
+    const TcvEntryCall dropped = FStoreEntry->PendingCall();
+    const int number = FStoreEntry->Number();
     FStoreEntry->CloseEdit(false);
     ShowListTab();
+    if (dropped == TcvEntryCall::Save || dropped == TcvEntryCall::Delete)
+        LoadList(number);
 }
 
 void TformStoreCenter::actDeleteRecordExecute()
 {
-    if (FTable.isEmpty() || !FStoreEntry->DeleteRecord())
-        return;
+    if (!FTable.isEmpty())
+        FStoreEntry->DeleteRecord();
+}
+
+void TformStoreCenter::EntryDeleted(int number)
+{
     // The neighbour is that of the deleted record, also when the list was fetched again
     // while the record was open.
-    FTable.locate(u"id"_s, QString::number(FStoreEntry->Number()));
+    FTable.locate(u"id"_s, QString::number(number));
     LoadList(GetRecordNumber(true));
     FStoreEntry->CloseEdit(false);
     ShowListTab();
@@ -154,10 +188,13 @@ void TformStoreCenter::actDeleteRecordExecute()
 void TformStoreCenter::tabControlStoresChange()
 {
     const bool entry = FTabControl->currentWidget() == tabStoreEntry;
+    // Nothing more is sent while the entry waits for the server; Cancel still goes back.
+    const bool waiting = FStoreEntry && FStoreEntry->Busy();
     actAddStore->setEnabled(!entry);
     actEditStore->setEnabled(!entry);
-    actSaveRecord->setEnabled(entry);
+    actSaveRecord->setEnabled(entry && !waiting);
     actCancelRecord->setEnabled(entry);
+    actDeleteRecord->setEnabled(!waiting);
 }
 
 void ShowStoreCenter(QWidget *formMain, QWidget *layoutDetail, QWidget *toolBarMain)

@@ -45,6 +45,9 @@ protected:
 private:
     void ShowEntryTab();
     void ShowListTab();
+    void EntryOpened(bool opened);
+    void EntrySaved(int number);
+    void EntryDeleted(int number);
 
     QPointer<TfrStoreEntry> FStoreEntry;
     QPointer<QWidget> FHostForm;

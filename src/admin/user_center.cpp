@@ -94,6 +94,10 @@ void TformUserCenter::AttachToHost(QWidget *hostForm, QWidget *layoutDetail, QWi
         FUserEntry->SetOnAddPanel(actAddPanel);
         FUserEntry->SetOnEditPanel(actEditPanel);
         FUserEntry->SetUseItemLines(false);
+        connect(FUserEntry, &TcvRecordEntry::recordOpened, this, &TformUserCenter::EntryOpened);
+        connect(FUserEntry, &TcvRecordEntry::editClosed, this, &TformUserCenter::EntrySaved);
+        connect(FUserEntry, &TcvRecordEntry::recordDeleted, this, &TformUserCenter::EntryDeleted);
+        connect(FUserEntry, &TcvRecordEntry::busyChanged, this, &TformUserCenter::tabControlUsersChange);
     }
     if (!FUserEntryPanel) {
         FUserEntryPanel = new TfrUserEntryPanel(tabPanelEdit);
@@ -115,6 +119,12 @@ void TformUserCenter::AttachToHost(QWidget *hostForm, QWidget *layoutDetail, QWi
 
 void TformUserCenter::HideScreen()
 {
+    // As the store list: whatever is still on its way is dropped.
+    CancelLoad();
+    if (FUserEntry)
+        FUserEntry->DropCall();
+    if (FUserEntryPanel)
+        FUserEntryPanel->CancelStoreList();
     if (FTabControl)
         FTabControl->setVisible(false);
     // An open edit keeps its state, but its bar leaves the main tool bar with the screen.
@@ -142,14 +152,21 @@ void TformUserCenter::actEditUserExecute()
 {
     if (FTable.isEmpty())
         return;
-    // The entry tab shows before the record arrives; a user that cannot be fetched is not
-    // opened, and the list comes back (the entry said why).
+    // The entry tab shows before the record arrives; Cancel goes back meanwhile.
     const int number = GetRecordNumber(false);
     if (number > 0) {
         ShowEntryTab();
-        if (!FUserEntry->EditRecord(number))
-            ShowListTab();
+        FUserEntry->EditRecord(number);
     }
+}
+
+void TformUserCenter::EntryOpened(bool opened)
+{
+    // A user that cannot be fetched is not opened: the list comes back (the entry said why).
+    if (opened)
+        FUserEntry->SetFirstControl();
+    else
+        ShowListTab();
 }
 
 void TformUserCenter::ShowEntryTab()
@@ -165,6 +182,8 @@ void TformUserCenter::ShowListTab()
 
 void TformUserCenter::actAddPanelExecute()
 {
+    if (FUserEntry->Busy())
+        return;
     FUserEntry->SetNewPanel(true);
     FUserEntryPanel->EditPanel(QString());
     FTabControl->setCurrentWidget(tabPanelEdit);
@@ -172,6 +191,8 @@ void TformUserCenter::actAddPanelExecute()
 
 void TformUserCenter::actEditPanelExecute()
 {
+    if (FUserEntry->Busy())
+        return;
     FUserEntry->SetNewPanel(false);
     FUserEntryPanel->EditPanel(FUserEntry->PanelData());
     FTabControl->setCurrentWidget(tabPanelEdit);
@@ -185,7 +206,11 @@ void TformUserCenter::actBackExecute()
 
 void TformUserCenter::actSaveRecordExecute()
 {
-    const int number = FUserEntry->CloseEdit(true);
+    FUserEntry->CloseEdit(true);
+}
+
+void TformUserCenter::EntrySaved(int number)
+{
     if (number > 0) {
         ShowListTab();
         LoadList(number);
@@ -194,17 +219,27 @@ void TformUserCenter::actSaveRecordExecute()
 
 void TformUserCenter::actCancelRecordExecute()
 {
+    // A save or delete already on its way may have reached the server: the list is asked
+    // again, so it shows what the server has.
+    const TcvEntryCall dropped = FUserEntry->PendingCall();
+    const int number = FUserEntry->Number();
     FUserEntry->CloseEdit(false);
     ShowListTab();
+    if (dropped == TcvEntryCall::Save || dropped == TcvEntryCall::Delete)
+        LoadList(number);
 }
 
 void TformUserCenter::actDeleteRecordExecute()
 {
-    if (FTable.isEmpty() || !FUserEntry->DeleteRecord())
-        return;
+    if (!FTable.isEmpty())
+        FUserEntry->DeleteRecord();
+}
+
+void TformUserCenter::EntryDeleted(int number)
+{
     // The neighbour is that of the deleted record, also when the list was fetched again
     // while the record was open.
-    FTable.locate(u"id"_s, QString::number(FUserEntry->Number()));
+    FTable.locate(u"id"_s, QString::number(number));
     LoadList(GetRecordNumber(true));
     FUserEntry->CloseEdit(false);
     ShowListTab();
@@ -213,10 +248,13 @@ void TformUserCenter::actDeleteRecordExecute()
 void TformUserCenter::tabControlUsersChange()
 {
     const int tab = FTabControl->currentIndex();
+    // Nothing more is sent while the entry waits for the server; Cancel still goes back.
+    const bool waiting = FUserEntry && FUserEntry->Busy();
     actAddUser->setEnabled(tab == 0);
     actEditUser->setEnabled(tab == 0);
-    actSaveRecord->setEnabled(tab == 1);
+    actSaveRecord->setEnabled(tab == 1 && !waiting);
     actCancelRecord->setEnabled(tab == 1);
+    actDeleteRecord->setEnabled(!waiting);
 }
 
 void ShowUserCenter(QWidget *formMain, QWidget *layoutDetail, QWidget *toolBarMain)

@@ -52,6 +52,9 @@ protected:
 private:
     void ShowEntryTab();
     void ShowListTab();
+    void EntryOpened(bool opened);
+    void EntrySaved(int number);
+    void EntryDeleted(int number);
 
     QPointer<TfrUserEntry> FUserEntry;
     QPointer<TfrUserEntryPanel> FUserEntryPanel;

@@ -179,6 +179,11 @@ void TfrUserEntryPanel::LoadStoreList()
         });
 }
 
+void TfrUserEntryPanel::CancelStoreList()
+{
+    Admin::DropCalls(this);
+}
+
 void TfrUserEntryPanel::StoreListLoaded(quint64 generation, const RestReply &reply)
 {
     if (generation <= FApplied || reply.statusCode != 200)

@@ -31,9 +31,11 @@ public:
     explicit TfrUserEntryPanel(QWidget *AOwner);
     ~TfrUserEntryPanel() override;
 
-    // Starts the fetch of the company's stores on a worker. Its reply replaces the store
-    // list on this thread when it completes, unless a later fetch completed first.
+    // Starts the fetch of the company's stores in the background. Its reply replaces the
+    // store list when it arrives, unless a later fetch's reply was taken first.
     void LoadStoreList();
+    // Drops the fetch under way; the editor keeps the stores it has.
+    void CancelStoreList();
     void EditPanel(const QString &sPanelData); // "" opens a new panel
     QString CloseEditPanel();
 

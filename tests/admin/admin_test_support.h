@@ -71,6 +71,19 @@ inline void Type(QLineEdit *edit, const QString &text)
     edit->setModified(true);
 }
 
+// Counts the paint events a widget receives.
+struct PaintCounter : QObject
+{
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+    int count = 0;
+};
+
 inline QStringList ListTexts(const QList<RecordingDialogs::Shown> &shown)
 {
     QStringList texts;

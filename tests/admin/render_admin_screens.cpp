@@ -120,17 +120,20 @@ int main(int argc, char *argv[])
     window.SetNextCenter(u"Store List"_s);
     WaitFor([&] { return window.NextCenter().isEmpty() && StoreCenter(); });
     TformStoreCenter *stores = StoreCenter();
+    WaitFor([&] { return !stores->Loading(); });
     auto *lvStores = stores->TabControl()->findChild<QListWidget *>(u"lvStores"_s);
     if (!save(u"store_list"_s)) {
         Q_EMIT lvStores->itemClicked(lvStores->item(2));
+        WaitFor([&] { return !stores->StoreEntry()->Busy(); });
         if (!save(u"store_entry"_s)) {
             stores->actCancelRecord->trigger();
             window.SetNextCenter(u"User List"_s);
             WaitFor([&] { return window.NextCenter().isEmpty() && UserCenter(); });
             TformUserCenter *users = UserCenter();
-            WaitFor([&] { return users->UserEntryPanel()->HasStoreList(); });
+            WaitFor([&] { return users->UserEntryPanel()->HasStoreList() && !users->Loading(); });
             auto *lvUsers = users->TabControl()->findChild<QListWidget *>(u"lvUsers"_s);
             Q_EMIT lvUsers->itemClicked(lvUsers->item(0));
+            WaitFor([&] { return !users->UserEntry()->Busy(); });
             users->UserEntry()->lbPanels->setCurrentRow(0);
             if (!save(u"user_entry"_s)) {
                 users->actEditPanel->trigger();

@@ -50,10 +50,13 @@ QString BoxTexts(const RecordingDialogs &dialogs)
     return texts.join(u'|');
 }
 
-void OpenFirst(QListWidget *list)
+// Opens the first record once the list is in, and waits for it.
+void OpenFirst(QListWidget *list, const TcvRecordEntry *entry)
 {
-    QVERIFY(list && list->count() > 0);
+    QVERIFY(list);
+    QTRY_VERIFY(list->count() > 0);
     Q_EMIT list->itemClicked(list->item(0));
+    QTRY_VERIFY(!entry->Busy());
 }
 
 } // namespace
@@ -69,6 +72,7 @@ private Q_SLOTS:
     void signOut_releasesEveryAdministrationScreen();
     void selectedListRow_keepsReadableText_data();
     void selectedListRow_keepsReadableText();
+    void listOnItsWay_windowStaysUsable();
     void serverMessageJoinedWithCR_showsOneLinePerPart_data();
     void serverMessageJoinedWithCR_showsOneLinePerPart();
 
@@ -112,8 +116,8 @@ void tst_AdminInWindow::signOut_releasesEveryAdministrationScreen()
     Choose(*m_window, u"lbiStoreList"_s);
     QPointer<TformStoreCenter> stores = StoreCenter();
     QVERIFY(stores);
-    OpenFirst(stores->TabControl()->findChild<QListWidget *>(u"lvStores"_s));
     QPointer<TfrStoreEntry> storeEntry = stores->StoreEntry();
+    OpenFirst(stores->TabControl()->findChild<QListWidget *>(u"lvStores"_s), storeEntry);
     storeEntry->edName->setText(u"Half typed store"_s);
     storeEntry->btnChangePassword->click();
     storeEntry->edPassword->setText(u"typed-store-secret"_s);
@@ -121,8 +125,8 @@ void tst_AdminInWindow::signOut_releasesEveryAdministrationScreen()
     Choose(*m_window, u"lbiUserList"_s);
     QPointer<TformUserCenter> users = UserCenter();
     QVERIFY(users);
-    OpenFirst(users->TabControl()->findChild<QListWidget *>(u"lvUsers"_s));
     QPointer<TfrUserEntry> userEntry = users->UserEntry();
+    OpenFirst(users->TabControl()->findChild<QListWidget *>(u"lvUsers"_s), userEntry);
     QPointer<TfrUserEntryPanel> panelEditor = users->UserEntryPanel();
     userEntry->edUserName->setText(u"Half typed user"_s);
     userEntry->btnChangePassword->click();
@@ -193,11 +197,14 @@ void tst_AdminInWindow::selectedListRow_keepsReadableText()
     Choose(*m_window, stores ? u"lbiStoreList"_s : u"lbiUserList"_s);
     TcvRecordList *center = stores ? static_cast<TcvRecordList *>(StoreCenter()) : UserCenter();
     auto *list = center->TabControl()->findChild<QListWidget *>(stores ? u"lvStores"_s : u"lvUsers"_s);
-    OpenFirst(list);
+    const TcvRecordEntry *entry = stores ? static_cast<TcvRecordEntry *>(StoreCenter()->StoreEntry())
+                                         : UserCenter()->UserEntry();
+    OpenFirst(list, entry);
     if (stores)
         StoreCenter()->actSaveRecord->trigger();
     else
         UserCenter()->actSaveRecord->trigger();
+    QTRY_VERIFY(!entry->Busy() && !center->Loading());
     QVERIFY2(dialogs.shown.isEmpty(), qPrintable(BoxTexts(dialogs)));
     QCOMPARE(list->currentRow(), 0);
     QVERIFY(list->currentItem()->isSelected());
@@ -228,6 +235,37 @@ void tst_AdminInWindow::selectedListRow_keepsReadableText()
     const int plain = contrast(1);
     QVERIFY2(plain > 100, qPrintable(QString::number(plain)));
     QVERIFY2(selected > 100, qPrintable(u"selected row: %1, other row: %2"_s.arg(selected).arg(plain)));
+}
+
+void tst_AdminInWindow::listOnItsWay_windowStaysUsable()
+{
+    RecordingDialogs dialogs;
+    signIn({QString::fromLatin1(AdminApiFixture::adminLogin), QString::fromLatin1(AdminApiFixture::adminPassword)});
+    constexpr auto latency = std::chrono::milliseconds(1000);
+    m_api->setLatency(latency);
+    Choose(*m_window, u"lbiStoreList"_s);
+    QPointer<TformStoreCenter> stores = StoreCenter();
+    QVERIFY(stores && stores->Loading());
+    auto *list = stores->TabControl()->findChild<QListWidget *>(u"lvStores"_s);
+
+    // The drawer opens and another screen can be chosen while the list is on its way;
+    // leaving the screen drops the fetch.
+    QTest::mouseClick(Find<QToolButton>(m_window.get(), u"btnMV"_s), Qt::LeftButton);
+    QTRY_VERIFY(Drawer(*m_window)->isOpen());
+    QVERIFY(stores->Loading());
+    QTest::mouseClick(Find<MenuListItem>(m_window.get(), u"lbiAbout"_s), Qt::LeftButton);
+    QVERIFY(Screen(*m_window, u"formAbout"_s));
+    QVERIFY(!stores->Loading());
+    QVERIFY(stores->TabControl()->isHidden());
+    QTest::qWait(int(latency.count() * 3 / 2)); // the dropped reply's time comes and goes
+    QCOMPARE(list->count(), 0);
+    QVERIFY2(dialogs.shown.isEmpty(), qPrintable(BoxTexts(dialogs)));
+
+    // Coming back asks again, and the list arrives.
+    m_api->setLatency(std::chrono::milliseconds(0));
+    Choose(*m_window, u"lbiStoreList"_s);
+    QTRY_COMPARE(list->count(), 1);
+    QVERIFY(!stores->Loading());
 }
 
 void tst_AdminInWindow::serverMessageJoinedWithCR_showsOneLinePerPart_data()
@@ -264,8 +302,9 @@ void tst_AdminInWindow::serverMessageJoinedWithCR_showsOneLinePerPart()
     signIn({QString::fromLatin1(AdminApiFixture::adminLogin), QString::fromLatin1(AdminApiFixture::adminPassword)});
     m_api->server().route("POST", "/api/store/save", TestApiServer::Response::text(409, reply));
     Choose(*m_window, u"lbiStoreList"_s);
-    OpenFirst(StoreCenter()->TabControl()->findChild<QListWidget *>(u"lvStores"_s));
+    OpenFirst(StoreCenter()->TabControl()->findChild<QListWidget *>(u"lvStores"_s), StoreCenter()->StoreEntry());
     StoreCenter()->StoreEntry()->btnSave->click();
+    QTRY_VERIFY(!lines.isEmpty());
     Dialogs::setPresenter(nullptr);
 
     QCOMPARE(lines, (QStringList{u"The record could not be saved."_s, u"Code 001 is taken."_s,

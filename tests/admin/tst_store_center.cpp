@@ -12,10 +12,13 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTimer>
 
 using namespace AdminTest;
 using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
 
 class tst_StoreCenter : public QObject
 {
@@ -50,6 +53,13 @@ private Q_SLOTS:
     void entryBar_coversTitleOnlyWhileEditing();
     void layoutMain_keepsRowsNarrowOnWideScreens();
     void hideAndShow_keepsEditAndFetchesAgain();
+    void list_loadsWhileTheWindowServesEvents();
+    void slowWrite_secondClickSendsNothing_data();
+    void slowWrite_secondClickSendsNothing();
+    void leavingDuringACall_dropsItsOutcome_data();
+    void leavingDuringACall_dropsItsOutcome();
+    void transportFailure_showsItsTextAndKeepsTheScreen_data();
+    void transportFailure_showsItsTextAndKeepsTheScreen();
 
 private:
     void open(int row);
@@ -79,11 +89,16 @@ void tst_StoreCenter::cleanup()
     m_api.reset();
 }
 
-// Shows the screen as the main window does, with the stores already on the server.
+// Lets the event loop run until the screen waits for no reply.
+#define SETTLE() QTRY_VERIFY(!m_center->Loading() && !m_center->StoreEntry()->Busy())
+
+// Shows the screen as the main window does, with the stores already on the server, and
+// waits for the list.
 #define SHOW_CENTER()                                                                              \
     do {                                                                                           \
         m_center = new TformStoreCenter(m_host->layoutDetail);                                     \
         m_center->AttachToHost(&m_host->formMain, m_host->layoutDetail, m_host->toolBarMain);      \
+        SETTLE();                                                                                  \
     } while (false)
 
 void tst_StoreCenter::open(int row)
@@ -91,6 +106,7 @@ void tst_StoreCenter::open(int row)
     QListWidgetItem *item = list()->item(row);
     QVERIFY(item);
     Q_EMIT list()->itemClicked(item);
+    SETTLE();
     QVERIFY(onEntryTab());
 }
 
@@ -105,6 +121,7 @@ void tst_StoreCenter::emptyList_showsNoDataFound()
 
     m_api->addStoreRecord(u"001"_s, u"Main Street"_s);
     m_center->LoadList(0);
+    SETTLE();
     QVERIFY(label->isHidden());
     QVERIFY(m_center->actEditStore->isEnabled());
     QCOMPARE(list()->item(0)->text(), u"Main Street"_s);
@@ -140,6 +157,7 @@ void tst_StoreCenter::newStore_reportsBlankFieldsTogether()
     Type(entry->edName, name);
     Type(entry->edPassword, password);
     m_center->actSaveRecord->trigger();
+    SETTLE();
 
     QCOMPARE(m_dialogs->shown.size(), 1);
     QCOMPARE(m_dialogs->shown.first().kind, DialogKind::Message);
@@ -165,6 +183,7 @@ void tst_StoreCenter::newStore_savedWithServerIdSelected()
     Q_EMIT entry->edName->editingFinished();
     Type(entry->edPassword, u"up-secret"_s);
     m_center->actSaveRecord->trigger();
+    SETTLE();
 
     QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(ListTexts(m_dialogs->shown).join(u'|')));
     const auto adds = m_api->requestsTo("POST", "/api/store/add");
@@ -209,6 +228,7 @@ void tst_StoreCenter::addReplyWithoutNumericId_keepsEditOpen()
     Type(entry->edName, u"Pier"_s);
     Type(entry->edPassword, u"pw"_s);
     m_center->actSaveRecord->trigger();
+    SETTLE();
 
     QCOMPARE(m_dialogs->shown.size(), 1);
     QCOMPARE(m_dialogs->shown.first().kind, DialogKind::Warning);
@@ -227,6 +247,7 @@ void tst_StoreCenter::existingStore_savesWithoutUploadPassword()
     QCOMPARE(entry->edCity->text(), u"Springfield"_s);
     Type(entry->edContact, u"Dana"_s);
     m_center->actSaveRecord->trigger();
+    SETTLE();
 
     QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(ListTexts(m_dialogs->shown).join(u'|')));
     QCOMPARE(m_api->store(id)->value(u"Contact Name").toString(), u"Dana"_s);
@@ -241,6 +262,7 @@ void tst_StoreCenter::resaveWithoutChanges_sendsRecordAgain()
     SHOW_CENTER();
     open(0);
     m_center->actSaveRecord->trigger();
+    SETTLE();
 
     const auto saves = m_api->requestsTo("POST", "/api/store/save");
     QCOMPARE(saves.size(), 1);
@@ -259,6 +281,7 @@ void tst_StoreCenter::concurrentChange_warnsAndSendsNothing()
     Type(m_center->StoreEntry()->edName, u"Mine"_s);
     m_api->changeStore(id, u"Name"_s, u"Theirs"_s); // the other administrator saves first
     m_center->actSaveRecord->trigger();
+    SETTLE();
 
     QCOMPARE(m_dialogs->shown.size(), 1);
     QCOMPARE(m_dialogs->shown.first().kind, DialogKind::Warning);
@@ -279,6 +302,7 @@ void tst_StoreCenter::storeRemovedMeanwhile_reportsAndSendsNothing()
     open(0);
     m_api->removeStore(first);
     m_center->actSaveRecord->trigger();
+    SETTLE();
     QCOMPARE(ListTexts(m_dialogs->shown), QStringList{u"Server: \rNot Found"_s});
     QCOMPARE(m_dialogs->shown.first().kind, DialogKind::Error);
     QVERIFY(onEntryTab());
@@ -288,10 +312,15 @@ void tst_StoreCenter::storeRemovedMeanwhile_reportsAndSendsNothing()
     // Gone before the open: the entry says so, opens nothing, and the list stays.
     m_api->removeStore(second);
     Q_EMIT list()->itemClicked(list()->item(1));
+    SETTLE();
     QCOMPARE(m_dialogs->shown.last().text, u"This store record cannot be edited.\rNot Found"_s);
     QVERIFY(!onEntryTab());
     QVERIFY(m_center->StoreEntry()->tbButtons->isHidden());
-    QVERIFY(!m_center->StoreEntry()->EditRecord(second));
+    QSignalSpy opened(m_center->StoreEntry(), &TcvRecordEntry::recordOpened);
+    m_center->StoreEntry()->EditRecord(second);
+    QTRY_COMPARE(opened.size(), 1);
+    QCOMPARE(opened.first().first().toBool(), false);
+    QVERIFY(m_center->StoreEntry()->tbButtons->isHidden());
 }
 
 void tst_StoreCenter::unusableRecordReply_opensNothing_data()
@@ -324,6 +353,7 @@ void tst_StoreCenter::unusableRecordReply_opensNothing()
     // Opening: an error box, and the user stays on the list with nothing half open.
     m_api->server().route("GET", path, bad);
     Q_EMIT list()->itemClicked(list()->item(0));
+    SETTLE();
     QCOMPARE(m_dialogs->shown.size(), 1);
     QCOMPARE(m_dialogs->shown.first().kind, DialogKind::Error);
     QVERIFY2(m_dialogs->shown.first().text.startsWith(u"This store record cannot be edited.\r"_s + reason),
@@ -336,10 +366,12 @@ void tst_StoreCenter::unusableRecordReply_opensNothing()
     m_api->removeStore(id);
     const int again = m_api->addStoreRecord(u"001"_s, u"Airport"_s);
     m_center->LoadList(0);
+    SETTLE();
     open(0);
     Type(m_center->StoreEntry()->edName, u"Mine"_s);
     m_api->server().route("GET", QByteArray("/api/store/" + QByteArray::number(again)), bad);
     m_center->actSaveRecord->trigger();
+    SETTLE();
     QCOMPARE(m_dialogs->shown.size(), 2);
     QVERIFY2(m_dialogs->shown.last().text.startsWith(u"Server: \r"_s + reason), qPrintable(m_dialogs->shown.last().text));
     QVERIFY(onEntryTab());
@@ -366,6 +398,7 @@ void tst_StoreCenter::unreadableList_keepsListAndTableInStep()
     list()->setCurrentRow(1);
     m_api->server().route("GET", "/api/store", TestApiServer::Response::text(200, body, "application/json"));
     m_center->LoadList(0);
+    SETTLE();
 
     QCOMPARE(m_dialogs->shown.size(), 1);
     QCOMPARE(m_dialogs->shown.first().kind, DialogKind::Error);
@@ -423,6 +456,7 @@ void tst_StoreCenter::changePassword_sendsExactlyWhatIsTyped()
         QTest::keyClicks(entry->edPassword, typed);
     }
     m_center->actSaveRecord->trigger();
+    SETTLE();
 
     QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(ListTexts(m_dialogs->shown).join(u'|')));
     const auto saves = m_api->requestsTo("POST", "/api/store/save");
@@ -470,6 +504,7 @@ void tst_StoreCenter::delete_selectsNeighbour()
     SHOW_CENTER();
     open(row);
     m_center->actDeleteRecord->trigger();
+    SETTLE();
 
     QCOMPARE(m_dialogs->shown.size(), 1);
     QCOMPARE(m_dialogs->shown.first().kind, DialogKind::Confirmation);
@@ -488,6 +523,7 @@ void tst_StoreCenter::declinedDelete_sendsNothing()
     open(0);
     m_dialogs->setNextAnswer(false);
     m_center->actDeleteRecord->trigger();
+    SETTLE();
     QCOMPARE(m_dialogs->shown.size(), 1);
     QVERIFY(m_api->requestsTo("DELETE", "/api/store/1").isEmpty());
     QVERIFY(onEntryTab());
@@ -506,6 +542,7 @@ void tst_StoreCenter::delete_sendsCodeAsOneQueryValue()
     SHOW_CENTER();
     open(0);
     m_center->actDeleteRecord->trigger();
+    SETTLE();
     const auto deletes = m_api->requestsTo("DELETE", QByteArray("/api/store/" + QByteArray::number(id)));
     QCOMPARE(deletes.size(), 1);
     QCOMPARE(deletes.first().queryItems(), (QList<std::pair<QString, QString>>{{u"StoreCode"_s, u"A&B=C #1"_s}}));
@@ -555,6 +592,7 @@ void tst_StoreCenter::hideAndShow_keepsEditAndFetchesAgain()
     m_api->addStoreRecord(u"002"_s, u"Beach"_s);
     m_center->TabControl()->setVisible(true);
     m_center->AttachToHost(&m_host->formMain, m_host->layoutDetail, m_host->toolBarMain);
+    SETTLE();
     QCOMPARE(list()->count(), 2);
     QVERIFY(onEntryTab());
     QVERIFY(m_center->StoreEntry()->tbButtons->isVisible());
@@ -565,11 +603,206 @@ void tst_StoreCenter::hideAndShow_keepsEditAndFetchesAgain()
     m_api->addStoreRecord(u"003"_s, u"Canal"_s);
     m_center->actCancelRecord->trigger();
     m_center->LoadList(0);
+    SETTLE();
     open(1);
     m_center->LoadList(0);
+    SETTLE();
     m_center->actDeleteRecord->trigger();
+    SETTLE();
     QCOMPARE(list()->count(), 2);
     QCOMPARE(list()->currentItem()->text(), u"Canal"_s);
+}
+
+void tst_StoreCenter::list_loadsWhileTheWindowServesEvents()
+{
+    for (int i = 1; i <= 3; ++i)
+        m_api->addStoreRecord(u"S%1"_s.arg(i), u"Store %1"_s.arg(i));
+    // Long enough that the list cannot arrive while the test looks at the window.
+    m_api->setLatency(2s);
+    m_center = new TformStoreCenter(m_host->layoutDetail);
+    m_center->AttachToHost(&m_host->formMain, m_host->layoutDetail, m_host->toolBarMain);
+    QVERIFY(m_center->Loading());
+    auto *loading = m_center->TabControl()->findChild<QLabel *>(u"labLoading"_s);
+    QVERIFY(loading->isVisible());
+    QCOMPARE(loading->text(), u"Loading..."_s);
+    QVERIFY(m_center->TabControl()->findChild<QLabel *>(u"labNoRecords"_s)->isHidden());
+
+    // Timers run and the window paints while the list is on its way.
+    PaintCounter paints(list()->viewport());
+    int ticks = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, this, [&] { ++ticks; });
+    ticker.start(10);
+    list()->viewport()->update();
+    QTRY_VERIFY(ticks >= 5 && paints.count > 0);
+    QVERIFY(m_center->Loading());
+    QCOMPARE(list()->count(), 0);
+
+    QTRY_COMPARE(list()->count(), 3);
+    QVERIFY(!m_center->Loading());
+    QVERIFY(loading->isHidden());
+    QVERIFY(m_dialogs->shown.isEmpty());
+}
+
+void tst_StoreCenter::slowWrite_secondClickSendsNothing_data()
+{
+    QTest::addColumn<bool>("remove"); // delete, or save
+    QTest::newRow("save") << false;
+    QTest::newRow("delete") << true;
+}
+
+void tst_StoreCenter::slowWrite_secondClickSendsNothing()
+{
+    QFETCH(bool, remove);
+
+    const int id = m_api->addStoreRecord(u"001"_s, u"Airport"_s);
+    SHOW_CENTER();
+    open(0);
+    TfrStoreEntry *entry = m_center->StoreEntry();
+    m_api->setLatency(300ms);
+    QAction *action = remove ? m_center->actDeleteRecord : m_center->actSaveRecord;
+    QAbstractButton *button = remove ? static_cast<QAbstractButton *>(entry->btnDelete) : entry->btnSave;
+    action->trigger();
+    QVERIFY(entry->Busy());
+    QVERIFY(!action->isEnabled());
+    QVERIFY(!button->isEnabled());
+    QVERIFY(!m_center->actSaveRecord->isEnabled());
+    QVERIFY(!m_center->actDeleteRecord->isEnabled());
+    QVERIFY(m_center->actCancelRecord->isEnabled());
+    QCOMPARE(entry->VertScrollBox->findChild<QLabel *>(u"labBusy"_s)->text(), remove ? u"Deleting..."_s : u"Saving..."_s);
+    // Every way of asking again: the action, the button, Return in the form, the frame.
+    action->trigger();
+    button->click();
+    QTest::keyClick(entry->edName, Qt::Key_Return);
+    entry->CloseEdit(true);
+    QVERIFY(!entry->DeleteRecord());
+    SETTLE();
+
+    const QByteArray path = "/api/store/" + QByteArray::number(id);
+    if (remove) {
+        QCOMPARE(ListTexts(m_dialogs->shown), QStringList{u"Are you sure \"Airport\" should be deleted?"_s});
+        QCOMPARE(m_api->requestsTo("DELETE", path).size(), 1);
+        QCOMPARE(list()->count(), 0);
+    } else {
+        QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(ListTexts(m_dialogs->shown).join(u'|')));
+        QCOMPARE(m_api->requestsTo("GET", path).size(), 2); // the open and the one check
+        QCOMPARE(m_api->requestsTo("POST", "/api/store/save").size(), 1);
+        QCOMPARE(list()->currentItem()->text(), u"Airport"_s);
+    }
+    QVERIFY(!onEntryTab());
+    QVERIFY(m_center->actAddStore->isEnabled());
+    QVERIFY(m_center->actDeleteRecord->isEnabled());
+}
+
+void tst_StoreCenter::leavingDuringACall_dropsItsOutcome_data()
+{
+    QTest::addColumn<QString>("call"); // what is on its way
+    QTest::addColumn<QString>("leave"); // how the user leaves it
+
+    for (const QString &call : {u"open"_s, u"save"_s, u"delete"_s}) {
+        for (const QString &leave : {u"cancel"_s, u"hide"_s, u"release"_s})
+            QTest::addRow("%s, %s", qPrintable(call), qPrintable(leave)) << call << leave;
+    }
+    QTest::newRow("list, hide") << u"list"_s << u"hide"_s;
+    QTest::newRow("list, release") << u"list"_s << u"release"_s;
+}
+
+void tst_StoreCenter::leavingDuringACall_dropsItsOutcome()
+{
+    QFETCH(QString, call);
+    QFETCH(QString, leave);
+
+    m_api->addStoreRecord(u"001"_s, u"Airport"_s);
+    m_api->addStoreRecord(u"002"_s, u"Beach"_s);
+    SHOW_CENTER();
+    constexpr auto latency = 300ms;
+    TfrStoreEntry *entry = m_center->StoreEntry();
+    if (call == u"save" || call == u"delete") {
+        open(1);
+        Type(entry->edName, u"Mine"_s);
+    }
+    m_api->setLatency(latency);
+    if (call == u"list")
+        m_center->LoadList(0);
+    else if (call == u"open")
+        Q_EMIT list()->itemClicked(list()->item(1));
+    else
+        (call == u"save" ? m_center->actSaveRecord : m_center->actDeleteRecord)->trigger();
+    QVERIFY(m_center->Loading() || entry->Busy());
+
+    if (leave == u"cancel") {
+        entry->btnCancel->click();
+        QVERIFY(!onEntryTab());
+        QVERIFY(entry->tbButtons->isHidden());
+    } else if (leave == u"hide") {
+        m_center->HideScreen();
+        QVERIFY(!m_center->Loading() && !entry->Busy());
+    } else {
+        delete m_center.data();
+    }
+    QTRY_COMPARE(TdcDataServices::DataService().RESTClient().pendingBackgroundRequests(), 0);
+    // Time for an answer that nobody waits for any more to come and go unnoticed.
+    QTest::qWait(2 * latency.count());
+
+    const QStringList asked = call == u"delete" ? QStringList{u"Are you sure \"Mine\" should be deleted?"_s}
+                                                : QStringList{};
+    QCOMPARE(ListTexts(m_dialogs->shown), asked);
+    if (leave == u"release")
+        return;
+    QVERIFY(!m_center->Loading() && !entry->Busy());
+    // Cancel asks for the list again after a write that may have reached the server.
+    QCOMPARE(list()->count(), leave == u"cancel" ? m_api->stores().size() : 2);
+    if (leave == u"hide" && (call == u"save" || call == u"delete")) {
+        // The edit stays open with what was typed, for the next show.
+        QVERIFY(onEntryTab());
+        QCOMPARE(entry->edName->text(), u"Mine"_s);
+        QVERIFY(entry->LayoutMain->isEnabled());
+    } else if (leave == u"hide" || leave == u"cancel") {
+        QVERIFY(!onEntryTab());
+        QCOMPARE(entry->Number(), 0);
+    }
+}
+
+void tst_StoreCenter::transportFailure_showsItsTextAndKeepsTheScreen_data()
+{
+    QTest::addColumn<QString>("call");
+    QTest::newRow("list") << u"list"_s;
+    QTest::newRow("open") << u"open"_s;
+    QTest::newRow("save") << u"save"_s;
+    QTest::newRow("delete") << u"delete"_s;
+}
+
+void tst_StoreCenter::transportFailure_showsItsTextAndKeepsTheScreen()
+{
+    QFETCH(QString, call);
+
+    m_api->addStoreRecord(u"001"_s, u"Airport"_s);
+    SHOW_CENTER();
+    TfrStoreEntry *entry = m_center->StoreEntry();
+    if (call == u"save" || call == u"delete") {
+        open(0);
+        Type(entry->edName, u"Mine"_s);
+    }
+    TdcDataServices::DataService().SetServerURL(u"http://127.0.0.1:1"_s); // refused at once
+    if (call == u"list")
+        m_center->LoadList(0);
+    else if (call == u"open")
+        Q_EMIT list()->itemClicked(list()->item(0));
+    else
+        (call == u"save" ? m_center->actSaveRecord : m_center->actDeleteRecord)->trigger();
+    SETTLE();
+
+    const qsizetype boxes = call == u"delete" ? 2 : 1; // the question first
+    QCOMPARE(m_dialogs->shown.size(), boxes);
+    QCOMPARE(m_dialogs->shown.last().kind, DialogKind::Error);
+    QVERIFY(!m_dialogs->shown.last().text.isEmpty());
+    QCOMPARE(list()->count(), 1);
+    QCOMPARE(onEntryTab(), call == u"save" || call == u"delete");
+    if (onEntryTab()) {
+        QCOMPARE(entry->edName->text(), u"Mine"_s);
+        QVERIFY(entry->LayoutMain->isEnabled());
+        QVERIFY(m_center->actSaveRecord->isEnabled());
+    }
 }
 
 QTEST_MAIN(tst_StoreCenter)

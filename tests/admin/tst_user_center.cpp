@@ -41,6 +41,7 @@ private Q_SLOTS:
     void actionStates_followTheTab();
     void delete_sendsNoParameter();
     void storeListArrivingWhileUserOpens();
+    void slowOpen_cancelGoesBackAndDropsTheUser();
 
 private:
     void show();
@@ -75,10 +76,15 @@ void tst_UserCenter::cleanup()
     m_api.reset();
 }
 
+// Lets the event loop run until the screen waits for no reply (the panel editor's store
+// list aside).
+#define SETTLE() QTRY_VERIFY(!m_center->Loading() && !entry()->Busy())
+
 void tst_UserCenter::show()
 {
     m_center = new TformUserCenter(m_host->layoutDetail);
     m_center->AttachToHost(&m_host->formMain, m_host->layoutDetail, m_host->toolBarMain);
+    SETTLE();
 }
 
 void tst_UserCenter::open(int row)
@@ -86,6 +92,7 @@ void tst_UserCenter::open(int row)
     QListWidgetItem *item = list()->item(row);
     QVERIFY(item);
     Q_EMIT list()->itemClicked(item);
+    SETTLE();
     QCOMPARE(m_center->TabControl()->currentWidget(), m_center->tabEdit);
 }
 
@@ -131,6 +138,7 @@ void tst_UserCenter::newUser_reportsAllProblemsInOrder()
     Type(entry()->edLoginName, login);
     Type(entry()->edEmail, email);
     m_center->actSaveRecord->trigger();
+    SETTLE();
     QCOMPARE(ListTexts(m_dialogs->shown), QStringList{message});
     QCOMPARE(m_dialogs->shown.first().kind, DialogKind::Message);
     QVERIFY(m_api->requestsTo("POST", "/api/user/add").isEmpty());
@@ -166,6 +174,7 @@ void tst_UserCenter::save_setsCompanyTypeAndPanels()
     QVERIFY(entry()->edPassword->isHidden());
     QVERIFY(entry()->btnChangePassword->isVisible());
     m_center->actSaveRecord->trigger();
+    SETTLE();
 
     QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(ListTexts(m_dialogs->shown).join(u'|')));
     const JsonValue body = lastBody("/api/user/save");
@@ -186,6 +195,7 @@ void tst_UserCenter::newUser_savedWithServerIdSelected()
     Type(entry()->edEmail, u"z@ab.io"_s);
     Type(entry()->edPassword, u"pw"_s);
     m_center->actSaveRecord->trigger();
+    SETTLE();
 
     QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(ListTexts(m_dialogs->shown).join(u'|')));
     const JsonValue body = lastBody("/api/user/add");
@@ -224,6 +234,7 @@ void tst_UserCenter::changePassword_sendsExactlyWhatIsTyped()
         QTest::keyClicks(entry()->edPassword, typed);
     }
     m_center->actSaveRecord->trigger();
+    SETTLE();
 
     QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(ListTexts(m_dialogs->shown).join(u'|')));
     QCOMPARE(lastBody("/api/user/save").member(u"Password").text(), sent);
@@ -237,6 +248,7 @@ void tst_UserCenter::concurrentChange_warnsAndSendsNothing()
     open(0);
     m_api->changeUser(id, u"Panels"_s, u"Hourly Sales  (002)\r\n"_s);
     m_center->actSaveRecord->trigger();
+    SETTLE();
     QCOMPARE(ListTexts(m_dialogs->shown),
              QStringList{u"This record was changed by another user while you were editing it.  "
                          "Your changes will not be saved."_s});
@@ -255,6 +267,7 @@ void tst_UserCenter::unusableUserReply_returnsToTheList()
     m_api->server().route("GET", QByteArray("/api/user/" + QByteArray::number(id)),
                           TestApiServer::Response::text(200, "not a record", "application/json"));
     Q_EMIT list()->itemClicked(list()->item(1));
+    SETTLE();
     QCOMPARE(m_dialogs->shown.size(), 1);
     QCOMPARE(m_dialogs->shown.first().kind, DialogKind::Error);
     QVERIFY(m_dialogs->shown.first().text.startsWith(u"User record cannot be edited.\rThe server's reply is not JSON: "_s));
@@ -303,6 +316,7 @@ void tst_UserCenter::panelEditor_addsReplacesAndRemovesLines()
     QCOMPARE(entry()->PanelLines(), QStringList{u"Hourly Sales  (001,002)"_s});
 
     m_center->actSaveRecord->trigger();
+    SETTLE();
     QCOMPARE(lastBody("/api/user/save").member(u"Panels").text(), u"Hourly Sales  (001,002)\r\n"_s);
 }
 
@@ -331,6 +345,7 @@ void tst_UserCenter::editPanelWithoutSelection_addsComposedPanel()
     QCOMPARE(entry()->PanelData(), u"Category Sales Chart  (002)"_s);
 
     m_center->actSaveRecord->trigger();
+    SETTLE();
     QCOMPARE(lastBody("/api/user/save").member(u"Panels").text(),
              u"Hourly Sales  (001)\r\nHourly Sales  (002)\r\nCategory Sales Chart  (002)\r\n"_s);
 }
@@ -395,6 +410,7 @@ void tst_UserCenter::delete_sendsNoParameter()
     show();
     open(1);
     m_center->actDeleteRecord->trigger();
+    SETTLE();
     QCOMPARE(ListTexts(m_dialogs->shown), QStringList{u"Are you sure \"Kim\" should be deleted?"_s});
     const auto deletes = m_api->requestsTo("DELETE", QByteArray("/api/user/" + QByteArray::number(id)));
     QCOMPARE(deletes.size(), 1);
@@ -429,6 +445,40 @@ void tst_UserCenter::storeListArrivingWhileUserOpens()
     m_center->AttachToHost(&m_host->formMain, m_host->layoutDetail, m_host->toolBarMain);
     QVERIFY(!editor()->tbButtons->isHidden());
     QTRY_COMPARE(m_api->requestsTo("GET", "/api/store").size(), fetches + 1);
+}
+
+void tst_UserCenter::slowOpen_cancelGoesBackAndDropsTheUser()
+{
+    m_api->addUserRecord(u"kim"_s, u"Kim"_s, {{u"Panels"_s, u"Hourly Sales  (001)\r\n"_s}});
+    show();
+    QTRY_VERIFY(editor()->HasStoreList());
+    m_api->setLatency(std::chrono::milliseconds(300));
+    Q_EMIT list()->itemClicked(list()->item(0));
+
+    // The entry waits for the user: nothing can be typed, saved or composed meanwhile.
+    QCOMPARE(m_center->TabControl()->currentWidget(), m_center->tabEdit);
+    QVERIFY(entry()->Busy());
+    QVERIFY(!entry()->LayoutMain->isEnabled());
+    QVERIFY(!m_center->actSaveRecord->isEnabled());
+    QVERIFY(!entry()->btnAddPanel->isEnabled());
+    m_center->actAddPanel->trigger();
+    QCOMPARE(m_center->TabControl()->currentWidget(), m_center->tabEdit);
+
+    entry()->btnCancel->click();
+    QCOMPARE(m_center->TabControl()->currentWidget(), m_center->tabList);
+    QVERIFY(entry()->tbButtons->isHidden());
+    QVERIFY(!entry()->Busy());
+    QTRY_COMPARE(TdcDataServices::DataService().RESTClient().pendingBackgroundRequests(), 0);
+    QTest::qWait(600); // the dropped reply's time comes and goes
+    QVERIFY2(m_dialogs->shown.isEmpty(), qPrintable(ListTexts(m_dialogs->shown).join(u'|')));
+    QCOMPARE(entry()->edLoginName->text(), QString());
+    QCOMPARE(entry()->PanelLines(), QStringList());
+    QCOMPARE(m_center->TabControl()->currentWidget(), m_center->tabList);
+
+    // The next open is whole.
+    open(0);
+    QCOMPARE(entry()->edLoginName->text(), u"kim"_s);
+    QCOMPARE(entry()->PanelLines(), QStringList{u"Hourly Sales  (001)"_s});
 }
 
 QTEST_MAIN(tst_UserCenter)

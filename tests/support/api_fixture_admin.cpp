@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
 #include <mutex>
 
 using namespace Qt::StringLiterals;
@@ -61,6 +62,7 @@ struct AdminApiFixture::AdminState
                      {},
                      1};
     std::optional<TestApiServer::Response> nextAddReply;
+    std::chrono::milliseconds latency{0};
 };
 
 namespace {
@@ -68,6 +70,18 @@ namespace {
 using Kind = RecordKind AdminApiFixture::AdminState::*;
 
 } // namespace
+
+// The handler's answer, sent once the fixture's latency has passed.
+static TestApiServer::Handler Delayed(const std::shared_ptr<AdminApiFixture::AdminState> &state,
+                                      TestApiServer::Handler handler)
+{
+    return [state, handler = std::move(handler)](const TestApiServer::Request &request) {
+        TestApiServer::Response response = handler(request);
+        std::lock_guard lock(state->mutex);
+        response.delay = std::max(response.delay, state->latency);
+        return response;
+    };
+}
 
 // The per-record routes are exact paths, registered when a record comes into being.
 static void RouteRecord(TestApiServer *server, const std::shared_ptr<AdminApiFixture::AdminState> &state,
@@ -97,15 +111,15 @@ static void RouteRecord(TestApiServer *server, const std::shared_ptr<AdminApiFix
                         Kind which, int id)
 {
     const QByteArray path = ((*state).*which).resource + '/' + QByteArray::number(id);
-    server->route("GET", path, [state, which, id](const TestApiServer::Request &) {
+    server->route("GET", path, Delayed(state, [state, which, id](const TestApiServer::Request &) {
         std::lock_guard lock(state->mutex);
         const RecordKind &kind = (*state).*which;
         const qsizetype at = IndexOf(kind, id);
         if (at < 0)
             return TestApiServer::Response::text(404, "No such record.");
         return TestApiServer::Response::json(Compact(kind.records.at(at)));
-    });
-    server->route("DELETE", path, [state, which, id](const TestApiServer::Request &request) {
+    }));
+    server->route("DELETE", path, Delayed(state, [state, which, id](const TestApiServer::Request &request) {
         std::lock_guard lock(state->mutex);
         RecordKind &kind = (*state).*which;
         const qsizetype at = IndexOf(kind, id);
@@ -119,7 +133,7 @@ static void RouteRecord(TestApiServer *server, const std::shared_ptr<AdminApiFix
         }
         kind.records.removeAt(at);
         return TestApiServer::Response::text(200, "Deleted");
-    });
+    }));
 }
 
 AdminApiFixture::AdminApiFixture()
@@ -132,14 +146,14 @@ AdminApiFixture::AdminApiFixture()
     const std::shared_ptr<AdminState> state = m_admin;
     for (Kind which : {&AdminState::stores, &AdminState::users}) {
         const QByteArray resource = ((*state).*which).resource;
-        srv->route("GET", resource, [state, which](const TestApiServer::Request &) {
+        srv->route("GET", resource, Delayed(state, [state, which](const TestApiServer::Request &) {
             std::lock_guard lock(state->mutex);
             QJsonArray list;
             for (const QJsonObject &record : std::as_const(((*state).*which).records))
                 list.append(record);
             return TestApiServer::Response::json(Compact(list));
-        });
-        srv->route("POST", QByteArray(resource + "/add"), [srv, state, which](const TestApiServer::Request &request) {
+        }));
+        srv->route("POST", QByteArray(resource + "/add"), Delayed(state, [srv, state, which](const TestApiServer::Request &request) {
             const QJsonDocument body = QJsonDocument::fromJson(request.body);
             if (!body.isObject() || request.header("content-type") != "application/json")
                 return TestApiServer::Response::text(400, "Body is no JSON record.");
@@ -151,8 +165,8 @@ AdminApiFixture::AdminApiFixture()
             }
             return bent.value_or(
                 TestApiServer::Response::json("{\"insertId\":" + QByteArray::number(id) + '}'));
-        });
-        srv->route("POST", QByteArray(resource + "/save"), [state, which](const TestApiServer::Request &request) {
+        }));
+        srv->route("POST", QByteArray(resource + "/save"), Delayed(state, [state, which](const TestApiServer::Request &request) {
             const QJsonDocument body = QJsonDocument::fromJson(request.body);
             if (!body.isObject() || request.header("content-type") != "application/json")
                 return TestApiServer::Response::text(400, "Body is no JSON record.");
@@ -167,7 +181,7 @@ AdminApiFixture::AdminApiFixture()
                     stored.insert(member, body.object().value(member));
             }
             return TestApiServer::Response::text(200, "Saved");
-        });
+        }));
     }
 }
 
@@ -239,6 +253,12 @@ void AdminApiFixture::removeStore(int id)
     const qsizetype at = IndexOf(m_admin->stores, id);
     if (at >= 0)
         m_admin->stores.records.removeAt(at);
+}
+
+void AdminApiFixture::setLatency(std::chrono::milliseconds latency)
+{
+    std::lock_guard lock(m_admin->mutex);
+    m_admin->latency = latency;
 }
 
 void AdminApiFixture::setNextAddReply(TestApiServer::Response response)

@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QList>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -42,6 +43,10 @@ public:
     // The answer to the next add (store or user) instead of {"insertId": n}; the record is
     // still stored.
     void setNextAddReply(TestApiServer::Response response);
+
+    // A slow server: every answer of the administration's routes leaves this long after
+    // its request came (the record changes at once).
+    void setLatency(std::chrono::milliseconds latency);
 
     // Requests whose method and path match, in order.
     QList<TestApiServer::Request> requestsTo(QByteArrayView method, QByteArrayView path);
