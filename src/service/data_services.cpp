@@ -135,7 +135,7 @@ bool TdcDataServices::LoginUser(const QString &sUserName, const QString &sPasswo
         return false;
     }
 
-    return TakeLoginReply(Execute(ServerApi::Login(sUserName, sPassword)), sPassword);
+    return TakeLoginReply(FRestClient->execute(ServerApi::Login(sUserName, sPassword)), sPassword);
 }
 
 void TdcDataServices::LoginUserInBackground(const QString &sUserName, const QString &sPassword, QObject *context,
@@ -222,7 +222,7 @@ void TdcDataServices::TakeLoginFailureText(const RestReply &reply)
 
 bool TdcDataServices::LogoutUser()
 {
-    return TakeLogoutReply(Execute(ServerApi::Logout()));
+    return TakeLogoutReply(FRestClient->execute(ServerApi::Logout()));
 }
 
 void TdcDataServices::LogoutUserInBackground(QObject *context, TLoginOutcome outcome)
@@ -289,33 +289,6 @@ void TdcDataServices::RaiseLoginEvent(bool boLogin)
         handler(boLogin);
 }
 
-QString TdcDataServices::ServerProductName()
-{
-    if (FServerProductName.isEmpty())
-        GetServerInfo();
-    return FServerProductName;
-}
-
-QString TdcDataServices::ServerVersion()
-{
-    if (FServerVersion.isEmpty())
-        GetServerInfo();
-    return FServerVersion;
-}
-
-void TdcDataServices::GetServerInfo()
-{
-    // A server that names itself "" must not be asked again on every look.
-    if (FServerInfoAsked)
-        return;
-    std::optional<RestReply> reply;
-    try {
-        reply = Execute(ServerApi::About());
-    } catch (const std::exception &) {
-    }
-    TakeServerInfo(reply ? &*reply : nullptr);
-}
-
 void TdcDataServices::RequestServerInfo()
 {
     if (FServerInfoAsked || FServerInfoRunning)
@@ -379,9 +352,4 @@ void TdcDataServices::SetServerURL(const QString &value)
 {
     FServerURL = value;
     FRestClient->setBaseUrl(value);
-}
-
-RestReply TdcDataServices::Execute(const RestRequest &request)
-{
-    return FRestClient->execute(request);
 }

@@ -44,6 +44,8 @@ public:
     explicit TdcDataServices(QObject *AOwner);
     ~TdcDataServices() override; // forgets the one instance first
 
+    // Signs in and waits for the server on the calling thread: for tools and tests. The
+    // program's screens sign in with LoginUserInBackground.
     bool LoginUser(const QString &sUserName, const QString &sPassword);
     // LoginUser without blocking the calling thread: the request runs in the background,
     // and on its return the reply is taken exactly as LoginUser takes it (fields, stored
@@ -53,6 +55,7 @@ public:
                                TLoginOutcome outcome);
     // True while a background sign-in waits for the server; signingInChanged tells.
     bool SigningIn() const { return FSignInsRunning > 0; }
+    // Signs out and waits for the server, like LoginUser: for tools and tests.
     bool LogoutUser();
     // LogoutUser without blocking the calling thread: on the reply the user is signed out
     // exactly as LogoutUser does, then `outcome` runs (accepted: signed out), on the thread
@@ -71,10 +74,13 @@ public:
     QStringList TakeSettingsNotices();
 
     QString LastErrorMessage() const { return FLastErrorMessage; }
-    QString ServerProductName(); // asks the server once per run, blocking
-    QString ServerVersion();     // asks the server once per run, blocking
-    // Asks for the server's name and version in the background, unless they are known or
-    // being asked for; serverInfoChanged tells when ServerInfoKnown becomes true.
+    // The server's name and version as RequestServerInfo found them: empty until its
+    // answer came, "Server not found" and "Cannot get server version." when it failed.
+    QString ServerProductName() const { return FServerProductName; }
+    QString ServerVersion() const { return FServerVersion; }
+    // Asks for the server's name and version in the background, once per run, unless they
+    // are known or being asked for; serverInfoChanged tells when ServerInfoKnown becomes
+    // true.
     void RequestServerInfo();
     bool ServerInfoKnown() const { return FServerInfoAsked; }
     QString UserName() const { return FUserName; }
@@ -116,10 +122,10 @@ public:
     TLoginNotification OnLoginEvent() const { return FOnLoginEvent; }
     void SetOnLoginEvent(TLoginNotification handler) { FOnLoginEvent = std::move(handler); }
 
-    // The shared client through which every request of the program goes.
+    // The shared client through which every request of the program goes. The program's
+    // screens use only its background requests: nothing on the user-interface thread
+    // waits for the server.
     RestClient &RESTClient() { return *FRestClient; }
-    // Sends a request through RESTClient; transport failures throw TransportError.
-    RestReply Execute(const RestRequest &request);
 
     // Where the key protecting "User Password" is kept; tests choose the key file so that
     // they never touch a desktop keyring. Set before the first load or save.
@@ -132,7 +138,6 @@ Q_SIGNALS:
 private:
     friend class SignInRun;
 
-    void GetServerInfo();
     void TakeServerInfo(const RestReply *reply);
     bool TakeLoginReply(const RestReply &reply, const QString &sPassword);
     bool TakeLogoutReply(const RestReply &reply);

@@ -98,10 +98,8 @@ private Q_SLOTS:
 
     void demoMode_raisesLoginEvent();
 
-    void serverInfo_askedOncePerRun_data();
-    void serverInfo_askedOncePerRun();
-    void serverInfo_inBackground_data();
-    void serverInfo_inBackground();
+    void serverInfo_askedOncePerRunInBackground_data();
+    void serverInfo_askedOncePerRunInBackground();
 
 private:
     // A module whose settings hold a signed-in user, pointed at the test server, with a
@@ -172,6 +170,8 @@ void tst_DataServices::wire_loginLogoutAbout()
 {
     TdcDataServices &module = ModuleWithStoredUser();
     QVERIFY(module.LoginUser(kAnn.loginName, kAnn.password));
+    module.RequestServerInfo();
+    QTRY_VERIFY(module.ServerInfoKnown());
     QCOMPARE(module.ServerProductName(), QString::fromUtf8(ApiFixture::aboutName));
     QVERIFY(module.LogoutUser());
 
@@ -484,7 +484,7 @@ void tst_DataServices::demoMode_raisesLoginEvent()
     QCOMPARE(m_api->server().requestCount(), 0);
 }
 
-void tst_DataServices::serverInfo_askedOncePerRun_data()
+void tst_DataServices::serverInfo_askedOncePerRunInBackground_data()
 {
     QTest::addColumn<QByteArray>("reply"); // "-" for a server that is down
     QTest::addColumn<int>("status");
@@ -508,33 +508,7 @@ void tst_DataServices::serverInfo_askedOncePerRun_data()
     QTest::newRow("server down") << QByteArray("-") << 0 << notFound << noVersion;
 }
 
-void tst_DataServices::serverInfo_askedOncePerRun()
-{
-    QFETCH(QByteArray, reply);
-    QFETCH(int, status);
-    QFETCH(QString, name);
-    QFETCH(QString, version);
-    TdcDataServices &module = ModuleWithStoredUser();
-    if (reply == "-")
-        module.SetServerURL(u"http://127.0.0.1:1"_qs);
-    else if (!reply.isEmpty())
-        m_api->server().route("GET", "/api/about", TestApiServer::Response::text(status, reply),
-                              TestApiServer::Access::Public);
-
-    QCOMPARE(module.ServerProductName(), name);
-    QCOMPARE(module.ServerVersion(), version);
-    QCOMPARE(module.ServerProductName(), name);
-    QCOMPARE(module.ServerVersion(), version);
-
-    QCOMPARE(m_api->server().requestsTo("/api/about").size(), reply == "-" ? 0 : 1);
-}
-
-void tst_DataServices::serverInfo_inBackground_data()
-{
-    serverInfo_askedOncePerRun_data();
-}
-
-void tst_DataServices::serverInfo_inBackground()
+void tst_DataServices::serverInfo_askedOncePerRunInBackground()
 {
     QFETCH(QByteArray, reply);
     QFETCH(int, status);
@@ -552,6 +526,9 @@ void tst_DataServices::serverInfo_inBackground()
     module.RequestServerInfo();
     module.RequestServerInfo(); // already asking: no second request
     QVERIFY(!module.ServerInfoKnown());
+    // Nothing waits for the answer: the texts are empty until it comes.
+    QCOMPARE(module.ServerProductName(), QString());
+    QCOMPARE(module.ServerVersion(), QString());
     QTRY_VERIFY(module.ServerInfoKnown());
     QCOMPARE(changes, 1);
     QCOMPARE(module.ServerProductName(), name);
