@@ -8,10 +8,13 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QPromise>
 #include <QStackedWidget>
+#include <QThreadPool>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -121,14 +124,12 @@ void TcvRecordList::LoadList(int nNumber)
 {
     // The later fetch wins: an earlier reply must not overwrite what it brings.
     Admin::DropCalls(this);
+    FReading = nullptr;
     FNumber = nNumber;
     ShowLoading(true);
     Admin::Send(
         this, ListRequest(),
-        [this](const RestReply &reply) {
-            ShowLoading(false);
-            ListLoaded(reply);
-        },
+        [this](const RestReply &reply) { ListArrived(reply); },
         [this](const QString &error) {
             ShowLoading(false);
             Dialogs::ShowError(error);
@@ -138,6 +139,7 @@ void TcvRecordList::LoadList(int nNumber)
 void TcvRecordList::CancelLoad()
 {
     Admin::DropCalls(this);
+    FReading = nullptr;
     ShowLoading(false);
 }
 
@@ -152,17 +154,62 @@ void TcvRecordList::ShowLoading(bool loading)
     labLoading->setVisible(loading);
 }
 
-void TcvRecordList::ListLoaded(const RestReply &reply)
+namespace {
+
+struct ReadList
+{
+    MemTable table;
+    std::optional<QString> failure;
+};
+
+} // namespace
+
+void TcvRecordList::ListArrived(const RestReply &reply)
 {
     if (reply.statusCode != 200) {
+        ShowLoading(false);
         Dialogs::ShowError(reply.statusText);
         return;
     }
-    // A reply that cannot be read in full leaves the list and its table as they were.
-    if (const std::optional<QString> failure = LoadReply(FTable, reply.body)) {
-        Dialogs::ShowError(u"The list cannot be shown.\r"_s + *failure);
-        return;
-    }
+    // Reading thousands of records takes several frames: it runs beside the window, into a
+    // table of its own.
+    MemTable shape(FTable);
+    shape.clear();
+    auto *watcher = new QFutureWatcher<ReadList>(this);
+    FReading = watcher;
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        watcher->deleteLater();
+        if (FReading != watcher)
+            return; // a later fetch, or the screen was left
+        FReading = nullptr;
+        ReadList read = watcher->result();
+        ShowLoading(false);
+        RunReportingErrors([&] {
+            // A reply that cannot be read in full leaves the list and its table as they were.
+            if (read.failure)
+                Dialogs::ShowError(u"The list cannot be shown.\r"_s + *read.failure);
+            else
+                ListLoaded(std::move(read.table));
+        });
+    });
+    auto promise = std::make_shared<QPromise<ReadList>>();
+    watcher->setFuture(promise->future());
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, shape = std::move(shape), body = reply.body]() mutable {
+        ReadList read{std::move(shape), std::nullopt};
+        try {
+            read.failure = LoadReply(read.table, body);
+        } catch (const std::exception &error) {
+            read.failure = QString::fromUtf8(error.what());
+        }
+        promise->addResult(std::move(read));
+        promise->finish();
+    });
+}
+
+void TcvRecordList::ListLoaded(MemTable table)
+{
+    FTable = std::move(table);
     const bool empty = FTable.isEmpty();
     EditAction()->setEnabled(!empty);
     FShownEmpty = empty;
@@ -203,6 +250,58 @@ void TcvRecordList::ItemClicked(int row)
         return;
     FTable.setRecNo(row);
     EditAction()->trigger();
+}
+
+void TcvRecordList::FollowEntry(TcvRecordEntry *entry)
+{
+    connect(entry, &TcvRecordEntry::recordOpened, this, &TcvRecordList::EntryOpened);
+    connect(entry, &TcvRecordEntry::editClosed, this, &TcvRecordList::EntrySaved);
+    connect(entry, &TcvRecordEntry::recordDeleted, this, &TcvRecordList::EntryDeleted);
+}
+
+void TcvRecordList::EntryOpened(bool opened)
+{
+    // A record that cannot be fetched is not opened (the entry said why).
+    if (opened)
+        Entry()->SetFirstControl();
+    else
+        ShowListTab();
+}
+
+void TcvRecordList::EntrySaved(int number)
+{
+    if (number > 0) {
+        ShowListTab();
+        LoadList(number);
+    }
+}
+
+void TcvRecordList::EntryDeleted(int number)
+{
+    // The neighbour is that of the deleted record, also when the list was fetched again
+    // while the record was open.
+    FTable.locate(u"id"_s, QString::number(number));
+    LoadList(GetRecordNumber(true));
+    Entry()->CloseEdit(false);
+    ShowListTab();
+}
+
+void TcvRecordList::CancelEdit()
+{
+    TcvRecordEntry *entry = Entry();
+    const TcvEntryCall dropped = entry->PendingCall();
+    const int number = entry->Number();
+    entry->CloseEdit(false);
+    ShowListTab();
+    if (dropped == TcvEntryCall::Save || dropped == TcvEntryCall::Delete)
+        LoadList(number);
+}
+
+void TcvRecordList::DropPendingCalls()
+{
+    CancelLoad();
+    if (TcvRecordEntry *entry = Entry())
+        entry->DropCall();
 }
 
 int TcvRecordList::GetRecordNumber(bool neighbour)

@@ -14,11 +14,12 @@ class QToolButton;
 struct RestReply;
 struct RestRequest;
 class QAction;
+class TcvRecordEntry;
 
 // The list half that the store list and the user list share: the table of records fetched
 // from the server, the list view showing one field of each, the "No data found" label and
-// the id to select after the next fetch. The list is fetched in the background: the view
-// keeps what it shows, under a "Loading...", until the reply comes.
+// the id to select after the next fetch. The list is fetched and read in the background:
+// the view keeps what it shows, under a "Loading...", until the records are in.
 class TcvRecordList : public QObject
 {
     Q_OBJECT
@@ -48,6 +49,19 @@ protected:
     void ReparentInto(QWidget *layoutDetail);
     virtual RestRequest ListRequest() const = 0;
     virtual QAction *EditAction() const = 0;
+    // The entry the records open in; null before the first show.
+    virtual TcvRecordEntry *Entry() const = 0;
+    virtual void ShowListTab() = 0;
+
+    // The list follows the entry's outcomes: a record that could not be opened brings the
+    // list back, a finished save shows the list with that record selected, a deletion the
+    // list with its neighbour selected.
+    void FollowEntry(TcvRecordEntry *entry);
+    // Cancel: the edit closes at once. A save or delete dropped on its way may have reached
+    // the server, so the list is asked for again.
+    void CancelEdit();
+    // Leaving the screen: nothing asked for reaches it any more.
+    void DropPendingCalls();
 
     QPointer<QStackedWidget> FTabControl;
     QListWidget *FList = nullptr;
@@ -59,12 +73,17 @@ protected:
     int FNumber = 0;
 
 private:
-    void ListLoaded(const RestReply &reply);
+    void ListArrived(const RestReply &reply);
+    void ListLoaded(MemTable table);
     void ShowLoading(bool loading);
+    void EntryOpened(bool opened);
+    void EntrySaved(int number);
+    void EntryDeleted(int number);
     void ShowList();
     void ItemClicked(int row);
 
     QString FDisplayField;
     bool FLoading = false;
+    QObject *FReading = nullptr; // the reading of the latest reply, while it runs
     bool FShownEmpty = false; // the last list shown had no record
 };

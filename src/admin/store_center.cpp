@@ -74,9 +74,7 @@ void TformStoreCenter::AttachToHost(QWidget *hostForm, QWidget *layoutDetail, QW
         FStoreEntry->SetOnSave(actSaveRecord);
         FStoreEntry->SetOnCancel(actCancelRecord);
         FStoreEntry->SetOnDelete(actDeleteRecord);
-        connect(FStoreEntry, &TcvRecordEntry::recordOpened, this, &TformStoreCenter::EntryOpened);
-        connect(FStoreEntry, &TcvRecordEntry::editClosed, this, &TformStoreCenter::EntrySaved);
-        connect(FStoreEntry, &TcvRecordEntry::recordDeleted, this, &TformStoreCenter::EntryDeleted);
+        FollowEntry(FStoreEntry);
         connect(FStoreEntry, &TcvRecordEntry::busyChanged, this, &TformStoreCenter::tabControlStoresChange);
     } else if (FBarWasShown && FStoreEntry->tbButtons) {
         FStoreEntry->tbButtons->show();
@@ -90,9 +88,7 @@ void TformStoreCenter::HideScreen()
 {
     // Nothing that was asked for reaches a screen the user has left; the next show fetches
     // the list again, and an edit whose save was dropped is still open there.
-    CancelLoad();
-    if (FStoreEntry)
-        FStoreEntry->DropCall();
+    DropPendingCalls();
     if (FTabControl)
         FTabControl->setVisible(false);
     if (FStoreEntry && FStoreEntry->tbButtons && !FStoreEntry->tbButtons->isHidden()) {
@@ -124,15 +120,6 @@ void TformStoreCenter::actEditStoreExecute()
     }
 }
 
-void TformStoreCenter::EntryOpened(bool opened)
-{
-    // A store that cannot be fetched is not opened: the list comes back (the entry said why).
-    if (opened)
-        FStoreEntry->SetFirstControl();
-    else
-        ShowListTab();
-}
-
 void TformStoreCenter::ShowEntryTab()
 {
     FTabControl->setCurrentWidget(tabStoreEntry);
@@ -149,40 +136,15 @@ void TformStoreCenter::actSaveRecordExecute()
     FStoreEntry->CloseEdit(true);
 }
 
-void TformStoreCenter::EntrySaved(int number)
-{
-    if (number > 0) {
-        ShowListTab();
-        LoadList(number);
-    }
-}
-
 void TformStoreCenter::actCancelRecordExecute()
 {
-    // A save or delete already on its way may have reached the server: the list is asked
-    // again, so it shows what the server has.
-    const TcvEntryCall dropped = FStoreEntry->PendingCall();
-    const int number = FStoreEntry->Number();
-    FStoreEntry->CloseEdit(false);
-    ShowListTab();
-    if (dropped == TcvEntryCall::Save || dropped == TcvEntryCall::Delete)
-        LoadList(number);
+    CancelEdit();
 }
 
 void TformStoreCenter::actDeleteRecordExecute()
 {
     if (!FTable.isEmpty())
         FStoreEntry->DeleteRecord();
-}
-
-void TformStoreCenter::EntryDeleted(int number)
-{
-    // The neighbour is that of the deleted record, also when the list was fetched again
-    // while the record was open.
-    FTable.locate(u"id"_s, QString::number(number));
-    LoadList(GetRecordNumber(true));
-    FStoreEntry->CloseEdit(false);
-    ShowListTab();
 }
 
 void TformStoreCenter::tabControlStoresChange()

@@ -41,13 +41,11 @@ public:
 protected:
     RestRequest ListRequest() const override;
     QAction *EditAction() const override { return actEditStore; }
+    TcvRecordEntry *Entry() const override { return FStoreEntry; }
+    void ShowListTab() override;
 
 private:
     void ShowEntryTab();
-    void ShowListTab();
-    void EntryOpened(bool opened);
-    void EntrySaved(int number);
-    void EntryDeleted(int number);
 
     QPointer<TfrStoreEntry> FStoreEntry;
     QPointer<QWidget> FHostForm;

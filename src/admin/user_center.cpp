@@ -94,9 +94,7 @@ void TformUserCenter::AttachToHost(QWidget *hostForm, QWidget *layoutDetail, QWi
         FUserEntry->SetOnAddPanel(actAddPanel);
         FUserEntry->SetOnEditPanel(actEditPanel);
         FUserEntry->SetUseItemLines(false);
-        connect(FUserEntry, &TcvRecordEntry::recordOpened, this, &TformUserCenter::EntryOpened);
-        connect(FUserEntry, &TcvRecordEntry::editClosed, this, &TformUserCenter::EntrySaved);
-        connect(FUserEntry, &TcvRecordEntry::recordDeleted, this, &TformUserCenter::EntryDeleted);
+        FollowEntry(FUserEntry);
         connect(FUserEntry, &TcvRecordEntry::busyChanged, this, &TformUserCenter::tabControlUsersChange);
     }
     if (!FUserEntryPanel) {
@@ -120,9 +118,7 @@ void TformUserCenter::AttachToHost(QWidget *hostForm, QWidget *layoutDetail, QWi
 void TformUserCenter::HideScreen()
 {
     // As the store list: whatever is still on its way is dropped.
-    CancelLoad();
-    if (FUserEntry)
-        FUserEntry->DropCall();
+    DropPendingCalls();
     if (FUserEntryPanel)
         FUserEntryPanel->CancelStoreList();
     if (FTabControl)
@@ -158,15 +154,6 @@ void TformUserCenter::actEditUserExecute()
         ShowEntryTab();
         FUserEntry->EditRecord(number);
     }
-}
-
-void TformUserCenter::EntryOpened(bool opened)
-{
-    // A user that cannot be fetched is not opened: the list comes back (the entry said why).
-    if (opened)
-        FUserEntry->SetFirstControl();
-    else
-        ShowListTab();
 }
 
 void TformUserCenter::ShowEntryTab()
@@ -209,40 +196,15 @@ void TformUserCenter::actSaveRecordExecute()
     FUserEntry->CloseEdit(true);
 }
 
-void TformUserCenter::EntrySaved(int number)
-{
-    if (number > 0) {
-        ShowListTab();
-        LoadList(number);
-    }
-}
-
 void TformUserCenter::actCancelRecordExecute()
 {
-    // A save or delete already on its way may have reached the server: the list is asked
-    // again, so it shows what the server has.
-    const TcvEntryCall dropped = FUserEntry->PendingCall();
-    const int number = FUserEntry->Number();
-    FUserEntry->CloseEdit(false);
-    ShowListTab();
-    if (dropped == TcvEntryCall::Save || dropped == TcvEntryCall::Delete)
-        LoadList(number);
+    CancelEdit();
 }
 
 void TformUserCenter::actDeleteRecordExecute()
 {
     if (!FTable.isEmpty())
         FUserEntry->DeleteRecord();
-}
-
-void TformUserCenter::EntryDeleted(int number)
-{
-    // The neighbour is that of the deleted record, also when the list was fetched again
-    // while the record was open.
-    FTable.locate(u"id"_s, QString::number(number));
-    LoadList(GetRecordNumber(true));
-    FUserEntry->CloseEdit(false);
-    ShowListTab();
 }
 
 void TformUserCenter::tabControlUsersChange()

@@ -48,13 +48,11 @@ public:
 protected:
     RestRequest ListRequest() const override;
     QAction *EditAction() const override { return actEditUser; }
+    TcvRecordEntry *Entry() const override { return FUserEntry; }
+    void ShowListTab() override;
 
 private:
     void ShowEntryTab();
-    void ShowListTab();
-    void EntryOpened(bool opened);
-    void EntrySaved(int number);
-    void EntryDeleted(int number);
 
     QPointer<TfrUserEntry> FUserEntry;
     QPointer<TfrUserEntryPanel> FUserEntryPanel;
