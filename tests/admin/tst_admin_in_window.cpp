@@ -247,6 +247,8 @@ void tst_AdminInWindow::listOnItsWay_windowStaysUsable()
     QPointer<TformStoreCenter> stores = StoreCenter();
     QVERIFY(stores && stores->Loading());
     auto *list = stores->TabControl()->findChild<QListWidget *>(u"lvStores"_s);
+    QTRY_VERIFY(Drawer(*m_window)->isHidden());
+    m_window->grab().save(QCoreApplication::applicationDirPath() + u"/store_list_loading.png"_s);
 
     // The drawer opens and another screen can be chosen while the list is on its way;
     // leaving the screen drops the fetch.
