@@ -6,7 +6,9 @@
 //     straight into an image of the panel's size with a QPainter;
 //  2. build grids of 10, 40 and 160 stores (no paint): the time per cell stays flat
 //     when building is linear in the number of cells;
-//  3. re-scale a page of 15 such grids through the dashboard's zoom steps.
+//  3. re-scale a page of 15 such grids through the dashboard's zoom steps;
+//  4. scroll that page, each grid as wide as a 1280 x 900 window (scrolling sideways
+//     inside its panel), down by one screen and paint what the view then shows.
 // Usage: bench_panels [rounds]   (default 30)
 
 #include "panels/number_format.h"
@@ -19,6 +21,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -287,6 +291,41 @@ int main(int argc, char **argv)
     std::printf("repaint a 1280x900 view of that page      median %7.2f ms   min %7.2f ms\n", repaint.median,
                 repaint.min);
     grids.clear();
+
+    // The page in a 1280x900 scroll box as the dashboard shows it: every grid as wide as
+    // the view, the rest of its 42 columns a sideways scroll away. One screen down (back
+    // to the top at the end), then the view painted: what a Page Down or a flick costs.
+    {
+        QScrollArea box;
+        box.resize(1280, 900);
+        box.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        box.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        auto *scrolled = new QWidget;
+        box.setWidget(scrolled);
+        box.show();
+        const float room = float(box.viewport()->width()) - 13;
+        std::vector<std::unique_ptr<TcvReportGrid>> pageGrids;
+        float top = 0;
+        for (int i = 0; i < 15; ++i) {
+            auto grid = BuildGrid(scrolled, texts);
+            grid->SetViewWidth(room);
+            grid->SetTop(top);
+            top += grid->Height() + 1;
+            pageGrids.push_back(std::move(grid));
+        }
+        scrolled->resize(box.viewport()->width(), int(top) + 21);
+        QScrollBar *bar = box.verticalScrollBar();
+        QImage view(box.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+        box.viewport()->render(&view); // warm-up
+        const Stats scroll = Measure(rounds, [&] {
+            const int next = bar->value() + box.viewport()->height();
+            bar->setValue(next > bar->maximum() ? 0 : next);
+            view.fill(Qt::white);
+            box.viewport()->render(&view);
+        });
+        std::printf("scroll the 15-grid page one screen, paint median %7.2f ms   min %7.2f ms   (target < 8 ms)\n",
+                    scroll.median, scroll.min);
+    }
 
     // Charts re-scale too: a line chart of 12 stores over 21 hours, a stacked bar chart
     // of the same and a pie of 24 stores, each through one zoom step.

@@ -130,7 +130,7 @@ TformMain::TformMain(QWidget *parent)
     btnMV = new QToolButton(toolBarMain);
     btnMV->setObjectName(u"btnMV"_s);
     btnMV->setText(u"Settings"_s);
-    btnMV->setToolTip(u"Settings"_s);
+    btnMV->setToolTip(u"Settings (F10)"_s);
     btnMV->setAccessibleName(u"Settings"_s);
     btnMV->setIcon(DetailsIcon());
     btnMV->setIconSize({24, 24});

@@ -51,6 +51,8 @@ void MenuListItem::paintEvent(QPaintEvent *)
     QColor background = palette().color(QPalette::Base);
     if (isDown())
         background = palette().color(QPalette::Highlight).lighter(170);
+    else if (hasFocus())
+        background = palette().color(QPalette::Highlight).lighter(185);
     else if (m_hovered)
         background = palette().color(QPalette::AlternateBase);
     painter.fillRect(area, background);

@@ -1,10 +1,15 @@
 #include "app/navigation_drawer.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QShortcut>
 #include <QVariantAnimation>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -108,6 +113,61 @@ NavigationDrawer::NavigationDrawer(QWidget *host)
     host->installEventFilter(this);
     fitToHost();
     m_edge->raise();
+    setAccessibleName(u"Menu"_s);
+
+    auto *key = new QShortcut(QKeySequence(kShortcut), host);
+    key->setObjectName(u"drawerShortcut"_s);
+    key->setContext(Qt::WindowShortcut);
+    connect(key, &QShortcut::activated, this, [this] { m_open ? closeDrawer() : openDrawer(); });
+}
+
+QList<QAbstractButton *> NavigationDrawer::entries() const
+{
+    QList<QAbstractButton *> found;
+    for (QAbstractButton *button : findChildren<QAbstractButton *>())
+        if (button->isVisibleTo(const_cast<NavigationDrawer *>(this)) && button->isEnabled())
+            found << button;
+    std::sort(found.begin(), found.end(), [this](const QAbstractButton *a, const QAbstractButton *b) {
+        return a->mapTo(this, QPoint(0, 0)).y() < b->mapTo(this, QPoint(0, 0)).y();
+    });
+    return found;
+}
+
+bool NavigationDrawer::entryKey(QAbstractButton *entry, QKeyEvent *event)
+{
+    const QList<QAbstractButton *> list = entries();
+    const qsizetype at = list.indexOf(entry);
+    if (at < 0)
+        return false;
+    qsizetype next = -1;
+    switch (event->key()) {
+    case Qt::Key_Down:
+    case Qt::Key_Tab:
+        next = (at + 1) % list.size();
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Backtab:
+        next = (at + list.size() - 1) % list.size();
+        break;
+    case Qt::Key_Home:
+        next = 0;
+        break;
+    case Qt::Key_End:
+        next = list.size() - 1;
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        entry->click();
+        return true;
+    case Qt::Key_Escape:
+        closeDrawer();
+        return true;
+    default:
+        return false;
+    }
+    list[next]->setFocus(Qt::TabFocusReason);
+    return true;
 }
 
 void NavigationDrawer::setDrawerWidth(int width)
@@ -128,6 +188,15 @@ void NavigationDrawer::openDrawer()
     raise();
     show();
     slideTo(0);
+    // The keyboard goes with it: onto its first entry.
+    m_focusBefore = QApplication::focusWidget();
+    const QList<QAbstractButton *> list = entries();
+    for (QAbstractButton *entry : list) {
+        entry->removeEventFilter(this);
+        entry->installEventFilter(this);
+    }
+    if (!list.isEmpty())
+        list.front()->setFocus(Qt::TabFocusReason);
     Q_EMIT openChanged(true);
 }
 
@@ -137,6 +206,12 @@ void NavigationDrawer::closeDrawer()
         return;
     m_open = false;
     slideTo(-width());
+    if (isAncestorOf(QApplication::focusWidget())) {
+        if (m_focusBefore && m_focusBefore->isVisible())
+            m_focusBefore->setFocus(Qt::OtherFocusReason);
+        else
+            QApplication::focusWidget()->clearFocus();
+    }
     Q_EMIT openChanged(false);
 }
 
@@ -159,5 +234,8 @@ bool NavigationDrawer::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_host && event->type() == QEvent::Resize)
         fitToHost();
+    if (event->type() == QEvent::KeyPress && m_open)
+        if (auto *entry = qobject_cast<QAbstractButton *>(watched); entry && isAncestorOf(entry))
+            return entryKey(entry, static_cast<QKeyEvent *>(event));
     return QWidget::eventFilter(watched, event);
 }

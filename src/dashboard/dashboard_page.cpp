@@ -1,8 +1,18 @@
 #include "dashboard/dashboard_page.h"
 
 #include "panels/report_base.h"
+#include "panels/report_graph.h"
 #include "panels/report_grid.h"
 
+#include <QApplication>
+#include <QChartView>
+#include <QContextMenuEvent>
+#include <QGestureEvent>
+#include <QPinchGesture>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QScroller>
+#include <QTapAndHoldGesture>
 #include <QWidget>
 
 #include <algorithm>
@@ -15,8 +25,86 @@ constexpr float kPanelLeft = 10;
 constexpr float kPagePadding = 3;
 constexpr float kPageFoot = 21;
 constexpr float kPanelGap = 1;
+// Panels never get narrower than this, however narrow the window.
+constexpr float kLeastPanelWidth = 200;
+// A pinch changes the scale by one step each time it spreads (or closes) by this factor.
+constexpr qreal kPinchStep = 1.25;
 
 } // namespace
+
+// The page's touch handling, on the scroll box's view: kinetic scrolling through
+// QScroller, pinch zoom and long press from Qt's gestures, and the view's width.
+class TdcPageTouch final : public QObject
+{
+public:
+    TdcPageTouch(TdcDashboardPage *aPage, QScrollArea *aScrollBox)
+        : QObject(aScrollBox), FPage(aPage), FViewport(aScrollBox->viewport())
+    {
+        QScroller::grabGesture(FViewport, QScroller::TouchGesture);
+        // The page moves under the finger only up and down.
+        QScrollerProperties props = QScroller::scroller(FViewport)->scrollerProperties();
+        props.setScrollMetric(QScrollerProperties::HorizontalOvershootPolicy,
+                              QVariant::fromValue(QScrollerProperties::OvershootAlwaysOff));
+        QScroller::scroller(FViewport)->setScrollerProperties(props);
+        FViewport->setAttribute(Qt::WA_AcceptTouchEvents);
+        FViewport->grabGesture(Qt::PinchGesture);
+        FViewport->grabGesture(Qt::TapAndHoldGesture);
+        FViewport->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != FViewport)
+            return false;
+        if (event->type() == QEvent::Resize)
+            FPage->SetViewWidth(float(FViewport->width()));
+        else if (event->type() == QEvent::Gesture)
+            return Gesture(static_cast<QGestureEvent *>(event));
+        return false;
+    }
+
+private:
+    bool Gesture(QGestureEvent *event)
+    {
+        if (auto *pinch = static_cast<QPinchGesture *>(event->gesture(Qt::PinchGesture))) {
+            event->accept(pinch);
+            if (pinch->state() == Qt::GestureStarted)
+                FPinchBase = 1;
+            const qreal total = pinch->totalScaleFactor();
+            // One step per factor passed; a slow pinch and a quick one end alike.
+            while (FPage->onZoomStep && total >= FPinchBase * kPinchStep) {
+                FPinchBase *= kPinchStep;
+                FPage->onZoomStep(+1);
+            }
+            while (FPage->onZoomStep && total <= FPinchBase / kPinchStep) {
+                FPinchBase /= kPinchStep;
+                FPage->onZoomStep(-1);
+            }
+        }
+        if (auto *hold = static_cast<QTapAndHoldGesture *>(event->gesture(Qt::TapAndHoldGesture))) {
+            event->accept(hold);
+            if (hold->state() == Qt::GestureFinished)
+                ContextMenuAt(hold->position().toPoint());
+        }
+        return true;
+    }
+
+    // What a right click at that place would open.
+    void ContextMenuAt(const QPoint &globalPos) const
+    {
+        QWidget *page = FPage->layoutDetail;
+        QWidget *target = page->childAt(page->mapFromGlobal(globalPos));
+        if (!target)
+            target = page;
+        QContextMenuEvent menu(QContextMenuEvent::Other, target->mapFromGlobal(globalPos), globalPos);
+        QApplication::sendEvent(target, &menu);
+    }
+
+    TdcDashboardPage *FPage;
+    QWidget *FViewport;
+    qreal FPinchBase = 1;
+};
 
 TdcDashboardPage::TdcDashboardPage(QWidget *layoutDetail)
     : layoutDetail(layoutDetail)
@@ -32,6 +120,18 @@ TdcDashboardPage::~TdcDashboardPage()
 
 void TdcDashboardPage::PlacePanel(std::unique_ptr<TcvReportBase> panel)
 {
+    ApplyViewWidth(*panel);
+    // Tab goes from the page to its panels in page order.
+    if (QWidget *focus = FocusWidget(*panel)) {
+        QWidget *before = FScrollBox;
+        for (auto it = FReportPanels.rbegin(); it != FReportPanels.rend(); ++it)
+            if (QWidget *previous = FocusWidget(**it)) {
+                before = previous;
+                break;
+            }
+        if (before && before->window() == focus->window())
+            QWidget::setTabOrder(before, focus);
+    }
     panel->SetTop(FLastLayoutTop);
     panel->ReplaceWithImage();
     const float width = panel->Width();
@@ -61,12 +161,68 @@ void TdcDashboardPage::SetScaleFactor(float Value)
         if (grid)
             grid->ClearImage();
         panel->SetScaleFactor(Value);
+        ApplyViewWidth(*panel);
         panel->SetTop(top);
         FPageWidth = std::max(FPageWidth, panel->Width());
         FPageHeight += panel->Height();
         panel->ReplaceWithImage();
         top += panel->Height() + kPanelGap;
     }
+    UpdatePageSize();
+}
+
+void TdcDashboardPage::FollowView(QScrollArea *aScrollBox)
+{
+    FScrollBox = aScrollBox;
+    aScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    new TdcPageTouch(this, aScrollBox);
+    SetViewWidth(float(aScrollBox->viewport()->width()));
+}
+
+void TdcDashboardPage::SetViewWidth(float nWidth)
+{
+    if (nWidth == FViewWidth)
+        return;
+    FViewWidth = nWidth;
+    for (const auto &panel : FReportPanels)
+        ApplyViewWidth(*panel);
+    Restack();
+}
+
+void TdcDashboardPage::ApplyViewWidth(TcvReportBase &panel) const
+{
+    if (FViewWidth <= 0)
+        return;
+    const float width = std::max(kLeastPanelWidth, FViewWidth - kPanelLeft - kPagePadding);
+    if (auto *grid = dynamic_cast<TcvReportGrid *>(&panel))
+        grid->SetViewWidth(width);
+    else if (auto *graph = dynamic_cast<TcvReportGraph *>(&panel))
+        graph->SetViewWidth(width);
+}
+
+QWidget *TdcDashboardPage::FocusWidget(const TcvReportBase &panel)
+{
+    if (const auto *grid = dynamic_cast<const TcvReportGrid *>(&panel))
+        return grid->GridLayout();
+    if (const auto *graph = dynamic_cast<const TcvReportGraph *>(&panel))
+        return graph->ChartView();
+    QWidget *root = panel.MainLayout();
+    return root && root->focusPolicy() != Qt::NoFocus ? root : nullptr;
+}
+
+void TdcDashboardPage::Restack()
+{
+    // A grid's height changes as its sideways bar comes and goes.
+    FPageWidth = 0;
+    FPageHeight = 0;
+    float top = 0;
+    for (const auto &panel : FReportPanels) {
+        panel->SetTop(top);
+        FPageWidth = std::max(FPageWidth, panel->Width());
+        FPageHeight += panel->Height();
+        top += panel->Height() + kPanelGap;
+    }
+    FLastLayoutTop = FReportPanels.empty() ? 0 : top;
     UpdatePageSize();
 }
 

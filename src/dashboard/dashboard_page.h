@@ -1,10 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
+class QScrollArea;
 class QWidget;
 class TcvReportBase;
+class TdcPageTouch;
 
 // The dashboard's page: the panels of one refresh stacked from the top, each 1 below the
 // one before it, and the page widget sized to hold them all. It owns the panels, not the
@@ -30,11 +33,29 @@ public:
     // Every panel at the new scale, stacked again from the top.
     void SetScaleFactor(float Value);
 
+    // The page follows the width of the scroll area's view: a grid wider than the view
+    // scrolls sideways inside its panel, a chart is narrowed to it, and the page itself
+    // scrolls only up and down. A finger scrolls the page (kinetic), a pinch asks for a
+    // zoom step, and a long press opens the context menu of what is under it.
+    void FollowView(QScrollArea *aScrollBox);
+    // The width panels may take; 0 = their own widths (no view followed).
+    float ViewWidth() const { return FViewWidth; }
+    void SetViewWidth(float nWidth);
+    // Called with +1 or -1 for each step a pinch spreads or closes.
+    std::function<void(int)> onZoomStep;
+    // The widget that takes a panel's keyboard focus; nullptr for none.
+    static QWidget *FocusWidget(const TcvReportBase &panel);
+
 private:
+    friend class TdcPageTouch;
+    void ApplyViewWidth(TcvReportBase &panel) const;
+    void Restack();
     void AddToPage(float aWidth, float aHeight);
     void UpdatePageSize();
 
     QWidget *layoutDetail;
+    QScrollArea *FScrollBox = nullptr;
+    float FViewWidth = 0;
     std::vector<std::unique_ptr<TcvReportBase>> FReportPanels;
     float FLastLayoutTop = 0;
     float FPageWidth = 0;

@@ -220,6 +220,7 @@ TformDashboard::TformDashboard(QObject *AOwner)
     actRefresh->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     ToolBarDashboard->addAction(actRefresh);
     ScrollBox->addAction(actRefresh);
+    InstallKeys();
 
     FormCreate();
 }
@@ -586,6 +587,7 @@ void TformDashboard::ShowLateStores(const QStringList &lines)
     if (lines.isEmpty())
         return;
     auto panel = std::make_unique<TcvReportMessage>(layoutDetail, FScaleFactor);
+    panel->MainLayout()->setAccessibleName(u"Stores not sending data"_s);
     for (const QString &line : lines)
         panel->AddLine(line, TReportMessageStyle::rmsRed);
     FPage->PlacePanel(std::move(panel));

@@ -97,6 +97,13 @@ private:
     void PopupScaleClosePopup();
     void TimerRefreshTimer();
 
+    // Keys, screen-reader names and touch (dashboard_keys.cpp).
+    void InstallKeys();
+    // One step of the text-size pop-up up (+1) or down (-1), or back to 1 (0); stored.
+    void StepScale(int nStep);
+    // The business day before (-1) or after (+1) the one shown; refreshes.
+    void ChangeDay(int nDays);
+
     // The refresh: TdcDashboardRefresh reads, these build what it hands over.
     void RefreshReports();
     void StoreListArrived(const TdcRefreshStores &stores);

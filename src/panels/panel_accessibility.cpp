@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -54,9 +55,10 @@ protected:
             raise();
             show();
             const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            // After the page's own scrolling to the focus widget, which centres a tall one.
             if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason
                 || reason == Qt::OtherFocusReason)
-                ShowPanel();
+                QTimer::singleShot(0, this, [this] { ShowPanel(); });
         } else if (watched == FFocusWidget && event->type() == QEvent::FocusOut) {
             hide();
         }
@@ -449,9 +451,10 @@ void EnsureVisibleInPage(QWidget *w, const QRect &aRect)
     QScrollArea *page = PageOf(w);
     if (!page)
         return;
-    const QRect r(w->mapTo(page->widget(), aRect.topLeft()), aRect.size());
-    // Margins of half the rectangle keep all of it in view, or its top when it is
-    // taller than the view.
+    // A rectangle taller than the view shows its top.
+    const QRect r(w->mapTo(page->widget(), aRect.topLeft()),
+                  QSize(aRect.width(), std::min(aRect.height(), page->viewport()->height())));
+    // Margins of half the rectangle keep all of it in view.
     page->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 1, r.height() / 2 + 1);
 }
 

@@ -782,9 +782,19 @@ void TcvReportGraph::SetScaleFactor(float x)
     for (const Impl::Series &s : d->series)
         if (s.line)
             s.line->setPen(QPen(s.color, 2 * x));
-    SetSize(kGraphWidth * x, kGraphHeight * x);
+    const float width = kGraphWidth * x;
+    SetSize(FViewWidth > 0 ? std::min(width, FViewWidth) : width, kGraphHeight * x);
     d->MarkDirty();
     d->Flush();
+}
+
+void TcvReportGraph::SetViewWidth(float nWidth)
+{
+    FViewWidth = std::max(0.0f, nWidth);
+    const float width = kGraphWidth * ScaleFactor();
+    const float wanted = FViewWidth > 0 ? std::min(width, FViewWidth) : width;
+    if (wanted != Width())
+        SetWidth(wanted);
 }
 
 TcvReportGraph *TcvReportGraph::OfChartView(const QObject *w)

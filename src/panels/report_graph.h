@@ -63,6 +63,9 @@ public:
 
     void SetScaleFactor(float x) override;
     void ReplaceWithImage() override {}
+    // The width the panel may take on the page; 0 (the default) = its own width. A
+    // narrower room narrows the chart, which lays itself out anew.
+    void SetViewWidth(float nWidth);
 
     QChart *Chart() const;
     QChartView *ChartView() const;
@@ -94,4 +97,5 @@ private:
     struct Impl;
     std::unique_ptr<Impl> d;
     TcvSeriesType FStyle = TcvSeriesType::Line;
+    float FViewWidth = 0;
 };

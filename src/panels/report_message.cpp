@@ -1,5 +1,6 @@
 #include "panels/report_message.h"
 
+#include "panels/panel_accessibility.h"
 #include "panels/panel_controls.h"
 
 #include <QLabel>
@@ -19,6 +20,9 @@ TcvReportMessage::TcvReportMessage(QWidget *aLayout, float nScaleFactor) : TcvRe
     SetWidth(kMessageWidth * nScaleFactor);
     FMessageRect = new tdc::panels::TcvRectangle(MainLayout());
     FMessageRect->setObjectName(QStringLiteral("MessageRect"));
+    // A notice is a stop of its own for the keyboard, so a screen reader reads it.
+    MainLayout()->setFocusPolicy(Qt::TabFocus);
+    tdc::panels::AttachFocusFrame(MainLayout(), MainLayout());
     AlignControls();
     FMessageRect->show();
 }
@@ -48,6 +52,12 @@ void TcvReportMessage::AddLine(const QString &sText, TReportMessageStyle nStyle)
     label->setForegroundRole(QPalette::WindowText);
     label->setText(sText);
     FLines.append(label);
+    QStringList texts;
+    for (const QLabel *line : std::as_const(FLines))
+        texts << line->text();
+    MainLayout()->setAccessibleDescription(texts.join(u'\n'));
+    if (MainLayout()->accessibleName().isEmpty())
+        MainLayout()->setAccessibleName(Title());
     FLineHeights.append(FLineHeight * ScaleFactor());
     UpdateHeight();
     label->show();

@@ -267,13 +267,14 @@ void tst_GridKeyboard::focus_showsAFrameAndScrollsThePanelIntoView()
     QCOMPARE(frame->geometry(), second->MainLayout()->rect());
     // The whole panel is in view.
     const int top = second->MainLayout()->mapTo(page, QPoint(0, 0)).y();
+    QTRY_VERIFY(view.verticalScrollBar()->value() > 0);
     QVERIFY(view.verticalScrollBar()->value() <= top);
     QVERIFY(view.verticalScrollBar()->value() + view.viewport()->height() >= top + second->MainLayout()->height());
 
     QTest::keyClick(second->GridLayout(), Qt::Key_Backtab, Qt::ShiftModifier);
     QTRY_VERIFY(first->GridLayout()->hasFocus());
     QVERIFY(frame->isHidden());
-    QCOMPARE(view.verticalScrollBar()->value(), 0);
+    QTRY_COMPARE(view.verticalScrollBar()->value(), 0);
 }
 
 void tst_GridKeyboard::pageDown_scrollsThePageToTheCurrentCell()
