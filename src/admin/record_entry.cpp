@@ -147,6 +147,7 @@ void TcvRecordEntry::BuildFrame(const QString &title)
 
     VertScrollBox = new QScrollArea(this);
     VertScrollBox->setObjectName(u"VertScrollBox"_s);
+    VertScrollBox->setAccessibleName(u"Entry form"_s);
     VertScrollBox->setFrameShape(QFrame::NoFrame);
     VertScrollBox->setWidgetResizable(true);
     VertScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

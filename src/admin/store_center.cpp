@@ -43,6 +43,7 @@ TformStoreCenter::TformStoreCenter(QObject *AOwner)
 
     FTabControl->setObjectName(u"tabControlStores"_s);
     tabStoreList = BuildListTab(u"tabStoreList"_s, u"lvStores"_s, actAddStore);
+    tabStoreList->findChild<QWidget *>(u"lvStores"_s)->setAccessibleName(u"Stores"_s);
     tabStoreList->setWindowTitle(u"Store List"_s);
     tabStoreEntry = new QWidget;
     tabStoreEntry->setObjectName(u"tabStoreEntry"_s);

@@ -62,6 +62,7 @@ TformUserCenter::TformUserCenter(QObject *AOwner)
     FTabControl->setObjectName(u"tabControlUsers"_s);
     FTabControl->addAction(actSaveRecord);
     tabList = BuildListTab(u"tabList"_s, u"lvUsers"_s, actAddUser);
+    tabList->findChild<QWidget *>(u"lvUsers"_s)->setAccessibleName(u"Users"_s);
     tabList->setWindowTitle(u"List"_s);
     tabEdit = NewTab(u"tabEdit"_s, u"Edit"_s);
     tabPanelEdit = NewTab(u"tabPanelEdit"_s, u"Panel Edit"_s);

@@ -137,6 +137,7 @@ TfrUserEntry::TfrUserEntry(QWidget *AOwner)
     middle->setSpacing(0);
     lbPanels = new QListWidget(panels);
     lbPanels->setObjectName(u"lbPanels"_s);
+    lbPanels->setAccessibleName(header->text());
     lbPanels->setFrameShape(QFrame::NoFrame);
     lbPanels->setStyleSheet(kNoItemLines);
     middle->addWidget(lbPanels, 1);

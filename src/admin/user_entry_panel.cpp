@@ -75,6 +75,7 @@ TfrUserEntryPanel::TfrUserEntryPanel(QWidget *AOwner)
     auto *frameLayout = new QVBoxLayout(this);
     frameLayout->setContentsMargins(0, 0, 0, 0);
     VertScrollBox = new QScrollArea(this);
+    VertScrollBox->setAccessibleName(u"Dashboard panel"_s);
     VertScrollBox->setObjectName(u"VertScrollBox"_s);
     VertScrollBox->setFrameShape(QFrame::NoFrame);
     VertScrollBox->setWidgetResizable(true);
@@ -95,6 +96,7 @@ TfrUserEntryPanel::TfrUserEntryPanel(QWidget *AOwner)
     typeLayout->addWidget(NewHeader(u"Select Panel Type"_s, layoutPanelType));
     cbPanelType = new QComboBox(layoutPanelType);
     cbPanelType->setObjectName(u"cbPanelType"_s);
+    cbPanelType->setAccessibleName(u"Panel Type"_s);
     cbPanelType->setMaxVisibleItems(25);
     cbPanelType->addItems(EditorPanelTypeNames());
     auto *typeRow = new QHBoxLayout;
@@ -117,6 +119,7 @@ TfrUserEntryPanel::TfrUserEntryPanel(QWidget *AOwner)
     storeRow->setSpacing(0);
     lbStores = new QListWidget(layoutStoreList);
     lbStores->setObjectName(u"lbStores"_s);
+    lbStores->setAccessibleName(u"Stores to Include"_s);
     lbStores->setFrameShape(QFrame::NoFrame);
     lbStores->setUniformItemSizes(true);
     storeRow->addWidget(lbStores, 1);
@@ -127,12 +130,14 @@ TfrUserEntryPanel::TfrUserEntryPanel(QWidget *AOwner)
     btnMoveUp->setObjectName(u"btnMoveUp"_s);
     btnMoveUp->setArrowType(Qt::UpArrow);
     btnMoveUp->setToolTip(u"Move Up"_s);
+    btnMoveUp->setAccessibleName(u"Move Up"_s);
     btnMoveUp->setFixedSize(35, 40);
     btnMoveUp->setAutoRaise(true);
     btnMoveDown = new QToolButton(layoutStoreList);
     btnMoveDown->setObjectName(u"btnMoveDown"_s);
     btnMoveDown->setArrowType(Qt::DownArrow);
     btnMoveDown->setToolTip(u"Move Down"_s);
+    btnMoveDown->setAccessibleName(u"Move Down"_s);
     btnMoveDown->setFixedSize(35, 40);
     btnMoveDown->setAutoRaise(true);
     moveColumn->addWidget(btnMoveUp);

@@ -357,8 +357,10 @@ QList<QAccessibleInterface *> GridCellAccessible::columnHeaderCells() const
 
 QList<QAccessibleInterface *> GridCellAccessible::rowHeaderCells() const
 {
+    // The first column heads its own cells too: screen readers ask a row's first cell
+    // for the row's header.
     const auto *table = dynamic_cast<GridAccessible *>(parent());
-    QAccessibleInterface *header = table && FCol > 0 ? table->Cell(FRow, 0) : nullptr;
+    QAccessibleInterface *header = table ? table->Cell(FRow, 0) : nullptr;
     return header ? QList<QAccessibleInterface *>{header} : QList<QAccessibleInterface *>{};
 }
 

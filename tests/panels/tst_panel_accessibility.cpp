@@ -158,8 +158,8 @@ void tst_PanelAccessibility::grid_cellsKnowTheirHeadersAndPlaces()
     QCOMPARE(Texts(cell->columnHeaderCells()), QStringList{QStringLiteral("Store 2")});
     QCOMPARE(Texts(cell->rowHeaderCells()), QStringList{QStringLiteral("12:00 pm")});
     QCOMPARE(cell->table(), QAccessible::queryAccessibleInterface(grid->GridLayout()));
-    // The label column heads its rows itself.
-    QVERIFY(table->cellAt(1, 0)->tableCellInterface()->rowHeaderCells().isEmpty());
+    // The label column heads its rows, its own cells included.
+    QCOMPARE(table->cellAt(1, 0)->tableCellInterface()->rowHeaderCells(), QList<QAccessibleInterface *>{table->cellAt(1, 0)});
 }
 
 void tst_PanelAccessibility::grid_currentCellMoves_sayWhereItWent()

@@ -84,6 +84,7 @@ private Q_SLOTS:
     void grid_scaled();
     void grid_largeCompanyFigures_showWhole_data();
     void grid_largeCompanyFigures_showWhole();
+    void wideGrid_scrolled_focusFrameAndCurrentCell();
     void message();
     void graphs_data();
     void graphs();
@@ -188,6 +189,56 @@ void tst_PanelRender::grid_largeCompanyFigures_showWhole()
             QVERIFY2(needed <= column->CellRect(int(r)).width() - TcvReportCell::kRightMargin, qPrintable(cell.Text()));
         }
     }
+}
+
+void tst_PanelRender::wideGrid_scrolled_focusFrameAndCurrentCell()
+{
+    // 40 stores in a window 640 wide: the grid scrolls sideways inside its panel with
+    // the time column in place; the focused panel is framed, the current cell outlined
+    // and the selection washed in the highlight colour.
+    auto page = Page(640, 660);
+    TcvReportGrid grid(page.get(), 1);
+    grid.SetTitle(QStringLiteral("Hourly Sales"));
+    grid.SetRowCount(12);
+    grid.AddColumn(QStringLiteral("Time"), 70, TcvDataType::cdtText, false);
+    for (int s = 0; s < 40; ++s)
+        grid.AddColumn(s % 7 == 3 ? QStringLiteral("Riverside Plaza %1").arg(s + 1) : QStringLiteral("Store %1").arg(s + 1),
+                       80, TcvDataType::cdtDollar, false);
+    grid.AddColumn(QStringLiteral("Total"), 100, TcvDataType::cdtDollar, true);
+    for (int r = 1; r < 12; ++r) {
+        grid.CellText(0, r, QStringLiteral("%1:00 am").arg(r));
+        for (int s = 0; s < 40; ++s)
+            grid.CellNumber(s + 1, r, Amount::FromUnits(qint64((r * 7919 + s * 104729) % 25000000) * 100),
+                            QStringLiteral("#,##0.00"));
+    }
+    grid.CalculateRowTotals();
+    grid.AddTotalRow();
+    grid.SetViewWidth(620);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowActive(page.get()));
+    QWidget *area = grid.GridLayout();
+    area->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(area->hasFocus());
+    grid.SetCurrentCell(0, 3);
+    QTest::keyClick(area, Qt::Key_End);
+    QTest::keyClick(area, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(area, Qt::Key_Down, Qt::ShiftModifier);
+    QTest::keyClick(area, Qt::Key_Down, Qt::ShiftModifier);
+    QVERIFY(grid.ScrollX() > 0);
+    const QImage image = Shoot(page.get(), QStringLiteral("grid_wide_scrolled_focused.png"));
+
+    const QColor highlight = area->palette().color(QPalette::Highlight);
+    const QPoint panel = grid.MainLayout()->pos();
+    // The frame runs along the panel's left edge, over the title band too.
+    QCOMPARE(QColor(Pixel(image, panel + QPoint(0, 20))), highlight);
+    // The current cell (the last store, row 5) is outlined; the selection reaches
+    // from it to the total column two rows up.
+    QCOMPARE(grid.CurrentCell(), QPoint(40, 5));
+    QCOMPARE(grid.Selection(), QRect(40, 3, 2, 3));
+    const QRect cell = grid.VisibleCellRect(40, 5).translated(area->mapTo(page.get(), QPoint(0, 0)));
+    QCOMPARE(QColor(Pixel(image, QPoint(cell.center().x(), cell.bottom() - 1))), highlight);
+    // The time column still shows its labels.
+    QVERIFY(!grid.VisibleCellRect(0, 3).isEmpty());
 }
 
 void tst_PanelRender::message()
