@@ -2,6 +2,7 @@
 // Small helpers shared by the panel tests.
 
 #include <QFont>
+#include <QScrollArea>
 #include <QWidget>
 
 #include <memory>
@@ -19,3 +20,17 @@ inline double FontUnits(const QWidget *w)
 {
     return w->font().pointSizeF() * w->logicalDpiY() / 72.0;
 }
+
+// A page in a scroll box, as the dashboard shows its panels.
+struct ScrolledPage
+{
+    ScrolledPage(QSize view, QSize pageSize)
+    {
+        box.resize(view);
+        page = new QWidget;
+        page->resize(pageSize);
+        box.setWidget(page);
+    }
+    QScrollArea box;
+    QWidget *page;
+};

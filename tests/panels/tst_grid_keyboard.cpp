@@ -244,11 +244,9 @@ void tst_GridKeyboard::wideGrid_followsTheViewWidth()
 
 void tst_GridKeyboard::focus_showsAFrameAndScrollsThePanelIntoView()
 {
-    QScrollArea view;
-    view.resize(700, 300);
-    auto *page = new QWidget;
-    page->resize(680, 1000);
-    view.setWidget(page);
+    ScrolledPage scrolled({700, 300}, {680, 1000});
+    QScrollArea &view = scrolled.box;
+    QWidget *page = scrolled.page;
     auto first = MakeGrid(page, 3);
     auto second = MakeGrid(page, 3);
     second->SetTop(800);
@@ -279,11 +277,9 @@ void tst_GridKeyboard::focus_showsAFrameAndScrollsThePanelIntoView()
 
 void tst_GridKeyboard::pageDown_scrollsThePageToTheCurrentCell()
 {
-    QScrollArea view;
-    view.resize(700, 300);
-    auto *page = new QWidget;
-    page->resize(680, 2000);
-    view.setWidget(page);
+    ScrolledPage scrolled({700, 300}, {680, 2000});
+    QScrollArea &view = scrolled.box;
+    QWidget *page = scrolled.page;
     auto grid = MakeGrid(page, 3, 60);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -304,11 +300,9 @@ void tst_GridKeyboard::pageDown_scrollsThePageToTheCurrentCell()
 
 void tst_GridKeyboard::wheel_goesOnToThePage()
 {
-    QScrollArea view;
-    view.resize(700, 300);
-    auto *page = new QWidget;
-    page->resize(680, 2000);
-    view.setWidget(page);
+    ScrolledPage scrolled({700, 300}, {680, 2000});
+    QScrollArea &view = scrolled.box;
+    QWidget *page = scrolled.page;
     auto grid = MakeGrid(page, 40, 30);
     grid->SetViewWidth(600);
     view.show();

@@ -307,11 +307,9 @@ void tst_PanelAccessibility::chart_showAsTable_showsTheFiguresAsAGrid()
 
 void tst_PanelAccessibility::chart_wheelGoesOnToThePage()
 {
-    QScrollArea view;
-    view.resize(800, 300);
-    auto *page = new QWidget;
-    page->resize(780, 2000);
-    view.setWidget(page);
+    ScrolledPage scrolled({800, 300}, {780, 2000});
+    QScrollArea &view = scrolled.box;
+    QWidget *page = scrolled.page;
     TcvReportGraph graph(page, 1);
     graph.AddPieSlice(QStringLiteral("Downtown"), 10);
     view.show();
