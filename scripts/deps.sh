@@ -5,7 +5,7 @@ pkgs=(cmake ninja-build g++ pkg-config
       qt6-base-dev qt6-base-private-dev qt6-charts-dev libqt6svg6 qt6-qpa-plugins libgl-dev
       libcurl4-openssl-dev libsodium-dev libsecret-1-dev libxlsxwriter-dev
       fonts-dejavu-core desktop-file-utils appstream
-      openssl nghttp2-server unzip dbus)
+      openssl nghttp2-server unzip dbus poppler-utils)
 [ "${1:-}" = "--gui" ] && pkgs+=(xdg-utils)
 [ "${1:-}" = "--package" ] && pkgs+=(dpkg-dev file)
 missing=()

@@ -60,6 +60,16 @@ TStartOptions ParseCommandLine(const QStringList &arguments)
     parser.addVersionOption();
     const QCommandLineOption demo(u"demo"_s, u"Start in demo mode: sample data, no server, no sign-in."_s);
     parser.addOption(demo);
+    const QCommandLineOption exportFile(
+        u"export"_s,
+        u"Write the dashboard to <file> without opening a window, then end: the saved user is signed in (the demo "
+        "data with --demo) and the format follows the file's extension: .pdf, .csv, .xlsx or .png. Exit code 0 when "
+        "the file is written; otherwise one line on standard error says why, and no file is left."_s,
+        u"file"_s);
+    parser.addOption(exportFile);
+    const QCommandLineOption exportDate(u"date"_s, u"The business day of --export; today when not given."_s,
+                                        u"yyyy-mm-dd"_s);
+    parser.addOption(exportDate);
     parser.process(arguments);
 
     // Nothing takes a file or an address; a stray word is more likely a mistyped option.
@@ -72,5 +82,17 @@ TStartOptions ParseCommandLine(const QStringList &arguments)
 
     TStartOptions options;
     options.DemoMode = parser.isSet(demo);
+    options.ExportFile = parser.value(exportFile);
+    options.ExportDate = parser.value(exportDate);
+    if (parser.isSet(exportDate) && !parser.isSet(exportFile)) {
+        const QString message = QCoreApplication::applicationName() + u": --date goes with --export.\n"_s;
+        std::fputs(qPrintable(message), stderr);
+        std::exit(EXIT_FAILURE);
+    }
+    if (parser.isSet(exportFile) && options.ExportFile.isEmpty()) {
+        const QString message = QCoreApplication::applicationName() + u": --export needs a file name.\n"_s;
+        std::fputs(qPrintable(message), stderr);
+        std::exit(EXIT_FAILURE);
+    }
     return options;
 }

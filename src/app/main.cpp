@@ -1,4 +1,5 @@
 #include "app/desktop_integration.h"
+#include "app/export_command.h"
 #include "admin/international_formats.h"
 #include "app/main_dashboard.h"
 #include "app/message_box_presenter.h"
@@ -21,9 +22,13 @@ int main(int argc, char *argv[])
         return 0;
     }
 
+    if (AsksForExport(argc, argv))
+        UseWindowlessPlatform();
     TcvApplication app(argc, argv);
     SetApplicationIdentity();
     const TStartOptions options = ParseCommandLine(TcvApplication::arguments());
+    if (!options.ExportFile.isEmpty())
+        return RunExportCommand({options.ExportFile, options.ExportDate, options.DemoMode});
     // Every orientation is allowed: nothing to restrict on a desktop.
 
     MessageBoxPresenter presenter;

@@ -103,6 +103,9 @@ std::unique_ptr<TcvReportBase> ShowSalesChart(const TdcReportData &aData, const 
     auto graph = NewGraph(context, TcvSeriesType::Pie);
     const QString report = aData.ReportName();
     graph->SetTitle(report);
+    // A pie draws no axes: the titles head its figures when they are copied or saved.
+    graph->SetXTitle(QStringLiteral("Store"));
+    graph->SetYTitle(QStringLiteral("Net Sales"));
     if (aData.StoreOrder().isEmpty())
         return graph;
     // One slice per record, in table order: the pie follows the records, not the order.
@@ -117,6 +120,8 @@ std::unique_ptr<TcvReportBase> ShowCategorySalesChart(const TdcReportData &aData
 {
     auto graph = NewGraph(context, TcvSeriesType::Pie);
     const QString report = aData.ReportName();
+    graph->SetXTitle(QStringLiteral("Category"));
+    graph->SetYTitle(QStringLiteral("Sales"));
     MemTable table = aData.Table();
     table.first();
     // The store is the first record's; a report without rows names no store.

@@ -134,6 +134,8 @@ void TdcDashboardPage::PlacePanel(std::unique_ptr<TcvReportBase> panel)
     }
     panel->SetTop(FLastLayoutTop);
     panel->ReplaceWithImage();
+    if (FMenuFiller)
+        panel->SetMenuFiller(FMenuFiller);
     const float width = panel->Width();
     const float height = panel->Height();
     FReportPanels.push_back(std::move(panel));

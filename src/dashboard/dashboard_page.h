@@ -1,12 +1,13 @@
 #pragma once
 
+#include "panels/report_base.h"
+
 #include <functional>
 #include <memory>
 #include <vector>
 
 class QScrollArea;
 class QWidget;
-class TcvReportBase;
 class TdcPageTouch;
 
 // The dashboard's page: the panels of one refresh stacked from the top, each 1 below the
@@ -25,6 +26,9 @@ public:
     // The widest panel and the sum of the panels' heights, gaps not counted.
     float PageWidth() const { return FPageWidth; }
     float PageHeight() const { return FPageHeight; }
+
+    // The common entries of every panel's context menu, from now on.
+    void SetPanelMenuFiller(TcvReportBase::MenuFiller filler) { FMenuFiller = std::move(filler); }
 
     // Adds a filled panel (parented to the page) below the last one.
     void PlacePanel(std::unique_ptr<TcvReportBase> panel);
@@ -57,6 +61,7 @@ private:
     QScrollArea *FScrollBox = nullptr;
     float FViewWidth = 0;
     std::vector<std::unique_ptr<TcvReportBase>> FReportPanels;
+    TcvReportBase::MenuFiller FMenuFiller;
     float FLastLayoutTop = 0;
     float FPageWidth = 0;
     float FPageHeight = 0;

@@ -214,6 +214,7 @@ TformDashboard::TformDashboard(QObject *AOwner)
 
     BuildScalePopup();
     BuildDatePicker();
+    AttachExportMenus();
 
     // F5 and Ctrl+R are the refresh button's, wherever the focus is on the dashboard.
     actRefresh->setShortcuts({QKeySequence(Qt::Key_F5), QKeySequence(Qt::CTRL | Qt::Key_R)});
@@ -537,8 +538,10 @@ void TformDashboard::FinishRefresh(const QString &sError)
     }
     layoutLoading->hide();
     SetRefreshEnabled(true);
+    FRefreshedAt = QDateTime::currentDateTime();
     if (!sError.isEmpty())
         ShowRefreshError(sError);
+    Q_EMIT refreshFinished(sError);
     if (FRefreshAgain) {
         FRefreshAgain = false;
         TimerRefresh->start();

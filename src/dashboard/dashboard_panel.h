@@ -3,6 +3,7 @@
 #include "platform/mem_table.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -20,6 +21,7 @@ class QScrollArea;
 class QTimer;
 class QToolButton;
 class TcvReportBase;
+struct ExportPageView;
 class TdcDashboardPage;
 class TdcDashboardRefresh;
 class TdcReportData;
@@ -74,9 +76,20 @@ public:
     float PageHeight() const;
     const MemTable &Stores() const { return tblStores; }
 
+    // When the last refresh ended: the time its figures are "as of".
+    QDateTime RefreshedAt() const { return FRefreshedAt; }
+    // The page as it stands, for copying, saving and printing it.
+    ExportPageView ExportView() const;
+    // Opens the page's context menu (copy, save, PDF, print) at a point on the screen.
+    void ShowPageMenu(const QPoint &globalPos);
+
     // The display name of a store of this refresh's store list: its short name, its code
     // when that is empty, "DELETED" when the list does not hold the code.
     QString GetStoreName(const QString &sCode);
+
+Q_SIGNALS:
+    // A refresh has ended; sError is empty unless it failed.
+    void refreshFinished(const QString &sError);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -114,6 +127,8 @@ private:
     void ShowLateStores(const QStringList &lines);
     void FinishRefresh(const QString &sError = {});
     void SetRefreshEnabled(bool enabled);
+    // The context menus of the page and its panels.
+    void AttachExportMenus();
 
     QPointer<QWidget> ToolBarDashboard;
     QPointer<QWidget> ScrollBox; // a QScrollArea
@@ -142,6 +157,7 @@ private:
     QString FLastUserName;
     QString FDemoDataPath;
 
+    QDateTime FRefreshedAt;
     bool FRefreshing = false;
     bool FRefreshAgain = false;
     int FMaxInFlight = kMaxReportsInFlight;

@@ -93,17 +93,6 @@ ExportTable HeadingBlock(const ExportPage &aPage)
     return heading;
 }
 
-bool Save(const QByteArray &bytes, const QString &sFileName, QString *psError)
-{
-    QSaveFile file(sFileName);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    if (psError)
-        *psError = QStringLiteral("Cannot save \"%1\": %2").arg(sFileName, file.errorString());
-    file.cancelWriting();
-    return false;
-}
-
 } // namespace
 
 QByteArray CsvFromTable(const ExportTable &aTable)
@@ -125,10 +114,21 @@ QByteArray CsvFromPage(const ExportPage &aPage)
 
 bool SaveCsv(const ExportPage &aPage, const QString &sFileName, QString *psError)
 {
-    return Save(CsvFromPage(aPage), sFileName, psError);
+    return SaveExportFile(CsvFromPage(aPage), sFileName, psError);
 }
 
 bool SaveCsv(const ExportTable &aTable, const QString &sFileName, QString *psError)
 {
-    return Save(CsvFromTable(aTable), sFileName, psError);
+    return SaveExportFile(CsvFromTable(aTable), sFileName, psError);
+}
+
+bool SaveExportFile(const QByteArray &bytes, const QString &sFileName, QString *psError)
+{
+    QSaveFile file(sFileName);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    if (psError)
+        *psError = QStringLiteral("Cannot save \"%1\": %2").arg(sFileName, file.errorString());
+    file.cancelWriting();
+    return false;
 }

@@ -24,3 +24,6 @@ QByteArray CsvFromPage(const ExportPage &aPage);
 // no partial one. On failure *psError (when given) says what went wrong.
 bool SaveCsv(const ExportPage &aPage, const QString &sFileName, QString *psError = nullptr);
 bool SaveCsv(const ExportTable &aTable, const QString &sFileName, QString *psError = nullptr);
+
+// Any export's bytes, saved the same way.
+bool SaveExportFile(const QByteArray &bytes, const QString &sFileName, QString *psError = nullptr);

@@ -19,7 +19,7 @@ ExportCell::ExportCell(ExportCellKind nKind, Amount nValue, int nDecimals, const
     , FValue(nValue)
     , FDecimals(nKind == ExportCellKind::Count ? 0 : std::clamp(nDecimals, 0, Amount::kDecimals))
 {
-    FText = sDisplay.isEmpty() ? FormatNumber(NumberPattern(FKind, FDecimals), FValue) : sDisplay;
+    FText = sDisplay.isEmpty() ? FormatNumber(ExportNumberPattern(FKind, FDecimals), FValue) : sDisplay;
 }
 
 ExportCell ExportCell::FromText(const QString &sText)
@@ -95,7 +95,7 @@ QString ExportCell::RawText() const
     return QString::fromLatin1(buf + i, qsizetype(sizeof buf) - i);
 }
 
-QString NumberPattern(ExportCellKind nKind, int nDecimals)
+QString ExportNumberPattern(ExportCellKind nKind, int nDecimals)
 {
     nDecimals = std::clamp(nDecimals, 0, Amount::kDecimals);
     switch (nKind) {

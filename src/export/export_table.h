@@ -22,7 +22,7 @@ public:
     static ExportCell FromText(const QString &sText);
     // nDecimals is what the display shows (0 to 4). A percentage is held as shown:
     // 12.5 stands for 12.5 %. A count shows no decimals. Without sDisplay the text is
-    // made with NumberPattern in the default locale.
+    // made with ExportNumberPattern in the default locale.
     static ExportCell FromMoney(Amount nValue, int nDecimals = 2, const QString &sDisplay = {});
     static ExportCell FromPercent(Amount nValue, int nDecimals = 2, const QString &sDisplay = {});
     static ExportCell FromCount(Amount nValue, const QString &sDisplay = {});
@@ -52,7 +52,7 @@ private:
 };
 
 // The pattern a number of this kind is shown with ("$#,##0.00", "0.00%", "#,##0").
-QString NumberPattern(ExportCellKind nKind, int nDecimals);
+QString ExportNumberPattern(ExportCellKind nKind, int nDecimals);
 
 struct ExportRow
 {

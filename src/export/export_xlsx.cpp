@@ -149,7 +149,7 @@ public:
         lxw_format *&format = FNumbers[nKey];
         if (!format) {
             format = New();
-            format_set_num_format(format, NumberPattern(aCell.Kind(), aCell.Decimals()).toUtf8().constData());
+            format_set_num_format(format, ExportNumberPattern(aCell.Kind(), aCell.Decimals()).toUtf8().constData());
             if (boBold)
                 format_set_bold(format);
         }

@@ -3,6 +3,7 @@
 #include "panels/panel_controls.h"
 
 #include <QLabel>
+#include <QMenu>
 #include <QWidget>
 
 #include <algorithm>
@@ -66,6 +67,33 @@ QString TcvReportBase::Title() const
 void TcvReportBase::SetTitle(const QString &sTitle)
 {
     FTitleLabel->setText(sTitle);
+}
+
+QMenu *TcvReportBase::NewMenu(QWidget *aParent)
+{
+    auto *menu = new QMenu(aParent);
+    menu->setObjectName(QStringLiteral("PanelMenu"));
+    if (FMenuFiller)
+        FMenuFiller(*this, *menu);
+    AddMenuActions(*menu);
+    return menu;
+}
+
+void TcvReportBase::ShowMenu(const QPoint &globalPos)
+{
+    if (!WidgetsAlive())
+        return;
+    QMenu *menu = NewMenu(FMainLayout);
+    if (menu->isEmpty()) {
+        delete menu;
+        return;
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(globalPos);
+}
+
+void TcvReportBase::AddMenuActions(QMenu &)
+{
 }
 
 QWidget *TcvReportBase::TitleRect() const

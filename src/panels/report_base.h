@@ -4,7 +4,11 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class QLabel;
+class QMenu;
+class QPoint;
 class QWidget;
 namespace tdc::panels {
 class TcvRectangle;
@@ -36,11 +40,23 @@ public:
     // Called by the dashboard after it has filled a panel and after each re-scale.
     virtual void ReplaceWithImage() = 0;
 
+    // The context menu (a right click, the menu key or a long press). Whoever places the
+    // panel gives the entries every panel has through SetMenuFiller; a panel kind adds
+    // its own after them in AddMenuActions.
+    using MenuFiller = std::function<void(TcvReportBase &panel, QMenu &menu)>;
+    void SetMenuFiller(MenuFiller filler) { FMenuFiller = std::move(filler); }
+    // A menu with every entry, owned by aParent; the caller shows or deletes it.
+    QMenu *NewMenu(QWidget *aParent);
+    // Opens the menu at a point on the screen; it deletes itself when it closes.
+    void ShowMenu(const QPoint &globalPos);
+
     // The title band and its label, for the panels' own layout and for tests.
     QWidget *TitleRect() const;
     QLabel *TitleLabel() const { return FTitleLabel; }
 
 protected:
+    // Entries of this kind of panel, after the common ones.
+    virtual void AddMenuActions(QMenu &menu);
     void SetHeight(float nHeight);
     // Both at once: one re-layout of the children.
     void SetSize(float nWidth, float nHeight);
@@ -63,6 +79,7 @@ private:
     tdc::panels::TcvRectangle *FTitleRect = nullptr;
     QLabel *FTitleLabel = nullptr;
     QPointer<QWidget> FMainLayout;
+    MenuFiller FMenuFiller;
     float FScaleFactor = 1;
     float FTitleHeight = 40;
     float FTop = 0;

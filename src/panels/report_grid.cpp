@@ -576,6 +576,7 @@ void TcvReportGrid::CellText(int nCol, int nRow, const QString &sText, TcvTextAl
     if (!cell)
         return;
     cell->FValue.reset();
+    cell->FPattern.clear();
     cell->SetText(sText);
     Align(*cell, aAlign);
 }
@@ -591,6 +592,7 @@ void TcvReportGrid::CellNumber(int nCol, int nRow, Amount nValue, const QString 
     if (pattern == FPatterns.end())
         pattern = FPatterns.insert(FPatterns.end(), NumberPattern(sPattern, FLocale));
     cell->FValue = nValue;
+    cell->FPattern = pattern->Pattern();
     cell->SetText(pattern->Format(nValue));
     Align(*cell, aAlign);
 }

@@ -41,6 +41,8 @@ public:
     void SetText(const QString &sText);
     // The number the text shows, for totals; empty for a label or an empty cell.
     const std::optional<Amount> &Value() const { return FValue; }
+    // The number pattern the text was written with; empty for a label or an empty cell.
+    const QString &Pattern() const { return FPattern; }
     float FontSize() const { return FFontSize; }
     void SetFontSize(float nSize);
     float Height() const { return FHeight; }
@@ -71,6 +73,7 @@ private:
     TcvReportColumn *FColumn;
     QString FText;
     std::optional<Amount> FValue;
+    QString FPattern;
     float FHeight = 0;
     float FFontSize = 0;
     Qt::Alignment FAlign;

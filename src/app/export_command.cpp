@@ -1,0 +1,169 @@
+#include "app/export_command.h"
+
+#include "dashboard/dashboard_panel.h"
+#include "export/export_csv.h"
+#include "export/export_xlsx.h"
+#include "export/page_render.h"
+#include "platform/dialogs.h"
+#include "service/data_services.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <string_view>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The run's one line on standard error is its own: boxes and the toolkit's chatter go
+// nowhere while it runs.
+class SilentDialogs : public DialogPresenter
+{
+public:
+    SilentDialogs() { Dialogs::setPresenter(this); }
+    ~SilentDialogs() override { Dialogs::setPresenter(nullptr); }
+    bool present(DialogKind, const QString &) override { return false; }
+};
+
+void DropMessages(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtFatalMsg) {
+        std::fputs(qPrintable(message + u'\n'), stderr);
+        std::abort();
+    }
+}
+
+int Fail(const QString &sLine)
+{
+    std::fputs(qPrintable(QCoreApplication::applicationName() + u": "_s + sLine + u'\n'), stderr);
+    return EXIT_FAILURE;
+}
+
+// The first line of a text, for a one-line report.
+QString OneLine(const QString &sText)
+{
+    return sText.section(u'\n', 0, 0).trimmed();
+}
+
+bool SignIn(TdcDataServices &dataService, QString *psError)
+{
+    const QStringList notices = dataService.TakeSettingsNotices();
+    if (dataService.LoginName().isEmpty()) {
+        *psError = u"no saved user: sign in once in the window (or use --demo)"_s;
+        return false;
+    }
+    if (dataService.UserPassword().isEmpty()) {
+        *psError = u"the saved password of \"%1\" cannot be read"_s.arg(dataService.LoginName());
+        if (!notices.isEmpty())
+            *psError += u": "_s + OneLine(notices.constFirst());
+        return false;
+    }
+    try {
+        if (dataService.LoginUser(dataService.LoginName(), dataService.UserPassword()))
+            return true;
+        *psError = u"sign-in refused: "_s + OneLine(dataService.LastErrorMessage());
+    } catch (const std::exception &error) {
+        *psError = u"cannot reach the server: "_s + OneLine(QString::fromUtf8(error.what()));
+    }
+    return false;
+}
+
+bool Write(const ExportPageView &page, QWidget *pageWidget, const QString &sSuffix, const QString &sFile,
+           QString *psError)
+{
+    if (sSuffix == u"csv")
+        return SaveCsv(page.Figures(), sFile, psError);
+    if (sSuffix == u"xlsx")
+        return SaveXlsx(page.Figures(), sFile, psError);
+    if (sSuffix == u"pdf")
+        return SavePdf(page, sFile, psError);
+    QString why;
+    const QImage picture = PictureOf(*pageWidget, 1, &why);
+    if (picture.isNull()) {
+        *psError = u"Cannot save \"%1\": %2"_s.arg(sFile, why);
+        return false;
+    }
+    return SavePng(picture, sFile, psError);
+}
+
+} // namespace
+
+bool AsksForExport(int argc, const char *const *argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg(argv[i]);
+        if (arg == "--")
+            break;
+        if (arg == "--export" || arg.starts_with("--export="))
+            return true;
+    }
+    return false;
+}
+
+void UseWindowlessPlatform()
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // From the start: the platform's own notes would come before the run's one line.
+    qInstallMessageHandler(DropMessages);
+}
+
+int RunExportCommand(const TExportRequest &request)
+{
+    const QString suffix = QFileInfo(request.file).suffix().toLower();
+    if (!QStringList{u"pdf"_s, u"csv"_s, u"xlsx"_s, u"png"_s}.contains(suffix))
+        return Fail(u"cannot tell which format to write \"%1\" in: the name must end in .pdf, .csv, .xlsx or .png"_s
+                        .arg(request.file));
+    QDate day = QDate::currentDate();
+    if (!request.date.isEmpty()) {
+        day = QDate::fromString(request.date, u"yyyy-MM-dd"_s);
+        if (!day.isValid())
+            return Fail(u"\"%1\" is not a date of the form yyyy-mm-dd"_s.arg(request.date));
+    }
+    const QFileInfo target(request.file);
+    if (!target.absoluteDir().exists())
+        return Fail(u"cannot save \"%1\": the folder \"%2\" does not exist"_s.arg(request.file,
+                                                                               QDir::toNativeSeparators(target.absolutePath())));
+
+    SilentDialogs silent;
+    const QtMessageHandler previousHandler = qInstallMessageHandler(DropMessages);
+    struct RestoreHandler
+    {
+        QtMessageHandler handler;
+        ~RestoreHandler() { qInstallMessageHandler(handler); }
+    } restore{previousHandler};
+
+    TdcDataServices &dataService = TdcDataServices::DataService();
+    dataService.LoadLocalSettings();
+    QString error;
+    if (request.demo) {
+        dataService.TakeSettingsNotices();
+        dataService.SetDemoMode(true);
+    } else if (!SignIn(dataService, &error)) {
+        return Fail(error);
+    }
+
+    TformDashboard dashboard(nullptr);
+    dashboard.SetReportDate(day);
+    QEventLoop loop;
+    bool finished = false;
+    QObject::connect(&dashboard, &TformDashboard::refreshFinished, &loop, [&](const QString &sError) {
+        error = sError;
+        finished = true;
+        loop.quit();
+    });
+    dashboard.StartRefresh();
+    if (!finished)
+        loop.exec();
+    if (!error.isEmpty())
+        return Fail(u"cannot fetch the dashboard for %1: "_s.arg(ExportDayText(day)) + OneLine(error));
+
+    if (!Write(dashboard.ExportView(), dashboard.Page(), suffix, request.file, &error))
+        return Fail(OneLine(error));
+    return EXIT_SUCCESS;
+}

@@ -1,0 +1,108 @@
+// The dashboard's context menus: a right click (or the menu key, or a long press that
+// sends a context menu event) on a panel opens that panel's menu, anywhere else on the
+// page the page's menu. Ctrl+P prints the page.
+
+#include "dashboard/dashboard_panel.h"
+
+#include "dashboard/dashboard_page.h"
+#include "export/export_menu.h"
+#include "panels/report_base.h"
+#include "service/data_services.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QScrollArea>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Watches the page, the scroll box's viewport (the background beyond a small page)
+// and the scroll box itself (the menu key while it has the focus).
+class TdcPageMenus : public QObject
+{
+public:
+    TdcPageMenus(TformDashboard *dashboard, QScrollArea *scrollBox, QWidget *page)
+        : QObject(dashboard)
+        , FDashboard(dashboard)
+        , FScrollBox(scrollBox)
+        , FPage(page)
+    {
+        setObjectName(u"PageMenus"_s);
+        for (QObject *watched : {static_cast<QObject *>(scrollBox), static_cast<QObject *>(scrollBox->viewport()),
+                                 static_cast<QObject *>(page)})
+            watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ContextMenu || !FPage || !FScrollBox)
+            return false;
+        auto *menuEvent = static_cast<QContextMenuEvent *>(event);
+        QPoint globalPos = menuEvent->globalPos();
+        if (menuEvent->reason() == QContextMenuEvent::Keyboard && watched == FScrollBox)
+            globalPos = FScrollBox->viewport()->mapToGlobal(QPoint(20, 20));
+        const QPoint onPage = FPage->mapFromGlobal(globalPos);
+        for (const auto &panel : FDashboard->ReportPanels()) {
+            const QWidget *root = panel->MainLayout();
+            if (root && root->isVisible() && root->geometry().contains(onPage)) {
+                panel->ShowMenu(globalPos);
+                return true;
+            }
+        }
+        FDashboard->ShowPageMenu(globalPos);
+        return true;
+    }
+
+private:
+    TformDashboard *FDashboard;
+    QPointer<QScrollArea> FScrollBox;
+    QPointer<QWidget> FPage;
+};
+
+} // namespace
+
+ExportPageView TformDashboard::ExportView() const
+{
+    ExportPageView view;
+    view.companyName = TdcDataServices::DataService().CompanyName();
+    view.businessDay = ReportDate();
+    view.asOf = FRefreshedAt;
+    for (const auto &panel : FPage->Panels())
+        view.panels << panel.get();
+    return view;
+}
+
+void TformDashboard::ShowPageMenu(const QPoint &globalPos)
+{
+    auto *menu = new QMenu(layoutDetail);
+    menu->setObjectName(u"PageMenu"_s);
+    QPointer<TformDashboard> self(this);
+    AddPageExportActions(*menu, layoutDetail, [self] { return self ? self->ExportView() : ExportPageView(); });
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(globalPos);
+}
+
+void TformDashboard::AttachExportMenus()
+{
+    QPointer<TformDashboard> self(this);
+    const ExportPageSource source = [self] { return self ? self->ExportView() : ExportPageView(); };
+    FPage->SetPanelMenuFiller(
+        [source](TcvReportBase &panel, QMenu &menu) { AddPanelExportActions(menu, panel, source); });
+    new TdcPageMenus(this, ScrollArea(), layoutDetail);
+
+    // Ctrl+P prints the page, wherever the focus is on the dashboard.
+    auto *actPrintPage = new QAction(u"Print"_s, this);
+    actPrintPage->setObjectName(u"actPrintPage"_s);
+    actPrintPage->setShortcut(QKeySequence::Print);
+    actPrintPage->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(actPrintPage, &QAction::triggered, this, [this, source] {
+        QMenu menu;
+        AddPageExportActions(menu, layoutDetail, source);
+        if (QAction *print = menu.findChild<QAction *>(u"actPrint"_s))
+            print->trigger();
+    });
+    ScrollBox->addAction(actPrintPage);
+}

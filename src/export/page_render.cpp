@@ -1,0 +1,551 @@
+#include "export/page_render.h"
+
+#include "export/export_csv.h"
+#include "export/panel_export.h"
+#include "panels/report_graph.h"
+#include "panels/report_grid.h"
+#include "panels/report_message.h"
+
+#include <QBuffer>
+#include <QChart>
+#include <QChartView>
+#include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QGraphicsLayout>
+#include <QLocale>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QResizeEvent>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Page units: 1/96 inch, the size of a panel unit at the base scale on a usual screen.
+constexpr qreal kUnitsPerInch = 96;
+constexpr qreal kTitleBand = 40;
+constexpr qreal kTitleFont = 13;
+constexpr qreal kTitleBottomMargin = 2;
+constexpr qreal kPanelGap = 12;
+constexpr qreal kHeadingHeight = 48;
+constexpr qreal kFootHeight = 24;
+// A wide grid is shrunk down to this much before it is cut into bands of columns:
+// smaller type would be hard to read on paper.
+constexpr qreal kSmallestFit = 0.75;
+// A split grid starts on the current page only when this many of its rows fit there.
+constexpr int kRowsWorthStarting = 3;
+constexpr qreal kPdfMarginMm = 10;
+// A picture larger than this many pixels is refused rather than allocated.
+constexpr qint64 kMostPicturePixels = 64LL * 1024 * 1024;
+const QColor kRule = QColor::fromRgb(0xFFC0C0C0);
+
+// [from, to) in a widget's pixels.
+struct Span
+{
+    int from = 0;
+    int to = 0;
+    int Length() const { return to - from; }
+};
+
+struct Item
+{
+    enum class Kind { Title, Grid, Chart, Message };
+    Kind kind = Kind::Title;
+    const TcvReportBase *panel = nullptr;
+    QPointF at;         // page units
+    qreal scale = 1;    // page units per widget pixel; a title: its size against the base
+    QString text;       // a title
+    qreal width = 0;    // a title's room, in page units
+    QList<Span> columns; // a grid: the column spans drawn side by side
+    QList<Span> rows;    // a grid: the row spans drawn one under the other
+    bool closeRight = false;
+    bool closeBottom = false;
+};
+
+using PageItems = QList<Item>;
+
+QFont UnitFont(qreal nUnits, bool boBold = false)
+{
+    QFont font;
+    font.setPixelSize(std::max(1, qRound(nUnits)));
+    font.setBold(boBold);
+    return font;
+}
+
+// Merges neighbouring spans, so that a block of rows or columns is drawn in one go.
+QList<Span> Merged(const QList<Span> &spans)
+{
+    QList<Span> merged;
+    for (const Span &span : spans) {
+        if (!merged.isEmpty() && merged.back().to == span.from)
+            merged.back().to = span.to;
+        else
+            merged.append(span);
+    }
+    return merged;
+}
+
+qreal Length(const QList<Span> &spans)
+{
+    qreal length = 0;
+    for (const Span &span : spans)
+        length += span.Length();
+    return length;
+}
+
+// The spans of a grid's columns and rows in its grid area: the first column takes the
+// frame at the left, the last the frame at the right, the last row the frame below.
+struct GridSpans
+{
+    QList<Span> columns;
+    QList<Span> rows; // row 0 is the header
+
+    explicit GridSpans(const TcvReportGrid &grid)
+    {
+        const QWidget *area = grid.GridLayout();
+        const auto &gridColumns = grid.Columns();
+        float left = 1;
+        for (size_t i = 0; i < gridColumns.size(); ++i) {
+            const float right = left + gridColumns[i]->Width();
+            columns.append({i == 0 ? 0 : qRound(left), i + 1 == gridColumns.size() ? area->width() : qRound(right)});
+            left = right;
+        }
+        const TcvReportColumn *longest = nullptr;
+        for (const auto &column : gridColumns)
+            if (!longest || column->RowCells().size() > longest->RowCells().size())
+                longest = column.get();
+        if (!longest)
+            return;
+        float top = 0;
+        const auto &cells = longest->RowCells();
+        for (size_t r = 0; r < cells.size(); ++r) {
+            const float bottom = top + cells[r]->Height();
+            rows.append({qRound(top), r + 1 == cells.size() ? area->height() : qRound(bottom)});
+            top = bottom;
+        }
+    }
+};
+
+class PageLayout
+{
+public:
+    explicit PageLayout(QSizeF content) : FWidth(content.width()), FTop(kHeadingHeight), FBottom(content.height() - kFootHeight)
+    {
+        FPages.append(PageItems());
+        FY = FTop;
+    }
+
+    QList<PageItems> Pages() const { return FPages; }
+
+    void Place(const TcvReportBase &panel)
+    {
+        if (const auto *grid = dynamic_cast<const TcvReportGrid *>(&panel))
+            PlaceGrid(*grid);
+        else if (const auto *graph = dynamic_cast<const TcvReportGraph *>(&panel))
+            PlaceBlock(panel, Item::Kind::Chart, graph->ChartView()->size(), true);
+        else if (const auto *message = dynamic_cast<const TcvReportMessage *>(&panel))
+            PlaceBlock(panel, Item::Kind::Message, message->MessageRect()->size(), !message->TitleRect()->isHidden());
+    }
+
+private:
+    qreal PageBody() const { return FBottom - FTop; }
+    qreal Room() const { return FBottom - FY; }
+
+    void NewPage()
+    {
+        FPages.append(PageItems());
+        FY = FTop;
+    }
+
+    // Moves to a new page unless the height fits the rest of this one, or this page is
+    // still empty.
+    void Reserve(qreal nHeight)
+    {
+        if (nHeight > Room() && FY > FTop)
+            NewPage();
+    }
+
+    void AddTitle(const TcvReportBase &panel, const QString &sText, qreal nFit)
+    {
+        Item title;
+        title.kind = Item::Kind::Title;
+        title.panel = &panel;
+        title.at = QPointF(0, FY);
+        title.scale = nFit;
+        title.text = sText;
+        title.width = FWidth;
+        FPages.back().append(title);
+        FY += kTitleBand * nFit;
+    }
+
+    // A chart or a message: never split; shrunk to the page when larger.
+    void PlaceBlock(const TcvReportBase &panel, Item::Kind nKind, QSize bodyPixels, bool boTitle)
+    {
+        const qreal unitsPerPixel = 1 / qreal(panel.ScaleFactor());
+        qreal fit = std::min<qreal>(1, FWidth / (bodyPixels.width() * unitsPerPixel));
+        auto height = [&] { return (boTitle ? kTitleBand * fit : 0) + bodyPixels.height() * unitsPerPixel * fit; };
+        if (height() > PageBody())
+            fit *= PageBody() / height();
+        Reserve(height());
+        if (boTitle)
+            AddTitle(panel, panel.Title(), fit);
+        Item body;
+        body.kind = nKind;
+        body.panel = &panel;
+        body.at = QPointF(0, FY);
+        body.scale = unitsPerPixel * fit;
+        FPages.back().append(body);
+        FY += bodyPixels.height() * body.scale + kPanelGap;
+    }
+
+    void PlaceGrid(const TcvReportGrid &grid)
+    {
+        const GridSpans spans(grid);
+        if (spans.columns.isEmpty() || spans.rows.isEmpty()) {
+            Reserve(kTitleBand);
+            AddTitle(grid, grid.Title(), 1);
+            FY += kPanelGap;
+            return;
+        }
+        const qreal unitsPerPixel = 1 / qreal(grid.ScaleFactor());
+        const qreal width = Length(spans.columns) * unitsPerPixel;
+        const qreal fit = width <= FWidth ? 1 : std::max(kSmallestFit, FWidth / width);
+        const qreal scale = unitsPerPixel * fit;
+
+        // Bands of columns that fit the width, each led by the first column.
+        QList<QList<Span>> bands;
+        if (width * fit <= FWidth + 0.5) {
+            bands.append(spans.columns);
+        } else {
+            const qreal most = FWidth / scale;
+            QList<Span> band{spans.columns.front()};
+            for (qsizetype c = 1; c < spans.columns.size(); ++c) {
+                if (band.size() > 1 && Length(band) + spans.columns[c].Length() > most) {
+                    bands.append(band);
+                    band = {spans.columns.front()};
+                }
+                band.append(spans.columns[c]);
+            }
+            bands.append(band);
+        }
+
+        const Span header = spans.rows.front();
+        const QList<Span> body = spans.rows.mid(1);
+        for (qsizetype b = 0; b < bands.size(); ++b) {
+            const QList<Span> columns = Merged(bands[b]);
+            const bool closeRight = bands[b].back().to != spans.columns.back().to;
+            const QString title = b == 0 ? grid.Title() : grid.Title() + QStringLiteral(" (continued)");
+            const qreal titleHeight = kTitleBand * fit;
+            const qreal headerHeight = header.Length() * scale;
+            const qreal whole = titleHeight + headerHeight + Length(body) * scale;
+            if (whole <= Room() || whole <= PageBody()) {
+                Reserve(whole);
+                AddTitle(grid, title, fit);
+                AddGridPart(grid, columns, header, body, scale, closeRight, false);
+                FY += kPanelGap;
+                continue;
+            }
+            // Taller than a page: by rows, the header repeated on every page.
+            qreal start = titleHeight + headerHeight;
+            for (qsizetype r = 0; r < std::min<qsizetype>(kRowsWorthStarting, body.size()); ++r)
+                start += body[r].Length() * scale;
+            Reserve(start);
+            qsizetype next = 0;
+            bool first = true;
+            while (next < body.size()) {
+                if (!first)
+                    NewPage();
+                const qreal room = Room() - titleHeight - headerHeight;
+                qreal used = 0;
+                qsizetype end = next;
+                while (end < body.size() && (end == next || used + body[end].Length() * scale <= room))
+                    used += body[end++].Length() * scale;
+                AddTitle(grid, first ? title : grid.Title() + QStringLiteral(" (continued)"), fit);
+                AddGridPart(grid, columns, header, body.mid(next, end - next), scale, closeRight, end < body.size());
+                next = end;
+                first = false;
+            }
+            FY += kPanelGap;
+        }
+    }
+
+    void AddGridPart(const TcvReportGrid &grid, const QList<Span> &columns, Span header, const QList<Span> &rows,
+                     qreal scale, bool closeRight, bool closeBottom)
+    {
+        Item part;
+        part.kind = Item::Kind::Grid;
+        part.panel = &grid;
+        part.at = QPointF(0, FY);
+        part.scale = scale;
+        part.columns = columns;
+        part.rows = Merged(QList<Span>{header} + rows);
+        part.closeRight = closeRight;
+        part.closeBottom = closeBottom;
+        FPages.back().append(part);
+        FY += Length(part.rows) * scale;
+    }
+
+    QList<PageItems> FPages;
+    qreal FWidth;
+    qreal FTop;
+    qreal FBottom;
+    qreal FY = 0;
+};
+
+// A never-shown chart (a page built without a window) has not had its size yet.
+void Settle(QWidget *widget)
+{
+    if (widget->testAttribute(Qt::WA_PendingResizeEvent)) {
+        QResizeEvent resize(widget->size(), QSize());
+        QCoreApplication::sendEvent(widget, &resize);
+        widget->setAttribute(Qt::WA_PendingResizeEvent, false);
+    }
+}
+
+void PaintItem(QPainter &p, const Item &item)
+{
+    p.save();
+    p.translate(item.at);
+    switch (item.kind) {
+    case Item::Kind::Title: {
+        const QFont font = UnitFont(kTitleFont * item.scale, true);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        const QRectF band(0, 0, item.width, (kTitleBand - kTitleBottomMargin) * item.scale);
+        p.drawText(band, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine,
+                   QFontMetricsF(font).elidedText(item.text, Qt::ElideRight, item.width));
+        break;
+    }
+    case Item::Kind::Grid: {
+        const auto &grid = static_cast<const TcvReportGrid &>(*item.panel);
+        QWidget *area = grid.GridLayout();
+        p.scale(item.scale, item.scale);
+        qreal y = 0;
+        for (const Span &row : item.rows) {
+            qreal x = 0;
+            for (const Span &column : item.columns) {
+                p.save();
+                p.translate(x, y);
+                area->render(&p, QPoint(), QRegion(column.from, row.from, column.Length(), row.Length()),
+                             QWidget::DrawChildren);
+                p.restore();
+                x += column.Length();
+            }
+            y += row.Length();
+        }
+        const qreal width = Length(item.columns);
+        if (item.closeRight)
+            p.fillRect(QRectF(width - 1, 0, 1, y), kRule);
+        if (item.closeBottom)
+            p.fillRect(QRectF(0, y - 1, width, 1), kRule);
+        break;
+    }
+    case Item::Kind::Chart: {
+        QChartView *view = static_cast<const TcvReportGraph &>(*item.panel).ChartView();
+        p.scale(item.scale, item.scale);
+        view->render(&p, QRectF(QPointF(0, 0), view->size()), view->viewport()->rect(), Qt::IgnoreAspectRatio);
+        break;
+    }
+    case Item::Kind::Message: {
+        QWidget *body = static_cast<const TcvReportMessage &>(*item.panel).MessageRect();
+        p.scale(item.scale, item.scale);
+        body->render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
+        break;
+    }
+    }
+    p.restore();
+}
+
+void PaintHeading(QPainter &p, const ExportPageView &page, qreal width)
+{
+    const QLocale locale;
+    p.setPen(Qt::black);
+    p.setFont(UnitFont(16, true));
+    p.drawText(QRectF(0, 0, width, 22), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, page.companyName);
+    QStringList facts;
+    if (page.businessDay.isValid())
+        facts << QStringLiteral("Business day: ") + locale.toString(page.businessDay, QLocale::LongFormat);
+    if (page.asOf.isValid()) {
+        const QDateTime asOf = page.asOf.toLocalTime();
+        facts << QStringLiteral("As of ") + locale.toString(asOf.date(), QLocale::ShortFormat) + u' ' +
+                     locale.toString(asOf.time(), QLocale::ShortFormat);
+    }
+    p.setFont(UnitFont(12));
+    p.drawText(QRectF(0, 22, width, 18), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+               facts.join(QStringLiteral("    ")));
+    p.fillRect(QRectF(0, 42, width, 1), kRule);
+}
+
+void PaintFoot(QPainter &p, int nPage, int nPages, QSizeF content)
+{
+    p.setPen(Qt::black);
+    p.setFont(UnitFont(11));
+    p.drawText(QRectF(0, content.height() - kFootHeight + 6, content.width(), kFootHeight - 6),
+               Qt::AlignHCenter | Qt::AlignBottom | Qt::TextSingleLine,
+               QStringLiteral("Page %1 of %2").arg(nPage).arg(nPages));
+}
+
+} // namespace
+
+ExportPage ExportPageView::Figures() const
+{
+    ExportPage page;
+    page.companyName = companyName;
+    page.businessDay = businessDay;
+    page.asOf = asOf;
+    for (const TcvReportBase *panel : panels)
+        page.tables << TableOfPanel(*panel);
+    return page;
+}
+
+QPageSize::PageSizeId PaperSizeFor(const QLocale &locale)
+{
+    switch (locale.territory()) {
+    case QLocale::UnitedStates:
+    case QLocale::Canada:
+    case QLocale::Mexico:
+    case QLocale::Philippines:
+    case QLocale::PuertoRico:
+    case QLocale::Chile:
+    case QLocale::Colombia:
+    case QLocale::CostaRica:
+    case QLocale::DominicanRepublic:
+    case QLocale::ElSalvador:
+    case QLocale::Guatemala:
+    case QLocale::Nicaragua:
+    case QLocale::Panama:
+    case QLocale::Venezuela:
+    case QLocale::UnitedStatesVirginIslands:
+        return QPageSize::Letter;
+    default:
+        return QPageSize::A4;
+    }
+}
+
+int PageResolution(const ExportPageView &page)
+{
+    for (const TcvReportBase *panel : page.panels)
+        if (const QWidget *root = panel->MainLayout())
+            return root->logicalDpiY();
+    return int(kUnitsPerInch);
+}
+
+int PaintPages(QPagedPaintDevice &device, const ExportPageView &page, QString *psError)
+{
+    const qreal unitsPerDot = kUnitsPerInch / device.logicalDpiX();
+    const QSizeF content(device.width() * unitsPerDot, device.height() * unitsPerDot);
+    for (const TcvReportBase *panel : page.panels) {
+        if (const auto *graph = dynamic_cast<const TcvReportGraph *>(panel)) {
+            Settle(graph->ChartView());
+            graph->Chart()->layout()->activate();
+        }
+    }
+    PageLayout layout(content);
+    for (const TcvReportBase *panel : page.panels)
+        if (panel->MainLayout())
+            layout.Place(*panel);
+    const QList<PageItems> pages = layout.Pages();
+
+    QPainter p;
+    if (!p.begin(&device)) {
+        if (psError)
+            *psError = QStringLiteral("cannot paint the pages");
+        return 0;
+    }
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.scale(1 / unitsPerDot, 1 / unitsPerDot);
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        if (i > 0 && !device.newPage()) {
+            if (psError)
+                *psError = QStringLiteral("cannot start page %1").arg(i + 1);
+            p.end();
+            return 0;
+        }
+        PaintHeading(p, page, content.width());
+        for (const Item &item : pages[i])
+            PaintItem(p, item);
+        PaintFoot(p, int(i) + 1, int(pages.size()), content);
+    }
+    p.end();
+    return int(pages.size());
+}
+
+QByteArray PdfOfPage(const ExportPageView &page, QPageSize::PageSizeId paper, QString *psError)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(PageResolution(page));
+        writer.setPageLayout(QPageLayout(QPageSize(paper), QPageLayout::Portrait,
+                                         QMarginsF(kPdfMarginMm, kPdfMarginMm, kPdfMarginMm, kPdfMarginMm),
+                                         QPageLayout::Millimeter));
+        writer.setCreator(QCoreApplication::applicationName());
+        QStringList title{page.companyName};
+        if (page.businessDay.isValid())
+            title << ExportDayText(page.businessDay);
+        writer.setTitle(title.join(QStringLiteral(" - ")));
+        if (PaintPages(writer, page, psError) == 0)
+            return {};
+    }
+    return buffer.data();
+}
+
+bool SavePdf(const ExportPageView &page, const QString &sFileName, QString *psError)
+{
+    QString sWhy;
+    const QByteArray pdf = PdfOfPage(page, PaperSizeFor(QLocale()), &sWhy);
+    if (pdf.isEmpty()) {
+        if (psError)
+            *psError = QStringLiteral("Cannot save \"%1\": %2").arg(sFileName, sWhy);
+        return false;
+    }
+    return SaveExportFile(pdf, sFileName, psError);
+}
+
+QImage PictureOf(const QWidget &widget, qreal nRatio, QString *psError)
+{
+    const QSize pixels = (QSizeF(widget.size()) * nRatio).toSize();
+    if (pixels.isEmpty() || qint64(pixels.width()) * pixels.height() > kMostPicturePixels) {
+        if (psError)
+            *psError = pixels.isEmpty() ? QStringLiteral("there is nothing to draw")
+                                        : QStringLiteral("the picture would be %1 by %2 pixels, too large to make; "
+                                                         "choose a smaller size or save a PDF instead")
+                                              .arg(pixels.width())
+                                              .arg(pixels.height());
+        return {};
+    }
+    QImage image(pixels, QImage::Format_RGB32);
+    if (image.isNull()) {
+        if (psError)
+            *psError = QStringLiteral("not enough memory for the picture");
+        return {};
+    }
+    image.setDevicePixelRatio(nRatio);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    for (auto *view : widget.findChildren<QChartView *>())
+        Settle(view);
+    const_cast<QWidget &>(widget).render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
+    p.end();
+    return image;
+}
+
+bool SavePng(const QImage &image, const QString &sFileName, QString *psError)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (image.isNull() || !image.save(&buffer, "PNG")) {
+        if (psError)
+            *psError = QStringLiteral("Cannot save \"%1\": the picture could not be encoded").arg(sFileName);
+        return false;
+    }
+    return SaveExportFile(bytes, sFileName, psError);
+}

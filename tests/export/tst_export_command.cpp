@@ -1,0 +1,244 @@
+// The real program's --export, run as a process without a display: against the test
+// server with a saved user, with the server down, and in demo mode. It writes the file
+// its extension names and ends with 0, or says why in one line and leaves no file.
+
+#include "api_fixture.h"
+#include "api_fixture_dashboard.h"
+#include "pdf_text.h"
+
+#include "platform/ini_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const ApiUser kUser{u"clerk"_s, u"secret"_s, u"18"_s, u"Carl Clerk"_s, u"C100"_s, u"Harbor Cafe"_s, u"0"_s};
+
+struct Run
+{
+    int exitCode = -1;
+    QString out;
+    QStringList errLines;
+};
+
+// The settings file the program reads: that of the user running it.
+QString SettingsPath()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(u"Tallymere/TMDS.info"_s);
+}
+
+void SaveSettings(const QString &serverUrl, const QString &loginName, const QString &password)
+{
+    QDir().mkpath(QFileInfo(SettingsPath()).path());
+    QFile::remove(SettingsPath());
+    IniFile ini(SettingsPath());
+    ini.writeString(u"web"_s, u"URL"_s, serverUrl);
+    if (!loginName.isEmpty()) {
+        ini.writeString(u"id"_s, u"Login Name"_s, loginName);
+        ini.writeString(u"id"_s, u"User Password"_s, password);
+    }
+    ini.save();
+}
+
+QString UnreachableUrl()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost))
+        qFatal("cannot find a free port");
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return u"http://127.0.0.1:%1"_s.arg(port);
+}
+
+// The program with no display at all and a window system that would need one.
+Run Export(const QStringList &arguments)
+{
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
+    environment.remove(u"DISPLAY"_s);
+    environment.remove(u"WAYLAND_DISPLAY"_s);
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(TDC_PROGRAM_PATH), arguments);
+    Run run;
+    if (!program.waitForFinished(60000) || program.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = program.exitCode();
+    run.out = QString::fromLocal8Bit(program.readAllStandardOutput());
+    const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+    run.errLines = err.split(u'\n', Qt::SkipEmptyParts);
+    return run;
+}
+
+QStringList FilesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+class tst_ExportCommand : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void server_signsInAndWritesTheDay();
+    void demo_eachFormat_data();
+    void demo_eachFormat();
+    void failure_oneLineNoFile_data();
+    void failure_oneLineNoFile();
+
+private:
+    std::unique_ptr<ApiFixture> FApi;
+    std::unique_ptr<DashboardApiFixture> FDash;
+    QTemporaryDir FDir;
+};
+
+void tst_ExportCommand::init()
+{
+    FApi = std::make_unique<ApiFixture>();
+    FApi->addUser(kUser);
+    FDash = std::make_unique<DashboardApiFixture>(FApi->server());
+    FDash->setPanels(kUser.id, DashboardApiFixture::panelsText({u"Hourly Sales  (S001,S002)"_s,
+                                                                u"Sales Detail - Week to Date  (S001,S002,S003)"_s,
+                                                                u"Hourly Sales Line Graph  (S001,S002)"_s}));
+    FDash->setStores(DashboardApiFixture::company(3));
+    for (const QString &file : FilesIn(FDir.path()))
+        QFile::remove(FDir.filePath(file));
+}
+
+void tst_ExportCommand::server_signsInAndWritesTheDay()
+{
+    TDC_REQUIRE_PDF_READER();
+    SaveSettings(FApi->baseUrl(), kUser.loginName, kUser.password);
+    const QString file = FDir.filePath(u"day.pdf"_s);
+    const Run run = Export({u"--export"_s, file, u"--date"_s, u"2016-03-05"_s});
+    QCOMPARE(run.errLines, QStringList());
+    QCOMPARE(run.exitCode, 0);
+
+    // The saved user signed in, and the reports of that day were asked for.
+    QCOMPARE(FApi->server().requestsTo("/api/login").size(), 1);
+    const auto reports = FApi->server().requestsTo("/api/reports");
+    QCOMPARE(reports.size(), 3);
+    for (const auto &request : reports)
+        QVERIFY2(request.query.contains("2016-03-05") || request.body.contains("2016-03-05"),
+                 request.query.constData());
+
+    const auto text = PdfTest::PdfText(file);
+    QVERIFY(text);
+    QVERIFY2(text->contains(u"Harbor Cafe"_s), qPrintable(*text));
+    QVERIFY(text->contains(u"Business day: Saturday, March 5, 2016"_s));
+    QVERIFY(text->contains(u"Hourly Sales"_s));
+    QVERIFY(text->contains(u"Sales Detail - Week to Date"_s));
+    QVERIFY(text->contains(u"Hourly Sales Line Graph"_s));
+    QVERIFY(text->contains(u"Totals"_s));
+    QVERIFY(text->contains(u"Page 1 of"_s));
+    QCOMPARE(FilesIn(FDir.path()), QStringList{u"day.pdf"_s});
+}
+
+void tst_ExportCommand::demo_eachFormat_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("pdf") << u"page.pdf"_s;
+    QTest::newRow("csv") << u"page.csv"_s;
+    QTest::newRow("xlsx") << u"page.xlsx"_s;
+    QTest::newRow("png") << u"page.png"_s;
+    QTest::newRow("upper-case extension") << u"PAGE.CSV"_s;
+}
+
+// No sign-in in demo mode: a saved user whose server is down plays no part.
+void tst_ExportCommand::demo_eachFormat()
+{
+    QFETCH(QString, name);
+    SaveSettings(UnreachableUrl(), kUser.loginName, kUser.password);
+    const QString file = FDir.filePath(name);
+    const Run run = Export({u"--demo"_s, u"--export"_s, file});
+    QCOMPARE(run.errLines, QStringList());
+    QCOMPARE(run.exitCode, 0);
+    QFile written(file);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    const QString suffix = QFileInfo(file).suffix().toLower();
+    if (suffix == u"pdf") {
+        QVERIFY(bytes.startsWith("%PDF"));
+    } else if (suffix == u"csv") {
+        // The heading block, then the demo panels' blocks.
+        QVERIFY2(bytes.startsWith("Uptown Bistro\r\nBusiness day,As of\r\n"), bytes.left(200).constData());
+        QVERIFY(bytes.contains("\r\nHourly Sales\r\nTime,"));
+        QVERIFY(bytes.contains("\r\nTotals,"));
+    } else if (suffix == u"xlsx") {
+        QVERIFY(bytes.startsWith("PK"));
+    } else {
+        const QImage picture = QImage::fromData(bytes, "PNG");
+        QVERIFY(!picture.isNull());
+        QVERIFY(picture.height() > 1000);
+    }
+    QCOMPARE(FilesIn(FDir.path()), QStringList{name});
+}
+
+void tst_ExportCommand::failure_oneLineNoFile_data()
+{
+    QTest::addColumn<QString>("settings"); // "user", "no user", "wrong password", "server down"
+    QTest::addColumn<QStringList>("arguments"); // "FILE" stands for the file in the folder
+    QTest::addColumn<QString>("file");          // its name there
+    QTest::addColumn<QString>("says");          // part of the one line
+
+    const QStringList exportTo{u"--export"_s, u"FILE"_s};
+    QTest::newRow("no saved user") << u"no user"_s << exportTo << u"a.pdf"_s << u"no saved user"_s;
+    QTest::newRow("server down") << u"server down"_s << exportTo << u"a.pdf"_s << u"cannot reach the server"_s;
+    QTest::newRow("sign-in refused") << u"wrong password"_s << exportTo << u"a.pdf"_s << u"sign-in refused"_s;
+    QTest::newRow("unknown extension") << u"user"_s << exportTo << u"a.docx"_s << u".pdf, .csv, .xlsx or .png"_s;
+    QTest::newRow("no extension") << u"user"_s << exportTo << u"report"_s << u".pdf, .csv, .xlsx or .png"_s;
+    QTest::newRow("bad date") << u"user"_s << (exportTo + QStringList{u"--date"_s, u"2016-02-30"_s}) << u"a.pdf"_s
+                              << u"\"2016-02-30\" is not a date of the form yyyy-mm-dd"_s;
+    QTest::newRow("date in another form") << u"user"_s << (exportTo + QStringList{u"--date"_s, u"03/05/2016"_s})
+                                          << u"a.csv"_s << u"yyyy-mm-dd"_s;
+    QTest::newRow("folder missing") << u"user"_s << exportTo << u"missing/a.xlsx"_s << u"does not exist"_s;
+    QTest::newRow("a folder in the way") << u"user"_s << exportTo << u"taken.csv"_s << u"Cannot save"_s;
+    QTest::newRow("a folder in the way of a PDF") << u"user"_s << exportTo << u"taken.pdf"_s << u"Cannot save"_s;
+}
+
+void tst_ExportCommand::failure_oneLineNoFile()
+{
+    QFETCH(QString, settings);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, file);
+    QFETCH(QString, says);
+
+    const QString server = settings == u"server down" ? UnreachableUrl() : FApi->baseUrl();
+    if (settings == u"no user")
+        SaveSettings(server, {}, {});
+    else
+        SaveSettings(server, kUser.loginName, settings == u"wrong password" ? u"guess"_s : kUser.password);
+    // A folder where the file would go: nothing can be written there.
+    QVERIFY(QDir(FDir.path()).mkpath(u"taken.csv"_s) && QDir(FDir.path()).mkpath(u"taken.pdf"_s));
+    const QString path = FDir.filePath(file);
+    arguments.replaceInStrings(u"FILE"_s, path);
+
+    const Run run = Export(arguments);
+    QVERIFY(run.exitCode > 0);
+    QCOMPARE(run.errLines.size(), 1);
+    QVERIFY2(run.errLines.front().startsWith(u"Tallymere Dashboard: "_s), qPrintable(run.errLines.front()));
+    QVERIFY2(run.errLines.front().contains(says), qPrintable(run.errLines.front()));
+    QVERIFY(run.out.isEmpty());
+    // Nothing left behind: no file, no temporary one beside it.
+    QCOMPARE(FilesIn(FDir.path()), QStringList());
+    QVERIFY(QFileInfo(FDir.filePath(u"taken.csv"_s)).isDir());
+    QVERIFY(!QFileInfo::exists(FDir.filePath(u"missing"_s)));
+}
+
+QTEST_GUILESS_MAIN(tst_ExportCommand)
+#include "tst_export_command.moc"
