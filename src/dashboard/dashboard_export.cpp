@@ -14,6 +14,8 @@
 #include <QMenu>
 #include <QScrollArea>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -89,8 +91,25 @@ void TformDashboard::AttachExportMenus()
 {
     QPointer<TformDashboard> self(this);
     const ExportPageSource source = [self] { return self ? self->ExportView() : ExportPageView(); };
-    FPage->SetPanelMenuFiller(
-        [source](TcvReportBase &panel, QMenu &menu) { AddPanelExportActions(menu, panel, source); });
+    // An entry acts on the panel at the menu's place on the page when it is chosen: the
+    // page may have been built anew meanwhile (a refresh when the window became active).
+    FPage->SetPanelMenuFiller([self, source](TcvReportBase &panel, QMenu &menu) {
+        if (!self)
+            return;
+        const auto &panels = self->ReportPanels();
+        const auto at = std::find_if(panels.begin(), panels.end(), [&](const auto &p) { return p.get() == &panel; });
+        const size_t index = size_t(at - panels.begin());
+        const QString title = panel.Title();
+        AddPanelExportActions(
+            menu,
+            [self, index, title]() -> const TcvReportBase * {
+                if (!self || index >= self->ReportPanels().size())
+                    return nullptr;
+                const TcvReportBase *now = self->ReportPanels()[index].get();
+                return now->Title() == title ? now : nullptr;
+            },
+            source);
+    });
     new TdcPageMenus(this, ScrollArea(), layoutDetail);
 
     // Ctrl+P prints the page, wherever the focus is on the dashboard.

@@ -138,9 +138,8 @@ void SavePictureLater(QWidget *parent, const Facts &facts, const QString &sWhat,
     });
 }
 
-void AddPictureEntries(QMenu &menu, QWidget *widget, const std::function<void(qreal)> &save)
+void AddPictureEntries(QMenu &menu, qreal screenRatio, const std::function<void(qreal)> &save)
 {
-    const qreal screenRatio = widget->devicePixelRatioF();
     AddEntry(menu, "actSavePng", QStringLiteral("Save as PNG\u2026"), [save, screenRatio] { save(screenRatio); });
     if (screenRatio < 2)
         AddEntry(menu, "actSavePng2x", QStringLiteral("Save as PNG at 2\u00D7\u2026"), [save] { save(2); });
@@ -148,23 +147,39 @@ void AddPictureEntries(QMenu &menu, QWidget *widget, const std::function<void(qr
 
 const QString kPageName = QStringLiteral("Dashboard");
 
+// The panel of an entry, or null after telling the user that it has gone.
+const TcvReportBase *StillThere(const ExportPanelSource &panel)
+{
+    const TcvReportBase *now = panel ? panel() : nullptr;
+    if (now && now->MainLayout())
+        return now;
+    Dialogs::ShowMessage(QStringLiteral("The page has been built anew since the menu opened. Open the panel's menu "
+                                        "again."));
+    return nullptr;
+}
+
 } // namespace
 
-void AddPanelExportActions(QMenu &menu, TcvReportBase &panel, const ExportPageSource &page)
+void AddPanelExportActions(QMenu &menu, const ExportPanelSource &panel, const ExportPageSource &page)
 {
-    QWidget *root = panel.MainLayout();
-    if (!root)
+    const TcvReportBase *opened = panel ? panel() : nullptr;
+    if (!opened || !opened->MainLayout())
         return;
-    AddEntry(menu, "actCopy", QStringLiteral("Copy"),
-             [&panel] { QGuiApplication::clipboard()->setMimeData(ClipboardData({TableOfPanel(panel)})); });
-    AddEntry(menu, "actSaveCsv", QStringLiteral("Save as CSV\u2026"), [&panel, page, root] {
-        SaveTablesLater(root->window(), FactsOf(page), panel.Title(), {TableOfPanel(panel)}, false);
+    AddEntry(menu, "actCopy", QStringLiteral("Copy"), [panel] {
+        if (const TcvReportBase *p = StillThere(panel))
+            QGuiApplication::clipboard()->setMimeData(ClipboardData({TableOfPanel(*p)}));
     });
-    AddEntry(menu, "actSaveExcel", QStringLiteral("Save as Excel\u2026"), [&panel, page, root] {
-        SaveTablesLater(root->window(), FactsOf(page), panel.Title(), {TableOfPanel(panel)}, true);
+    AddEntry(menu, "actSaveCsv", QStringLiteral("Save as CSV\u2026"), [panel, page] {
+        if (const TcvReportBase *p = StillThere(panel))
+            SaveTablesLater(p->MainLayout()->window(), FactsOf(page), p->Title(), {TableOfPanel(*p)}, false);
     });
-    AddPictureEntries(menu, root, [&panel, page, root](qreal ratio) {
-        SavePictureLater(root->window(), FactsOf(page), panel.Title(), *root, ratio);
+    AddEntry(menu, "actSaveExcel", QStringLiteral("Save as Excel\u2026"), [panel, page] {
+        if (const TcvReportBase *p = StillThere(panel))
+            SaveTablesLater(p->MainLayout()->window(), FactsOf(page), p->Title(), {TableOfPanel(*p)}, true);
+    });
+    AddPictureEntries(menu, opened->MainLayout()->devicePixelRatioF(), [panel, page](qreal ratio) {
+        if (const TcvReportBase *p = StillThere(panel))
+            SavePictureLater(p->MainLayout()->window(), FactsOf(page), p->Title(), *p->MainLayout(), ratio);
     });
 }
 
@@ -180,7 +195,7 @@ void AddPageExportActions(QMenu &menu, QWidget *pageWidget, const ExportPageSour
     AddEntry(menu, "actSaveExcel", QStringLiteral("Save as Excel\u2026"), [page, pageWidget] {
         SaveTablesLater(pageWidget->window(), FactsOf(page), kPageName, page().Figures().tables, true);
     });
-    AddPictureEntries(menu, pageWidget, [page, pageWidget](qreal ratio) {
+    AddPictureEntries(menu, pageWidget->devicePixelRatioF(), [page, pageWidget](qreal ratio) {
         SavePictureLater(pageWidget->window(), FactsOf(page), kPageName, *pageWidget, ratio);
     });
     menu.addSeparator();

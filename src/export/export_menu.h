@@ -21,10 +21,13 @@ class TcvReportBase;
 
 // The page as it stands when asked.
 using ExportPageSource = std::function<ExportPageView()>;
+// The panel a menu was opened on, as it stands when an entry is chosen; null once it
+// has left the page (the entry then says so and does nothing).
+using ExportPanelSource = std::function<const TcvReportBase *()>;
 
 // Copy, Save as CSV..., Save as Excel..., Save as PNG... (at the screen's pixel ratio)
 // and, on a screen of less than twice that, Save as PNG at 2x....
-void AddPanelExportActions(QMenu &menu, TcvReportBase &panel, const ExportPageSource &page);
+void AddPanelExportActions(QMenu &menu, const ExportPanelSource &panel, const ExportPageSource &page);
 // The same entries for the whole page, then Export PDF... and Print....
 void AddPageExportActions(QMenu &menu, QWidget *pageWidget, const ExportPageSource &page);
 

@@ -83,7 +83,8 @@ void TcvReportBase::ShowMenu(const QPoint &globalPos)
 {
     if (!WidgetsAlive())
         return;
-    QMenu *menu = NewMenu(FMainLayout);
+    // Owned by the window: the panel may be rebuilt while its menu is open.
+    QMenu *menu = NewMenu(FMainLayout->window());
     if (menu->isEmpty()) {
         delete menu;
         return;

@@ -42,7 +42,8 @@ public:
 
     // The context menu (a right click, the menu key or a long press). Whoever places the
     // panel gives the entries every panel has through SetMenuFiller; a panel kind adds
-    // its own after them in AddMenuActions.
+    // its own after them in AddMenuActions. The menu belongs to the window and may
+    // outlive the panel: an entry must not reach the panel once it is gone.
     using MenuFiller = std::function<void(TcvReportBase &panel, QMenu &menu)>;
     void SetMenuFiller(MenuFiller filler) { FMenuFiller = std::move(filler); }
     // A menu with every entry, owned by aParent; the caller shows or deletes it.

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 using namespace DashboardTest;
@@ -61,6 +63,13 @@ struct Chooser
     ~Chooser() { SetExportFileChooser({}); }
 };
 
+void Refresh(TformDashboard *dashboard)
+{
+    QSignalSpy finished(dashboard, &TformDashboard::refreshFinished);
+    dashboard->StartRefresh();
+    QTRY_COMPARE(finished.size(), 1);
+}
+
 QByteArray Contents(const QString &file)
 {
     QFile f(file);
@@ -76,6 +85,7 @@ class tst_ExportMenus : public QObject
 private Q_SLOTS:
     void panelAndPageMenus_saveWhatIsShown();
     void failedSave_toldAndNothingLeft();
+    void menuOutlivesARefresh_actsOnThePanelNowThere();
 };
 
 void tst_ExportMenus::panelAndPageMenus_saveWhatIsShown()
@@ -173,6 +183,43 @@ void tst_ExportMenus::failedSave_toldAndNothingLeft()
     QCOMPARE(rig.dialogs.shown.front().kind, DialogKind::Error);
     QVERIFY2(rig.dialogs.shown.front().text.contains(u"Cannot save"_s), qPrintable(rig.dialogs.shown.front().text));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// A refresh while a panel's menu is open (the window became active) rebuilds the page:
+// the entry acts on the panel now at that place, or says that it has gone.
+void tst_ExportMenus::menuOutlivesARefresh_actsOnThePanelNowThere()
+{
+    Rig rig;
+    rig.dash->setPanels(kUser.id, DashboardApiFixture::panelsText({u"Hourly Sales  (S001)"_s}));
+    rig.dash->setStores(DashboardApiFixture::company(1));
+    QVERIFY(rig.SignIn());
+    TformDashboard *dashboard = rig.Show();
+    TDC_WAIT_IDLE(dashboard);
+    QTemporaryDir dir;
+    Chooser chooser;
+    chooser.answer = dir.filePath(u"after.csv"_s);
+
+    QWidget *page = dashboard->Page();
+    QMenu *menu = RightClick(page, dashboard->ReportPanels().front()->MainLayout()->geometry().center());
+    QVERIFY(menu);
+    QPointer<QMenu> watch(menu);
+    Refresh(dashboard);
+    QVERIFY(watch);
+    menu->findChild<QAction *>(u"actSaveCsv"_s)->trigger();
+    QTRY_VERIFY(QFileInfo::exists(chooser.answer));
+    QVERIFY(Contents(chooser.answer).startsWith("Hourly Sales\r\nTime,"));
+
+    // The panel list changed: nothing is written, and the user is told.
+    rig.dash->setPanels(kUser.id, DashboardApiFixture::panelsText({u"Hourly Order Count  (S001)"_s}));
+    chooser.answer = dir.filePath(u"gone.csv"_s);
+    Refresh(dashboard);
+    QVERIFY(watch);
+    menu->findChild<QAction *>(u"actSaveCsv"_s)->trigger();
+    menu->close();
+    QTRY_COMPARE(rig.dialogs.shown.size(), 1);
+    QCOMPARE(rig.dialogs.shown.front().kind, DialogKind::Message);
+    QTest::qWait(50);
+    QVERIFY(!QFileInfo::exists(chooser.answer));
 }
 
 QTEST_MAIN(tst_ExportMenus)
