@@ -70,6 +70,18 @@ void Refresh(TformDashboard *dashboard)
     QTRY_COMPARE(finished.size(), 1);
 }
 
+// A dashboard of one hourly grid over one store, its first refresh done; null when it
+// cannot be brought there.
+TformDashboard *OneGrid(Rig &rig)
+{
+    rig.dash->setPanels(kUser.id, DashboardApiFixture::panelsText({u"Hourly Sales  (S001)"_s}));
+    rig.dash->setStores(DashboardApiFixture::company(1));
+    if (!rig.SignIn())
+        return nullptr;
+    TformDashboard *dashboard = rig.Show();
+    return dashboard && QTest::qWaitFor([&] { return Rig::Idle(dashboard); }, 15000) ? dashboard : nullptr;
+}
+
 QByteArray Contents(const QString &file)
 {
     QFile f(file);
@@ -166,11 +178,8 @@ void tst_ExportMenus::panelAndPageMenus_saveWhatIsShown()
 void tst_ExportMenus::failedSave_toldAndNothingLeft()
 {
     Rig rig;
-    rig.dash->setPanels(kUser.id, DashboardApiFixture::panelsText({u"Hourly Sales  (S001)"_s}));
-    rig.dash->setStores(DashboardApiFixture::company(1));
-    QVERIFY(rig.SignIn());
-    TformDashboard *dashboard = rig.Show();
-    TDC_WAIT_IDLE(dashboard);
+    TformDashboard *dashboard = OneGrid(rig);
+    QVERIFY(dashboard);
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkpath(u"taken.pdf"_s));
     Chooser chooser;
@@ -190,11 +199,8 @@ void tst_ExportMenus::failedSave_toldAndNothingLeft()
 void tst_ExportMenus::menuOutlivesARefresh_actsOnThePanelNowThere()
 {
     Rig rig;
-    rig.dash->setPanels(kUser.id, DashboardApiFixture::panelsText({u"Hourly Sales  (S001)"_s}));
-    rig.dash->setStores(DashboardApiFixture::company(1));
-    QVERIFY(rig.SignIn());
-    TformDashboard *dashboard = rig.Show();
-    TDC_WAIT_IDLE(dashboard);
+    TformDashboard *dashboard = OneGrid(rig);
+    QVERIFY(dashboard);
     QTemporaryDir dir;
     Chooser chooser;
     chooser.answer = dir.filePath(u"after.csv"_s);
