@@ -20,6 +20,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -115,17 +116,30 @@ std::vector<std::unique_ptr<TcvReportBase>> Panels(QWidget *page)
     return panels;
 }
 
-double Median(int rounds, const std::function<void()> &work, double *pFastest)
+double CpuMs()
 {
-    std::vector<double> ms;
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// Median wall time; *pCpu gets the median processor time of the process, which the
+// load of other programs on the machine changes far less.
+double Median(int rounds, const std::function<void()> &work, double *pFastest, double *pCpu)
+{
+    std::vector<double> ms, cpu;
     for (int i = 0; i < rounds; ++i) {
         QElapsedTimer t;
         t.start();
+        const double cpuStart = CpuMs();
         work();
+        cpu.push_back(CpuMs() - cpuStart);
         ms.push_back(double(t.nsecsElapsed()) / 1e6);
     }
     std::sort(ms.begin(), ms.end());
+    std::sort(cpu.begin(), cpu.end());
     *pFastest = ms.front();
+    *pCpu = cpu[cpu.size() / 2];
     return ms[ms.size() / 2];
 }
 
@@ -194,9 +208,9 @@ int main(int argc, char **argv)
     };
     std::printf("page of %d panels, %d rows x %d columns each; %d rounds\n", kPanels, kBodyRows + 1, kStores + 2, rounds);
     for (const Case &c : cases) {
-        double fastest = 0;
-        const double median = Median(rounds, c.work, &fastest);
-        std::printf("%-20s median %8.2f ms  fastest %8.2f ms", c.name, median, fastest);
+        double fastest = 0, cpu = 0;
+        const double median = Median(rounds, c.work, &fastest, &cpu);
+        std::printf("%-20s median %8.2f ms  fastest %8.2f ms  processor time %8.2f ms", c.name, median, fastest, cpu);
         if (!c.file.isEmpty())
             std::printf("  size %lld bytes", qint64(QFileInfo(c.file).size()));
         std::printf("\n");

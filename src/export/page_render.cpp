@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -305,6 +306,41 @@ void Settle(QWidget *widget)
     }
 }
 
+// A grid that scrolls sideways inside its panel is drawn whole on paper: it is widened
+// while the pages are laid out and painted, and then put back as it was.
+class WholeGrids
+{
+public:
+    explicit WholeGrids(const QList<const TcvReportBase *> &panels)
+    {
+        for (const TcvReportBase *panel : panels) {
+            auto *grid = const_cast<TcvReportGrid *>(dynamic_cast<const TcvReportGrid *>(panel));
+            if (grid && grid->ViewWidth() > 0 && grid->MainLayout()) {
+                FKept.push_back({grid, grid->ViewWidth(), grid->ScrollX()});
+                grid->SetViewWidth(0);
+            }
+        }
+    }
+    ~WholeGrids()
+    {
+        for (const Kept &kept : FKept) {
+            kept.grid->SetViewWidth(kept.viewWidth);
+            kept.grid->SetScrollX(kept.scrollX);
+        }
+    }
+    WholeGrids(const WholeGrids &) = delete;
+    WholeGrids &operator=(const WholeGrids &) = delete;
+
+private:
+    struct Kept
+    {
+        TcvReportGrid *grid;
+        float viewWidth;
+        int scrollX;
+    };
+    std::vector<Kept> FKept;
+};
+
 void PaintItem(QPainter &p, const Item &item)
 {
     p.save();
@@ -443,6 +479,7 @@ int PaintPages(QPagedPaintDevice &device, const ExportPageView &page, QString *p
             graph->Chart()->layout()->activate();
         }
     }
+    const WholeGrids whole(page.panels);
     PageLayout layout(content);
     for (const TcvReportBase *panel : page.panels)
         if (panel->MainLayout())

@@ -13,6 +13,7 @@
 #include <QGraphicsItem>
 #include <QGraphicsLayout>
 #include <QLegend>
+#include <QMenu>
 #include <QLineSeries>
 #include <QPainter>
 #include <QPieSeries>
@@ -627,7 +628,10 @@ TcvReportGraph::TcvReportGraph(QWidget *aLayout, float nScaleFactor)
     d->actShowAsTable->setObjectName(QStringLiteral("actShowAsTable"));
     QObject::connect(d->actShowAsTable, &QAction::triggered, d->view, [this] { tdc::panels::ShowChartAsTable(*this); });
     d->view->addAction(d->actShowAsTable);
-    d->view->setContextMenuPolicy(Qt::ActionsContextMenu);
+    // The panel's whole menu (copy, save ...), with the table after the common entries.
+    d->view->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(d->view, &QWidget::customContextMenuRequested, d->view,
+                     [this](const QPoint &pos) { ShowMenu(d->view->viewport()->mapToGlobal(pos)); });
     tdc::panels::InstallPanelAccessibility();
     tdc::panels::AttachFocusFrame(MainLayout(), d->view);
     d->view->setFrameShape(QFrame::NoFrame);
@@ -801,6 +805,13 @@ TcvReportGraph *TcvReportGraph::OfChartView(const QObject *w)
 {
     const auto *view = dynamic_cast<const GraphView *>(w);
     return view ? view->FGraph : nullptr;
+}
+
+void TcvReportGraph::AddMenuActions(QMenu &menu)
+{
+    if (!menu.isEmpty())
+        menu.addSeparator();
+    menu.addAction(d->actShowAsTable);
 }
 
 QAction *TcvReportGraph::ShowAsTableAction() const

@@ -92,6 +92,7 @@ public:
 
 protected:
     void AlignControls() override;
+    void AddMenuActions(QMenu &menu) override;
 
 private:
     struct Impl;

@@ -301,6 +301,10 @@ void tst_PanelExport::pdf_flowsSplitsAndRepeatsHeaders()
     const auto sales = SalesGrid(&FPage);
     const auto tall = BigGrid(&FPage, u"Tall Grid"_s, 120, 2);
     const auto wide = BigGrid(&FPage, u"Wide Grid"_s, 4, 40);
+    // On screen it scrolls sideways inside its panel; on paper every column is there.
+    wide->SetViewWidth(600);
+    wide->SetScrollX(400);
+    const int scrolled = wide->ScrollX();
     auto chart = Graph(&FPage, TcvSeriesType::Line);
     chart->SetTitle(u"Net Sales Line Graph"_s);
     chart->SetXTitle(u"Time"_s);
@@ -316,6 +320,8 @@ void tst_PanelExport::pdf_flowsSplitsAndRepeatsHeaders()
     QString error;
     const QByteArray pdf = PdfOfPage(page, QPageSize::A4, &error);
     QVERIFY2(pdf.startsWith("%PDF"), qPrintable(error));
+    QCOMPARE(wide->ViewWidth(), 600.0f);
+    QCOMPARE(wide->ScrollX(), scrolled);
 
     QTemporaryDir dir;
     const QString file = dir.filePath(u"page.pdf"_s);

@@ -14,6 +14,7 @@
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QStackedBarSeries>
+#include <QMenu>
 #include <QTest>
 #include <QValueAxis>
 
@@ -100,7 +101,10 @@ void tst_ReportGraph::chart_isFlatWhiteUntitledAndIgnoresPointer()
     // The chart ignores the pointer; the panel takes the focus and a context menu.
     QVERIFY(!view->isInteractive());
     QCOMPARE(view->focusPolicy(), Qt::StrongFocus);
-    QCOMPARE(view->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QCOMPARE(view->contextMenuPolicy(), Qt::CustomContextMenu);
+    // The panel's menu ends with the chart's own entry.
+    std::unique_ptr<QMenu> menu(graph.NewMenu(nullptr));
+    QCOMPARE(menu->actions(), QList<QAction *>{graph.ShowAsTableAction()});
     QCOMPARE(view->frameShape(), QFrame::NoFrame);
     QChart *chart = graph.Chart();
     QVERIFY(chart->title().isEmpty());
