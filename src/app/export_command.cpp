@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QScrollArea>
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,9 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+constexpr int kViewWidth = 16384;
+constexpr int kViewHeight = 900;
 
 // The run's one line on standard error is its own: boxes and the toolkit's chatter go
 // nowhere while it runs.
@@ -150,6 +154,13 @@ int RunExportCommand(const TExportRequest &request)
 
     TformDashboard dashboard(nullptr);
     dashboard.SetReportDate(day);
+    // The page follows the width of its view: a view wider than any panel shows every
+    // panel whole, as a wide window would. Shown, so that it takes that size, but never
+    // on a screen.
+    QScrollArea *view = dashboard.ScrollArea();
+    view->setAttribute(Qt::WA_DontShowOnScreen);
+    view->resize(kViewWidth, kViewHeight);
+    view->show();
     QEventLoop loop;
     bool finished = false;
     QObject::connect(&dashboard, &TformDashboard::refreshFinished, &loop, [&](const QString &sError) {
