@@ -5,7 +5,9 @@
 //     widget built;
 //  2. latency: the same refresh with 25 ms added to every reply, with the concurrency
 //     bound and with one report at a time;
-//  3. the demo refresh of eight panels from the local files, on screen and headless.
+//  3. the demo refresh of eight panels from the local files, on screen and headless;
+//  4. start: a new dashboard to its page painted, from the kept page of the same 15
+//     panels (the server's lists held back meanwhile), and in demo mode.
 // Usage: bench_dashboard [rounds]   (default 15)
 
 #include "api_fixture.h"
@@ -97,6 +99,25 @@ double TimeRefresh(QWidget *host, int maxInFlight, size_t expectPanels)
     return ms;
 }
 
+// A new dashboard, as at start or on a visit, to its first page painted: the kept page,
+// built before any reply is in, or the demo page.
+double TimeStart(QWidget *host, size_t expectPanels)
+{
+    ReleaseDashboard();
+    Settle();
+    QElapsedTimer timer;
+    timer.start();
+    ShowDashboard(host);
+    TformDashboard *dashboard = CurrentDashboard();
+    dashboard->SetReportDate(QDate(2016, 3, 5));
+    RunUntil([&] { return dashboard->ReportPanels().size() >= expectPanels || Idle(dashboard); });
+    host->repaint();
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    if (dashboard->ReportPanels().size() != expectPanels)
+        std::fprintf(stderr, "start showed %zu panels, expected %zu\n", dashboard->ReportPanels().size(), expectPanels);
+    return ms;
+}
+
 // The refresh unit alone: the same requests, parsed and handed over in order; nothing built.
 double TimeHeadless(TdcDashboardRefresh::Mode mode, int maxInFlight, int expectReports)
 {
@@ -149,6 +170,7 @@ int main(int argc, char *argv[])
     qputenv("HOME", home.path().toUtf8());
     qputenv("XDG_DATA_HOME", (home.path() + u"/.local/share"_s).toUtf8());
     qputenv("XDG_CONFIG_HOME", (home.path() + u"/.config"_s).toUtf8());
+    qputenv("XDG_CACHE_HOME", (home.path() + u"/.cache"_s).toUtf8());
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
     constexpr int kStores = 40;
@@ -206,6 +228,22 @@ int main(int argc, char *argv[])
     std::printf("  one at a time:   median %.1f ms, fastest %.1f ms\n", ss.median, ss.fastest);
     std::printf("  ratio:           %.2f (target <= 0.4)\n", cs.median / ss.median);
 
+    // The lists held back: what shows at start is the kept page alone.
+    for (const QByteArray &path : {QByteArray("/api/storeshortlist"),
+                                  QByteArray(QByteArray("/api/userreportlist/") + kUser.id.toUtf8())})
+        dash.setRouteDelay(path, 2s);
+    std::vector<double> kept;
+    for (int r = 0; r < rounds; ++r)
+        kept.push_back(TimeStart(&host, panelCount));
+    for (const QByteArray &path : {QByteArray("/api/reports"), QByteArray("/api/storeshortlist"),
+                                  QByteArray(QByteArray("/api/userreportlist/") + kUser.id.toUtf8())})
+        dash.setRouteDelay(path, 0ms);
+    ReleaseDashboard();
+    ShowDashboard(&host);
+    dashboard = CurrentDashboard();
+    dashboard->SetReportDate(QDate(2016, 3, 5));
+    RunUntil([&] { return Idle(dashboard); });
+
     module.SetDemoMode(true);
     std::vector<double> demo, demoHeadless;
     RunUntil([&] { return Idle(dashboard); });
@@ -217,6 +255,15 @@ int main(int argc, char *argv[])
     std::printf("demo refresh, eight panels from local files\n");
     std::printf("  median %.1f ms, fastest %.1f ms (target median < 150)\n", ds.median, ds.fastest);
     std::printf("  headless, no widgets: median %.1f ms, fastest %.1f ms\n", dh.median, dh.fastest);
+
+    std::vector<double> demoStart;
+    for (int r = 0; r < rounds; ++r)
+        demoStart.push_back(TimeStart(&host, 8));
+    const Stats ks = Summary(kept), dss = Summary(demoStart);
+    std::printf("start, a new dashboard to its page painted\n");
+    std::printf("  kept page, 15 panels, 40 stores: median %.1f ms, fastest %.1f ms (target median < 150)\n",
+                ks.median, ks.fastest);
+    std::printf("  demo page, eight panels:         median %.1f ms, fastest %.1f ms\n", dss.median, dss.fastest);
 
     ReleaseDashboard();
     module.RESTClient().waitForBackgroundWork();

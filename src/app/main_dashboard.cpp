@@ -7,7 +7,10 @@
 #include "app/menu_list.h"
 #include "app/navigation_drawer.h"
 #include "app/screen_placeholders.h"
+#include "dashboard/dashboard_refresh.h"
+#include "dashboard/page_cache.h"
 #include "platform/dialogs.h"
+#include "platform/rest_client.h"
 #include "service/data_services.h"
 #include "service/display_text.h"
 
@@ -67,6 +70,20 @@ QWidget *NewSigningInPanel(QWidget *parent)
     column->addStretch(1);
     panel->hide();
     return panel;
+}
+
+// The transport's text when a sign-in failed because the server could not be reached.
+std::optional<QString> UnreachableReason(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const TransportError &failure) {
+        const QString text = QString::fromUtf8(failure.what());
+        if (MeansServerUnreachable(text))
+            return text;
+    } catch (...) {
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -282,6 +299,12 @@ void TformMain::AutomaticSignInDone(bool accepted, std::exception_ptr error)
         SetNextCenter(accepted ? u"Dashboard"_s : u"Account"_s);
         return;
     }
+    if (!StartOffline(error))
+        SignInFailed(error);
+}
+
+void TformMain::SignInFailed(std::exception_ptr error)
+{
     TdcDataServices &dataService = TdcDataServices::DataService();
     // The failure's own text says why (a time-out, a refused connection and the address);
     // the module's last error text is all there is for anything else.
@@ -293,11 +316,64 @@ void TformMain::AutomaticSignInDone(bool accepted, std::exception_ptr error)
             reason = text;
     } catch (...) {
     }
+    FOfflineReason.clear();
+    UpdateMenu(false);
     Dialogs::ShowError(u"Login Problem - "_s + ShortenedText(reason));
     // Scheduled first: a settings file that cannot be written must not leave the window
     // without a screen.
     SetNextCenter(u"Account"_s);
     dataService.ClearUser();
+}
+
+bool TformMain::StartOffline(std::exception_ptr error)
+{
+    const std::optional<QString> reason = UnreachableReason(error);
+    if (!reason)
+        return false;
+    const TdcDataServices &dataService = TdcDataServices::DataService();
+    if (dataService.UserID().isEmpty() || dataService.DemoMode())
+        return false;
+    const TdcPageKey key{dataService.ServerURL(), dataService.UserID(), QDate::currentDate()};
+    if (!TdcPageCache().Load(key))
+        return false;
+    // The stored user stays; the drawer offers what any user has (the user type is not
+    // stored), until the sign-in tells more.
+    FOfflineReason = *reason;
+    UpdateMenu(true);
+    SetNextCenter(u"Dashboard"_s);
+    return true;
+}
+
+void TformMain::Reconnect()
+{
+    TdcDataServices &dataService = TdcDataServices::DataService();
+    if (dataService.SigningIn())
+        return;
+    dataService.LoginUserInBackground(dataService.LoginName(), dataService.UserPassword(), this,
+                                      [this](bool accepted, std::exception_ptr error) {
+                                          RunReportingErrors([&] { ReconnectDone(accepted, error); });
+                                      });
+}
+
+void TformMain::ReconnectDone(bool accepted, std::exception_ptr error)
+{
+    // Signed in: the login event has switched to a new dashboard already.
+    if (accepted || FOfflineReason.isEmpty())
+        return;
+    if (!error) {
+        // Refused (the stored user was cleared by the sign-in): as at start.
+        FOfflineReason.clear();
+        UpdateMenu(false);
+        SetNextCenter(u"Account"_s);
+        return;
+    }
+    if (const std::optional<QString> reason = UnreachableReason(error)) {
+        FOfflineReason = *reason;
+        if (TformDashboard *dashboard = CurrentDashboard())
+            dashboard->ServerUnreachable(*reason);
+        return;
+    }
+    SignInFailed(error);
 }
 
 void TformMain::ShowSigningIn(bool signingIn)
@@ -339,6 +415,10 @@ void TformMain::ChangeCenter()
         if (!companyName.isEmpty())
             labTitle->setText(ShortenedText(companyName));
         ShowDashboard(layoutDetail);
+        if (TformDashboard *dashboard = CurrentDashboard(); dashboard && !FOfflineReason.isEmpty()) {
+            dashboard->SetReconnect([this] { Reconnect(); });
+            dashboard->ServerUnreachable(FOfflineReason);
+        }
     } else if (FNextCenter == u"Account") {
         ShowAccount(layoutDetail);
     } else if (FNextCenter == u"User List") {
@@ -388,6 +468,7 @@ void TformMain::UpdateMenu(bool boLogin)
 
 void TformMain::DoLoginEvent(bool boLogin)
 {
+    FOfflineReason.clear();
     // The administration screens belong to the session that opened them: what one
     // administrator opened or typed is gone before anyone else signs in.
     ReleaseStoreCenter();

@@ -55,11 +55,21 @@ private:
     void FormClose();
     void TimerStartTimer();
     void AutomaticSignInDone(bool accepted, std::exception_ptr error);
+    // A sign-in that failed in the transport: "Login Problem", the stored user cleared.
+    void SignInFailed(std::exception_ptr error);
+    // Without a server but with a kept page: the stored user's dashboard, offline, until
+    // a sign-in in the background succeeds.
+    bool StartOffline(std::exception_ptr error);
+    void Reconnect();
+    void ReconnectDone(bool accepted, std::exception_ptr error);
     void ShowSigningIn(bool signingIn);
     void TimerChangeCenterTimer();
     void lbMenuItemClick(MenuListItem *Item);
 
     QString FNextCenter;
+    // Set while the stored user's dashboard is shown without a sign-in: why the server
+    // could not be reached.
+    QString FOfflineReason;
     // Only to unsubscribe from the login event if the module outlives this window.
     QPointer<TdcDataServices> FDataService;
 

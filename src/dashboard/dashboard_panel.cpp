@@ -9,18 +9,22 @@
 #include "panels/report_message.h"
 #include "platform/dialogs.h"
 #include "service/data_services.h"
+#include "service/desktop_notifier.h"
 #include "service/display_text.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
 #include <QFrame>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLocale>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -169,6 +173,33 @@ void ShowRefreshError(const QString &sText)
     QTimer::singleShot(0, qApp, [sText] { Dialogs::ShowError(sText); });
 }
 
+// Freshness -------------------------------------------------------------------------------
+
+Q_LOGGING_CATEGORY(lcFreshness, "tdc.dashboard.freshness")
+
+using namespace std::chrono_literals;
+
+QList<std::chrono::milliseconds> gRetryPauses{15s, 30s, 1min, 2min, 4min, 5min};
+
+// One for the run: the dashboard is built anew on every visit, and what was late at the
+// previous refresh must survive that.
+TdcLateStoreWatch &LateStoreWatch()
+{
+    static TdcLateStoreWatch watch;
+    return watch;
+}
+
+// The time in the user's format; the day before it when the data is not of today.
+QString AsOfText(const QDateTime &asOf)
+{
+    const QDateTime local = asOf.toLocalTime();
+    const QLocale locale;
+    const QString time = locale.toString(local.time(), QLocale::ShortFormat);
+    if (local.date() == QDate::currentDate())
+        return time;
+    return locale.toString(local.date(), QLocale::ShortFormat) + u' ' + time;
+}
+
 } // namespace
 
 TformDashboard::TformDashboard(QObject *AOwner)
@@ -196,6 +227,7 @@ TformDashboard::TformDashboard(QObject *AOwner)
     connect(TimerRefresh, &QTimer::timeout, this, &TformDashboard::TimerRefreshTimer);
 
     BuildToolBar();
+    BuildFreshness();
 
     auto *scrollArea = new QScrollArea;
     ScrollBox = scrollArea;
@@ -238,6 +270,7 @@ TformDashboard::~TformDashboard()
     FRun = nullptr;
     FPage.reset();
     delete ScrollBox.data();
+    delete layoutOffline.data();
     delete ToolBarDashboard.data();
 }
 
@@ -310,6 +343,7 @@ void TformDashboard::BuildScalePopup()
     setFont(btnSmaller, 11);
     setFont(btnLarger, 24);
     popup->onClosed = [this] { PopupScaleClosePopup(); };
+    BuildRefreshSettings(callout);
 }
 
 void TformDashboard::BuildDatePicker()
@@ -362,7 +396,7 @@ bool TformDashboard::eventFilter(QObject *watched, QEvent *event)
 
 void TformDashboard::PlaceIn(QWidget *aLayout)
 {
-    for (QWidget *control : {ToolBarDashboard.data(), ScrollBox.data()}) {
+    for (QWidget *control : {ToolBarDashboard.data(), layoutOffline.data(), ScrollBox.data()}) {
         control->setParent(aLayout);
         if (auto *box = qobject_cast<QBoxLayout *>(aLayout->layout()))
             box->addWidget(control, control == ScrollBox ? 1 : 0);
@@ -484,15 +518,31 @@ void TformDashboard::SetRefreshEnabled(bool enabled)
 
 void TformDashboard::RefreshReports()
 {
+    TdcDataServices &dataService = TdcDataServices::DataService();
+    FRunKey = CurrentKey();
+    if (FRunKey)
+        ShowKeptPageFor(*FRunKey);
+    if (FReconnect) {
+        // Not signed in yet: the page stays as it is while the sign-in is tried.
+        FReconnect();
+        return;
+    }
+
     FRefreshing = true;
     layoutLoading->setGeometry(ScrollArea()->viewport()->rect());
     layoutLoading->show();
     layoutLoading->raise();
     SetRefreshEnabled(false);
-    FPage->ClearReports();
-    FReportList.clear();
+    FFresh = TdcKeptPage();
+    FNextPanel = 0;
+    FListsRead = false;
+    if (!FRunKey) {
+        // Demo mode keeps nothing, so its page is built anew from the start.
+        FPage->ClearReports();
+        FReportList.clear();
+        FShownKey.reset();
+    }
 
-    TdcDataServices &dataService = TdcDataServices::DataService();
     TdcDashboardRefresh::Options options;
     options.userId = dataService.UserID();
     options.businessDay = ReportDate();
@@ -504,10 +554,13 @@ void TformDashboard::RefreshReports()
     }
     FRun = new TdcDashboardRefresh(dataService.RESTClient(), std::move(options), this);
     FRun->setObjectName(u"RefreshRun"_s);
-    FRun->onPanelList = [this](const TdcRefreshPanelList &list) { FReportList = list.lines; };
-    FRun->onStores = [this](const TdcRefreshStores &stores) { StoreListArrived(stores); };
-    FRun->onReport = [this](const TdcRefreshReport &report) { ReportArrived(report); };
-    FRun->onFinished = [this](const QString &sError) { FinishRefresh(sError); };
+    FRun->onPanelList = [this](const TdcRefreshPanelList &list) { FreshListArrived(list); };
+    FRun->onStores = [this](const TdcRefreshStores &stores) { FreshStoresArrived(stores); };
+    FRun->onReport = [this](const TdcRefreshReport &report) { FreshReportArrived(report); };
+    FRun->onFinished = [this](const QString &sError) {
+        const bool transportFailed = FRun && FRun->failedInTransport();
+        FreshRefreshEnded(sError, transportFailed);
+    };
     FRun->start();
 }
 
@@ -599,6 +652,318 @@ void TformDashboard::ShowLateStores(const QStringList &lines)
 QString TformDashboard::GetStoreName(const QString &sCode)
 {
     return StoreNameOf(tblStores, sCode);
+}
+
+// Freshness ---------------------------------------------------------------------------------
+
+QList<std::chrono::milliseconds> TformDashboard::RetryPauses()
+{
+    return gRetryPauses;
+}
+
+void TformDashboard::SetRetryPauses(QList<std::chrono::milliseconds> pauses)
+{
+    if (!pauses.isEmpty())
+        gRetryPauses = std::move(pauses);
+}
+
+void TformDashboard::BuildFreshness()
+{
+    labAsOf = new QLabel(ToolBarDashboard);
+    labAsOf->setObjectName(u"labAsOf"_s);
+    labAsOf->setTextFormat(Qt::PlainText);
+    // Gives way to the buttons on a narrow screen rather than widening the window.
+    labAsOf->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    labAsOf->setStyleSheet(u"color: #5f6368; padding-left: 6px;"_s);
+    if (auto *bar = qobject_cast<QBoxLayout *>(ToolBarDashboard->layout()))
+        bar->insertWidget(bar->indexOf(btnChangeDate) + 1, labAsOf, 1);
+
+    layoutOffline = new QWidget;
+    layoutOffline->setObjectName(u"layoutOffline"_s);
+    layoutOffline->setAttribute(Qt::WA_StyledBackground);
+    layoutOffline->setStyleSheet(u"#layoutOffline { background: #fff4ce; border-bottom: 1px solid #e0c060; }"_s);
+    auto *row = new QHBoxLayout(layoutOffline);
+    row->setContentsMargins(9, 4, 3, 4);
+    labOffline = new QLabel(layoutOffline);
+    labOffline->setObjectName(u"labOffline"_s);
+    labOffline->setTextFormat(Qt::PlainText);
+    labOffline->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    labOffline->setStyleSheet(u"color: #5c4400;"_s);
+    row->addWidget(labOffline, 1);
+    btnRetry = new QToolButton(layoutOffline);
+    btnRetry->setObjectName(u"btnRetry"_s);
+    btnRetry->setText(u"Try Again"_s);
+    btnRetry->setAutoRaise(true);
+    connect(btnRetry, &QToolButton::clicked, this, [this] { StartRefresh(); });
+    row->addWidget(btnRetry);
+    layoutOffline->hide();
+
+    TimerRetry = new QTimer(this);
+    TimerRetry->setObjectName(u"TimerRetry"_s);
+    TimerRetry->setSingleShot(true);
+    connect(TimerRetry, &QTimer::timeout, this, [this] { StartRefresh(); });
+
+    TimerAutoRefresh = new QTimer(this);
+    TimerAutoRefresh->setObjectName(u"TimerAutoRefresh"_s);
+    connect(TimerAutoRefresh, &QTimer::timeout, this, [this] { StartRefresh(); });
+    ApplyRefreshMinutes();
+}
+
+void TformDashboard::BuildRefreshSettings(QWidget *callout)
+{
+    // Below the two size buttons, in the same pop-up: how often the page refreshes by
+    // itself, and whether late stores are told on the desktop. Stored when it closes.
+    const TdcDataServices &dataService = TdcDataServices::DataService();
+    const int top = PopupScale->height();
+    constexpr int kRows = 64;
+    PopupScale->resize(PopupScale->width(), top + kRows);
+    callout->resize(PopupScale->size());
+
+    cbRefreshMinutes = new QComboBox(callout);
+    cbRefreshMinutes->setObjectName(u"cbRefreshMinutes"_s);
+    cbRefreshMinutes->setToolTip(u"Refresh the page by itself"_s);
+    for (const int minutes : TdcDataServices::RefreshIntervals())
+        cbRefreshMinutes->addItem(minutes == 0 ? u"Refresh: off"_s : u"Refresh: every %1 min"_s.arg(minutes), minutes);
+    cbRefreshMinutes->setCurrentIndex(std::max(0, cbRefreshMinutes->findData(dataService.RefreshMinutes())));
+    cbRefreshMinutes->setGeometry(8, top, PopupScale->width() - 16, 26);
+    connect(cbRefreshMinutes, &QComboBox::activated, this, [this](int index) {
+        TdcDataServices::DataService().SetRefreshMinutes(cbRefreshMinutes->itemData(index).toInt());
+        ApplyRefreshMinutes();
+    });
+
+    chkNotifyLateStores = new QCheckBox(u"Notify late stores"_s, callout);
+    chkNotifyLateStores->setObjectName(u"chkNotifyLateStores"_s);
+    chkNotifyLateStores->setToolTip(u"Tell on the desktop when a store stops sending data"_s);
+    chkNotifyLateStores->setChecked(dataService.NotifyLateStores());
+    chkNotifyLateStores->setGeometry(10, top + 30, PopupScale->width() - 18, 26);
+    connect(chkNotifyLateStores, &QCheckBox::toggled, this,
+            [](bool on) { TdcDataServices::DataService().SetNotifyLateStores(on); });
+}
+
+void TformDashboard::ApplyRefreshMinutes()
+{
+    const int minutes = TdcDataServices::DataService().RefreshMinutes();
+    if (minutes <= 0) {
+        TimerAutoRefresh->stop();
+        return;
+    }
+    const int interval = int(std::chrono::milliseconds(std::chrono::minutes(minutes)).count());
+    if (!TimerAutoRefresh->isActive() || TimerAutoRefresh->interval() != interval)
+        TimerAutoRefresh->start(interval);
+}
+
+bool TformDashboard::Offline() const
+{
+    return layoutOffline && !layoutOffline->isHidden();
+}
+
+std::optional<TdcPageKey> TformDashboard::CurrentKey() const
+{
+    const TdcDataServices &dataService = TdcDataServices::DataService();
+    if (dataService.DemoMode() || dataService.UserID().isEmpty())
+        return std::nullopt;
+    return TdcPageKey{dataService.ServerURL(), dataService.UserID(), ReportDate()};
+}
+
+void TformDashboard::ShowKeptPageFor(const TdcPageKey &key)
+{
+    FKept = TdcPageCache().Load(key);
+    if (FShownKey == key)
+        return;
+    // Another day, user or server: what is on the page is not of this one.
+    FPage->ClearReports();
+    FReportList.clear();
+    tblStores = MemTable();
+    FShownKey = key;
+    ShowAsOf({});
+    if (FKept)
+        ShowKeptPage(*FKept);
+}
+
+void TformDashboard::ShowKeptPage(const TdcKeptPage &page)
+{
+    try {
+        FReportList = ReadPanelListReply(page.panelList).lines;
+        const TdcRefreshStores stores = ReadStoreListReply(page.storeList);
+        tblStores = stores.table;
+        ShowLateStores(stores.lateLines);
+        for (const TdcKeptReport &report : page.reports)
+            ShowKeptReport(report, report.fetchedAt < page.fetchedAt);
+    } catch (const std::exception &error) {
+        // Kept as the server sent it, so this is a reply the reader no longer takes.
+        qCWarning(lcFreshness) << "A kept page cannot be shown:" << error.what();
+        FPage->ClearReports();
+        FReportList.clear();
+        return;
+    }
+    ShowAsOf(page.fetchedAt);
+}
+
+bool TformDashboard::ShowKeptReport(const TdcKeptReport &kept, bool older)
+{
+    const std::optional<TdcRefreshReport> report = ReadReportReply(kept.index, kept.line, kept.raw);
+    if (!report || !report->data)
+        return false;
+    const size_t before = FPage->Panels().size();
+    ShowReport(*report->data);
+    if (older && FPage->Panels().size() > before) {
+        TcvReportBase &panel = *FPage->Panels().back();
+        panel.SetTitle(panel.Title() + u"  (older data, as of "_s + AsOfText(kept.fetchedAt) + u')');
+        panel.TitleLabel()->setToolTip(u"This panel could not be refreshed; its data arrived "_s
+                                       + QLocale().toString(kept.fetchedAt.toLocalTime(), QLocale::LongFormat));
+    }
+    return true;
+}
+
+void TformDashboard::FreshListArrived(const TdcRefreshPanelList &list)
+{
+    FFresh.panelList = list.raw;
+    FFreshList = list.lines;
+    if (!FRunKey) {
+        FReportList = list.lines;
+        return;
+    }
+    if (list.lines.isEmpty()) {
+        // A user without panels: the page empties, as it would without a kept page.
+        FListsRead = true;
+        FPage->ClearReports();
+        FReportList.clear();
+    }
+}
+
+void TformDashboard::FreshStoresArrived(const TdcRefreshStores &stores)
+{
+    if (FRunKey) {
+        // Both lists are in: the new page replaces the one shown, panel by panel.
+        FListsRead = true;
+        FPage->ClearReports();
+        FReportList = FFreshList;
+        FFresh.storeList = stores.raw;
+        NotifyLateStores(stores);
+    }
+    StoreListArrived(stores);
+}
+
+void TformDashboard::FreshReportArrived(const TdcRefreshReport &report)
+{
+    if (!FRunKey) {
+        ReportArrived(report);
+        return;
+    }
+    PlaceOlderReports(report.index);
+    FNextPanel = report.index + 1;
+    const TdcKeptReport *older = FKept ? FKept->Report(report.index, report.line) : nullptr;
+    if (!report.data && older && ShowKeptReport(*older, true)) {
+        // An unreadable reply costs nothing that was there before.
+        FFresh.reports.append(*older);
+        return;
+    }
+    ReportArrived(report);
+    // Its time is the page's, set when the refresh ends.
+    if (report.data)
+        FFresh.reports.append({report.index, report.line, QDateTime(), report.raw});
+}
+
+void TformDashboard::PlaceOlderReports(int upTo)
+{
+    for (; FNextPanel < upTo && FNextPanel < FReportList.size(); ++FNextPanel) {
+        const TdcKeptReport *older = FKept ? FKept->Report(FNextPanel, FReportList.at(FNextPanel)) : nullptr;
+        if (older && ShowKeptReport(*older, true))
+            FFresh.reports.append(*older);
+    }
+}
+
+void TformDashboard::FreshRefreshEnded(const QString &sError, bool transportFailed)
+{
+    const bool unreachable = transportFailed && MeansServerUnreachable(sError);
+    if (FRunKey && FListsRead)
+        PlaceOlderReports(int(FReportList.size()));
+    if (sError.isEmpty() && (FListsRead || !FRunKey)) {
+        FFresh.fetchedAt = QDateTime::currentDateTimeUtc();
+        for (TdcKeptReport &report : FFresh.reports)
+            if (!report.fetchedAt.isValid())
+                report.fetchedAt = FFresh.fetchedAt;
+        ShowAsOf(FFresh.fetchedAt);
+        FRetryStep = 0;
+        TimerRetry->stop();
+        layoutOffline->hide();
+        if (FRunKey)
+            KeepPage();
+    } else if (unreachable) {
+        ShowOffline(sError);
+        ScheduleRetry();
+    } else {
+        // The server answered, if not with a page: it is not offline.
+        FRetryStep = 0;
+        TimerRetry->stop();
+        layoutOffline->hide();
+    }
+    FKept.reset();
+    FinishRefresh(unreachable ? QString() : sError);
+}
+
+void TformDashboard::KeepPage()
+{
+    try {
+        TdcPageCache().Save(*FRunKey, FFresh);
+    } catch (const std::exception &error) {
+        // The page on screen is whole; only the next start goes without it.
+        qCWarning(lcFreshness) << error.what();
+    }
+}
+
+void TformDashboard::ShowAsOf(const QDateTime &asOf)
+{
+    FShownAsOf = asOf;
+    if (!asOf.isValid()) {
+        labAsOf->clear();
+        labAsOf->setToolTip(QString());
+        return;
+    }
+    labAsOf->setText(u"As of "_s + AsOfText(asOf));
+    labAsOf->setToolTip(u"Data as of "_s + QLocale().toString(asOf.toLocalTime(), QLocale::LongFormat));
+}
+
+void TformDashboard::ShowOffline(const QString &sReason)
+{
+    if (!layoutOffline)
+        return;
+    labOffline->setText(FShownAsOf.isValid() ? u"Offline \u2013 showing data as of "_s + AsOfText(FShownAsOf)
+                                             : u"Offline \u2013 no data of this day is kept on this device"_s);
+    labOffline->setToolTip(ShortenedText(sReason));
+    layoutOffline->show();
+}
+
+void TformDashboard::ScheduleRetry()
+{
+    const QList<std::chrono::milliseconds> pauses = RetryPauses();
+    const std::chrono::milliseconds pause = pauses.at(std::min<qsizetype>(FRetryStep, pauses.size() - 1));
+    if (FRetryStep < pauses.size())
+        ++FRetryStep;
+    TimerRetry->start(pause);
+}
+
+void TformDashboard::ServerUnreachable(const QString &sReason)
+{
+    // A refresh already pending would only try again at once.
+    TimerRefresh->stop();
+    if (const std::optional<TdcPageKey> key = CurrentKey())
+        ShowKeptPageFor(*key);
+    FKept.reset();
+    ShowOffline(sReason);
+    ScheduleRetry();
+}
+
+void TformDashboard::NotifyLateStores(const TdcRefreshStores &stores)
+{
+    const TdcDataServices &dataService = TdcDataServices::DataService();
+    // Fed also while switched off, so that switching on announces no store at once.
+    const QList<TdcLateStoreNotification> news =
+        LateStoreWatch().Refreshed(dataService.UserID(), ReportDate(), stores.lateStores);
+    if (!dataService.NotifyLateStores())
+        return;
+    for (const TdcLateStoreNotification &notification : news)
+        TdcNotifier::Current().Notify(notification.Summary, notification.Body);
 }
 
 // The one dashboard --------------------------------------------------------------------------

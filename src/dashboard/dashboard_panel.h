@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dashboard/page_cache.h"
 #include "platform/mem_table.h"
 
 #include <QDate>
@@ -9,10 +10,15 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
+class QCheckBox;
+class QComboBox;
 class QDateEdit;
 class QEvent;
 class QLabel;
@@ -25,6 +31,7 @@ struct ExportPageView;
 class TdcDashboardPage;
 class TdcDashboardRefresh;
 class TdcReportData;
+struct TdcRefreshPanelList;
 struct TdcRefreshReport;
 struct TdcRefreshStores;
 
@@ -38,6 +45,16 @@ struct TdcRefreshStores;
 // bar and the refresh keys (F5, Ctrl+R) are disabled and the page built so far scrolls.
 // Destroying the dashboard abandons the requests still out; no callback reaches it
 // afterwards.
+//
+// Freshness: the tool bar tells when the data shown arrived ("As of 14:32"). Every good
+// refresh of a signed-in user is kept (TdcPageCache) and shown at once the next time the
+// same server, user and business day come up, until the refresh replaces it; nothing is
+// kept in demo mode. The page on screen stays until the new lists are in, and a panel
+// whose report fails keeps its older data, marked with its time. When the server cannot
+// be reached the page stays, a banner says "Offline" and how old the data is, and the
+// refresh is tried again after growing pauses until the server answers. A refresh may
+// also run every few minutes ("Refresh Minutes"), and a store that has become late since
+// the previous refresh of the same user and day is told on the desktop.
 class TformDashboard : public QObject
 {
     Q_OBJECT
@@ -82,6 +99,19 @@ public:
     ExportPageView ExportView() const;
     // Opens the page's context menu (copy, save, PDF, print) at a point on the screen.
     void ShowPageMenu(const QPoint &globalPos);
+    // When the data on the page arrived; invalid while the page shows none.
+    QDateTime AsOf() const { return FShownAsOf; }
+    bool Offline() const;
+    // The server could not be reached (reason: the transport's text): the page stays (the
+    // kept one when nothing is shown yet), the banner shows and a new try is scheduled.
+    void ServerUnreachable(const QString &sReason);
+    // While set, every refresh, manual or scheduled, calls this instead (the main window
+    // signs the stored user in); it reports back through ServerUnreachable, or replaces
+    // the dashboard once signed in.
+    void SetReconnect(std::function<void()> reconnect) { FReconnect = std::move(reconnect); }
+    // The pauses between tries while offline; the last one repeats. Tests shorten them.
+    static QList<std::chrono::milliseconds> RetryPauses();
+    static void SetRetryPauses(QList<std::chrono::milliseconds> pauses);
 
     // The display name of a store of this refresh's store list: its short name, its code
     // when that is empty, "DELETED" when the list does not hold the code.
@@ -130,6 +160,28 @@ private:
     // The context menus of the page and its panels.
     void AttachExportMenus();
 
+    // Freshness (see the class comment).
+    void BuildFreshness();
+    void BuildRefreshSettings(QWidget *callout);
+    std::optional<TdcPageKey> CurrentKey() const;
+    // Before a refresh: a page of another key goes, and the kept one of this key (if any)
+    // is shown at once.
+    void ShowKeptPageFor(const TdcPageKey &key);
+    void ShowKeptPage(const TdcKeptPage &page);
+    void FreshListArrived(const TdcRefreshPanelList &list);
+    void FreshStoresArrived(const TdcRefreshStores &stores);
+    void FreshReportArrived(const TdcRefreshReport &report);
+    // Panels up to (not including) `upTo` that brought nothing take their kept data.
+    void PlaceOlderReports(int upTo);
+    bool ShowKeptReport(const TdcKeptReport &kept, bool older);
+    void FreshRefreshEnded(const QString &sError, bool transportFailed);
+    void KeepPage();
+    void ShowAsOf(const QDateTime &asOf);
+    void ShowOffline(const QString &sReason);
+    void ScheduleRetry();
+    void NotifyLateStores(const TdcRefreshStores &stores);
+    void ApplyRefreshMinutes();
+
     QPointer<QWidget> ToolBarDashboard;
     QPointer<QWidget> ScrollBox; // a QScrollArea
     QObject *FViewport = nullptr; // the scroll box's viewport; compared only, as it may be dying
@@ -149,6 +201,14 @@ private:
     QAction *actScaleText = nullptr;
     QAction *actSmaller = nullptr;
     QAction *actLarger = nullptr;
+    QLabel *labAsOf = nullptr;
+    QPointer<QWidget> layoutOffline; // the banner, between the tool bar and the page
+    QLabel *labOffline = nullptr;
+    QToolButton *btnRetry = nullptr;
+    QComboBox *cbRefreshMinutes = nullptr;
+    QCheckBox *chkNotifyLateStores = nullptr;
+    QTimer *TimerRetry = nullptr;
+    QTimer *TimerAutoRefresh = nullptr;
     MemTable tblStores;
 
     QStringList FReportList;
@@ -164,6 +224,20 @@ private:
     // The running refresh; it goes when the refresh ends, taking the pending callbacks
     // with it.
     TdcDashboardRefresh *FRun = nullptr;
+
+    // What the page shows: whose and which day's data (none in demo mode), and its time.
+    std::optional<TdcPageKey> FShownKey;
+    QDateTime FShownAsOf;
+    // The running refresh: the kept page of its key, the replies kept so far, the next
+    // panel to place, and whether the new lists have replaced the page.
+    std::optional<TdcPageKey> FRunKey;
+    std::optional<TdcKeptPage> FKept;
+    TdcKeptPage FFresh;
+    QStringList FFreshList;
+    int FNextPanel = 0;
+    bool FListsRead = false;
+    int FRetryStep = 0;
+    std::function<void()> FReconnect;
 };
 
 // The one dashboard, as the main window drives it.

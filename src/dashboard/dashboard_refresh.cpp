@@ -16,25 +16,89 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QStringList LateLines(MemTable &stores)
+// The late stores of the list, in list order.
+QList<TdcLateStore> LateStores(MemTable &stores)
 {
-    QStringList lines;
+    QList<TdcLateStore> late;
     if (stores.fieldIndex(u"Late Minutes"_s) < 0)
-        return lines;
+        return late;
     const bool hasShortName = stores.fieldIndex(u"Short Name"_s) >= 0;
     const bool hasCode = stores.fieldIndex(u"Code"_s) >= 0;
     for (stores.first(); !stores.eof(); stores.next()) {
         const std::optional<QString> duration = LateTimeText(stores.text(u"Late Minutes"_s));
         if (!duration)
             continue;
-        lines << LateStoreLine(hasShortName ? stores.text(u"Short Name"_s) : QString(),
-                               hasCode ? stores.text(u"Code"_s) : QString(), *duration);
+        TdcLateStore store;
+        store.Code = hasCode ? stores.text(u"Code"_s) : QString();
+        store.ShortName = hasShortName ? stores.text(u"Short Name"_s) : QString();
+        store.Line = LateStoreLine(store.ShortName, store.Code, *duration);
+        late.append(std::move(store));
     }
     stores.first();
-    return lines;
+    return late;
 }
 
 } // namespace
+
+TdcRefreshPanelList ReadPanelListReply(const QByteArray &body)
+{
+    // Text that is not JSON is an unreadable reply; JSON of another shape is an empty list.
+    return TdcRefreshPanelList{PanelListFromReply(parseJson(body)), body};
+}
+
+TdcRefreshStores ReadStoreListReply(const QByteArray &body, bool *anyStore)
+{
+    TdcRefreshStores stores;
+    const bool any = StoreListFromReply(parseJson(body), stores.table);
+    stores.lateStores = LateStores(stores.table);
+    for (const TdcLateStore &store : std::as_const(stores.lateStores))
+        stores.lateLines.append(store.Line);
+    stores.raw = body;
+    if (anyStore)
+        *anyStore = any;
+    return stores;
+}
+
+std::optional<TdcRefreshReport> ReadReportReply(int index, const QString &line, const QByteArray &body)
+{
+    TdcRefreshReport report;
+    report.index = index;
+    report.line = line;
+    report.raw = body;
+    JsonValue json;
+    try {
+        json = parseJson(body);
+    } catch (const JsonError &error) {
+        // The panel list line names the panel the server failed to describe.
+        report.title = line.section(u'(', 0, 0).trimmed();
+        report.reason = QString::fromUtf8(error.what());
+        return report;
+    }
+    TdcReportData data;
+    try {
+        data.LoadFromReply(json);
+    } catch (const JsonError &) {
+        // JSON, but not a report: the panel is left out.
+        return std::nullopt;
+    }
+    report.data = std::move(data);
+    return report;
+}
+
+bool MeansServerUnreachable(const QString &transportError)
+{
+    // The transport's own texts for failures that waiting does not mend; every other
+    // failure comes from the connection itself (libcurl's words) or is a time-out.
+    static const QStringList lasting{
+        u"The server's certificate"_s, u"No secure connection"_s,    u"The trusted certificates"_s,
+        u"The CA file"_s,              u"The server's reply is larger"_s, u"A redirect"_s,
+        u"Out of memory"_s,            u"The HTTP library"_s,       u"The request was cancelled"_s,
+    };
+    if (transportError.isEmpty())
+        return false;
+    return std::none_of(lasting.begin(), lasting.end(),
+                        [&](const QString &start) { return transportError.startsWith(start); });
+}
 
 TdcDashboardRefresh::TdcDashboardRefresh(RestClient &client, Options options, QObject *parent)
     : QObject(parent)
@@ -102,6 +166,9 @@ bool TdcDashboardRefresh::Run(Step step)
     bool goOn = false;
     try {
         goOn = step();
+    } catch (const TransportError &error) {
+        m_transportFailed = true;
+        End(QString::fromUtf8(error.what()));
     } catch (const std::exception &error) {
         End(QString::fromUtf8(error.what()));
     } catch (...) {
@@ -133,9 +200,8 @@ bool TdcDashboardRefresh::PanelListArrived(const RestReply &reply)
         End();
         return false;
     }
-    // Text that is not JSON is an unreadable reply and ends the refresh with its reason;
-    // JSON of another shape is an empty list.
-    TdcRefreshPanelList list{PanelListFromReply(parseJson(reply.body)), reply.body};
+    // Text that is not JSON is an unreadable reply and ends the refresh with its reason.
+    const TdcRefreshPanelList list = ReadPanelListReply(reply.body);
     m_panels = list.lines;
     if (onPanelList)
         onPanelList(list);
@@ -154,11 +220,9 @@ bool TdcDashboardRefresh::StoresArrived(const RestReply &reply)
         End();
         return false;
     }
-    TdcRefreshStores stores;
     // Not JSON, or rows without "Code" and "Short Name": an unreadable reply.
-    const bool any = StoreListFromReply(parseJson(reply.body), stores.table);
-    stores.lateLines = LateLines(stores.table);
-    stores.raw = reply.body;
+    bool any = false;
+    const TdcRefreshStores stores = ReadStoreListReply(reply.body, &any);
     if (onStores)
         onStores(stores);
     if (m_ended)
@@ -199,31 +263,9 @@ void TdcDashboardRefresh::ReportArrived(int index, const RestReply &reply)
 {
     if (reply.statusCode != 200)
         return;
-    TdcRefreshReport report;
-    report.index = index;
-    report.line = m_panels.value(index);
-    report.raw = reply.body;
-    JsonValue json;
-    try {
-        json = parseJson(reply.body);
-    } catch (const JsonError &error) {
-        // The panel list line names the panel the server failed to describe.
-        report.title = report.line.section(u'(', 0, 0).trimmed();
-        report.reason = QString::fromUtf8(error.what());
-        if (onReport)
-            onReport(report);
-        return;
-    }
-    TdcReportData data;
-    try {
-        data.LoadFromReply(json);
-    } catch (const JsonError &) {
-        // JSON, but not a report: the panel is left out.
-        return;
-    }
-    report.data = std::move(data);
-    if (onReport)
-        onReport(report);
+    const std::optional<TdcRefreshReport> report = ReadReportReply(index, m_panels.value(index), reply.body);
+    if (report && onReport)
+        onReport(*report);
 }
 
 void TdcDashboardRefresh::RunDemo()

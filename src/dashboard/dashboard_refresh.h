@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dashboard/late_store_watch.h"
 #include "dashboard/report_data.h"
 #include "platform/mem_table.h"
 
@@ -28,6 +29,7 @@ struct TdcRefreshStores
 {
     MemTable table;        // "Code", "Short Name" and, from the server, "Late Minutes"
     QStringList lateLines; // one line per late store, in list order; none in demo mode
+    QList<TdcLateStore> lateStores; // the same stores with their codes
     QByteArray raw;        // the reply's body as it came; empty in demo mode
 };
 
@@ -42,6 +44,21 @@ struct TdcRefreshReport
     QString title;
     QString reason;
 };
+
+// The readers of the three replies of a refresh, shared by the refresh and by whatever
+// reads a kept copy of them. The panel list and the store list throw JsonError when the
+// body is no JSON, or (store list) rows lack "Code" or "Short Name"; `anyStore` tells
+// whether the list holds a store. A report gives nothing when it is JSON but no report,
+// and its title and the reason when it is no JSON at all.
+TdcRefreshPanelList ReadPanelListReply(const QByteArray &body);
+TdcRefreshStores ReadStoreListReply(const QByteArray &body, bool *anyStore = nullptr);
+std::optional<TdcRefreshReport> ReadReportReply(int index, const QString &line, const QByteArray &body);
+
+// Whether a transport failure means that the server cannot be reached now (refused, no
+// route, name lookup, time-out, a connection dropped), so that trying again later may
+// work; false for what waiting does not mend (a certificate, a refused redirect, a reply
+// too large, a CA file).
+bool MeansServerUnreachable(const QString &transportError);
 
 // One dashboard refresh with no widget in sight: what a screen, or a program without a
 // window, needs to draw the page.
@@ -94,6 +111,9 @@ public:
     // Nothing more is fetched or handed on; onFinished does not run. Safe in a handler.
     void cancel();
     bool running() const { return m_started && !m_ended; }
+    // The refresh ended because a request failed in the transport (onFinished's text says
+    // how), not because of what a reply held.
+    bool failedInTransport() const { return m_transportFailed; }
 
     // The demo panel list: eight fixed names; panel i reads the demo files numbered i.
     static QStringList DemoPanelList();
@@ -124,5 +144,6 @@ private:
     bool m_started = false;
     bool m_ended = false;
     bool m_endPending = false;
+    bool m_transportFailed = false;
     QString m_error;
 };

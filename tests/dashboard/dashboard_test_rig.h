@@ -8,6 +8,7 @@
 #include "module_fixture.h"
 
 #include "dashboard/dashboard_panel.h"
+#include "dashboard/page_cache.h"
 #include "panels/report_base.h"
 #include "platform/dialogs.h"
 #include "platform/rest_client.h"
@@ -33,6 +34,8 @@ struct Rig
     Rig()
     {
         TdcDataServices &module = TestModule::FreshModule();
+        // Pages kept by an earlier test are not this test's.
+        QDir(TdcPageCache().Folder()).removeRecursively();
         api = std::make_unique<ApiFixture>();
         api->addUser(kUser);
         dash = std::make_unique<DashboardApiFixture>(api->server());

@@ -430,9 +430,16 @@ public:
         connect(m_server, &QTcpServer::newConnection, this, &Core::accept);
     }
 
-    quint16 listen()
+    quint16 listen(quint16 port = 0)
     {
-        return m_server->listen(QHostAddress::LocalHost, 0) ? m_server->serverPort() : 0;
+        return m_server->listen(QHostAddress::LocalHost, port) ? m_server->serverPort() : 0;
+    }
+
+    void stopListening()
+    {
+        m_server->close();
+        for (QTcpSocket *socket : findChildren<QTcpSocket *>())
+            socket->abort();
     }
 
 private:
@@ -480,6 +487,22 @@ TestApiServer::~TestApiServer()
 QString TestApiServer::baseUrl() const
 {
     return QStringLiteral("http://127.0.0.1:%1").arg(m_port);
+}
+
+void TestApiServer::setListening(bool listening)
+{
+    bool ok = true;
+    QMetaObject::invokeMethod(
+        m_core,
+        [&] {
+            if (listening)
+                ok = m_core->listen(m_port) == m_port;
+            else
+                m_core->stopListening();
+        },
+        Qt::BlockingQueuedConnection);
+    if (!ok)
+        throw std::runtime_error("the test API server cannot listen on its port again");
 }
 
 quint16 TestApiServer::port() const

@@ -80,6 +80,10 @@ public:
     TestApiServer &operator=(const TestApiServer &) = delete;
 
     QString baseUrl() const; // "http://127.0.0.1:<port>"
+    // Off: stops listening and drops every open connection, so the port refuses, as a
+    // server that is down; on: listens on the same port again. Throws std::runtime_error
+    // when the port cannot be taken back.
+    void setListening(bool listening);
     quint16 port() const;
 
     // Paths as on the wire: "/api/login". A later route for the same method and path

@@ -1,0 +1,439 @@
+// How fresh the page is: "As of", the kept page across restarts and days, the offline
+// banner and its retries against a server that goes down and comes back, panels that keep
+// older data, two users on one machine, automatic refresh and late-store notifications.
+
+#include "dashboard_test_rig.h"
+
+#include "dashboard/page_cache.h"
+#include "service/desktop_notifier.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+
+#include <chrono>
+
+using namespace Qt::StringLiterals;
+using namespace DashboardTest;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QStringList kPanels{u"Hourly Sales  (S001,S002)"_s, u"Hourly Order Count  (S001)"_s,
+                          u"Sales Detail - Week to Date  (S001,S002)"_s};
+const QDate kDay(2016, 3, 5);
+
+const ApiUser kOther{u"owner"_s, u"secret"_s, u"27"_s, u"Olga Owner"_s, u"C200"_s, u"Quay Diner"_s, u"0"_s};
+
+class RecordingNotifier : public TdcNotifier
+{
+public:
+    void Notify(const QString &summary, const QString &body) override { sent.append({summary, body}); }
+    QList<std::pair<QString, QString>> sent;
+};
+
+QLabel *Label(const TformDashboard &dashboard, const QString &name)
+{
+    return dashboard.ToolBar()->window()->findChild<QLabel *>(name);
+}
+
+QString AsOfText(const TformDashboard &dashboard)
+{
+    return Label(dashboard, u"labAsOf"_s)->text();
+}
+
+QWidget *Banner(const TformDashboard &dashboard)
+{
+    return dashboard.ToolBar()->window()->findChild<QWidget *>(u"layoutOffline"_s);
+}
+
+QString BannerText(const TformDashboard &dashboard)
+{
+    return Label(dashboard, u"labOffline"_s)->text();
+}
+
+QTimer *Timer(const TformDashboard &dashboard, const QString &name)
+{
+    return dashboard.findChild<QTimer *>(name);
+}
+
+TdcPageKey KeyOf(const QString &userId, const QDate &day = kDay)
+{
+    return {TdcDataServices::DataService().ServerURL(), userId, day};
+}
+
+// A refresh of the signed-in user on `day`, then the dashboard goes, as when the
+// program ends.
+void RefreshAndClose(Rig &rig, const QDate &day = kDay)
+{
+    TformDashboard *dashboard = rig.Show(day);
+    QVERIFY(dashboard);
+    TDC_WAIT_IDLE(dashboard);
+    QVERIFY(dashboard->AsOf().isValid());
+    ReleaseDashboard();
+}
+
+} // namespace
+
+class tst_DashboardFreshness : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void asOf_afterRefresh_inToolBar();
+    void keptPage_shownAtOnceAfterRestart_thenReplaced();
+    void serverDown_bannerAndRetries_thenRefreshesByItself();
+    void serverDown_withoutKeptPage_bannerSaysNoData();
+    void failedPanel_keepsOlderData_marked();
+    void otherDay_showsItsKeptPageWhileFetched();
+    void damagedKeptFile_ignoredAndReplaced();
+    void twoUsers_neverSeeEachOthersPage();
+    void demoMode_keepsNothing();
+    void automaticRefresh_followsTheSetting();
+    void lateStores_notifiedOnceWhenTheyBecomeLate();
+};
+
+void tst_DashboardFreshness::init()
+{
+    QDir(TdcPageCache().Folder()).removeRecursively();
+    TformDashboard::SetRetryPauses({20ms, 40ms, 80ms});
+}
+
+void tst_DashboardFreshness::asOf_afterRefresh_inToolBar()
+{
+    Rig rig;
+    rig.dash->setPanels(kUser.id, DashboardApiFixture::panelsText(kPanels));
+    QVERIFY(rig.SignIn());
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-1);
+    TformDashboard *dashboard = rig.Show();
+    TDC_WAIT_IDLE(dashboard);
+
+    QVERIFY(dashboard->AsOf() >= before && dashboard->AsOf() <= QDateTime::currentDateTimeUtc());
+    const QString time = QLocale().toString(dashboard->AsOf().toLocalTime().time(), QLocale::ShortFormat);
+    QCOMPARE(AsOfText(*dashboard), u"As of "_s + time);
+    QVERIFY(Label(*dashboard, u"labAsOf"_s)->toolTip().contains(QLocale().toString(dashboard->AsOf().toLocalTime(),
+                                                                                     QLocale::LongFormat)));
+    QVERIFY(Banner(*dashboard)->isHidden());
+    QVERIFY(TdcPageCache().Load(KeyOf(kUser.id)));
+}
+
+void tst_DashboardFreshness::keptPage_shownAtOnceAfterRestart_thenReplaced()
+{
+    Rig rig;
+    rig.dash->setPanels(kUser.id, DashboardApiFixture::panelsText(kPanels));
+    QVERIFY(rig.SignIn());
+    RefreshAndClose(rig);
+    const TdcKeptPage kept = *TdcPageCache().Load(KeyOf(kUser.id));
+
+    // The next start: a new module reads the stored user, and the lists come slowly.
+    TestModule::RestartedModule();
+    TdcDataServices::DataService().SetServerURL(rig.api->baseUrl());
+    QVERIFY(rig.SignIn());
+    rig.dash->setRouteDelay("/api/storeshortlist", 300ms);
+    TformDashboard *dashboard = rig.Show();
+    QTRY_VERIFY(dashboard->Refreshing());
+    QCOMPARE(Titles(*dashboard), (QStringList{u"Hourly Sales"_s, u"Hourly Order Count"_s, u"Sales Detail - Week to Date"_s}));
+    QCOMPARE(dashboard->AsOf(), kept.fetchedAt);
+    QVERIFY(AsOfText(*dashboard).startsWith(u"As of "_s));
+
+    TDC_WAIT_IDLE(dashboard);
+    QVERIFY(dashboard->AsOf() > kept.fetchedAt);
+    QCOMPARE(dashboard->ReportPanels().size(), size_t(3));
+    QVERIFY(rig.dialogs.shown.isEmpty());
+    QCOMPARE(TdcPageCache().Load(KeyOf(kUser.id))->fetchedAt, dashboard->AsOf());
+}
+
+void tst_DashboardFreshness::serverDown_bannerAndRetries_thenRefreshesByItself()
+{
+    Rig rig;
+    rig.dash->setPanels(kUser.id, DashboardApiFixture::panelsText(kPanels));
+    QVERIFY(rig.SignIn());
+    TformDashboard *dashboard = rig.Show();
+    TDC_WAIT_IDLE(dashboard);
+    const QDateTime asOf = dashboard->AsOf();
+    QTimer *retry = Timer(*dashboard, u"TimerRetry"_s);
+    // Long pauses here, so each step can be looked at; the test fires the timer itself.
+    TformDashboard::SetRetryPauses({1h, 2h, 3h});
+
+    rig.api->server().setListening(false);
+    dashboard->StartRefresh();
+    TDC_WAIT_IDLE(dashboard);
+    QVERIFY(!Banner(*dashboard)->isHidden());
+    const QString time = QLocale().toString(asOf.toLocalTime().time(), QLocale::ShortFormat);
+    QCOMPARE(BannerText(*dashboard), u"Offline \u2013 showing data as of "_s + time);
+    QCOMPARE(Titles(*dashboard).size(), 3); // the page stays
+    QCOMPARE(dashboard->AsOf(), asOf);
+    QVERIFY(rig.dialogs.shown.isEmpty());
+    QVERIFY(retry->isActive());
+    QCOMPARE(retry->intervalAsDuration(), 1h);
+
+    // Each failed try waits longer, up to the last pause.
+    for (const auto pause : {2h, 3h, 3h}) {
+        retry->stop();
+        Q_EMIT retry->timeout({});
+        QTRY_VERIFY_WITH_TIMEOUT(retry->isActive() && Rig::Idle(dashboard), 15000);
+        QCOMPARE(retry->intervalAsDuration(), pause);
+        QVERIFY(!Banner(*dashboard)->isHidden());
+    }
+
+    // Back: the next try refreshes, the banner goes and the pauses start again.
+    TformDashboard::SetRetryPauses({20ms, 40ms});
+    rig.api->server().setListening(true);
+    retry->stop();
+    Q_EMIT retry->timeout({});
+    QTRY_VERIFY_WITH_TIMEOUT(Banner(*dashboard)->isHidden(), 15000);
+    TDC_WAIT_IDLE(dashboard);
+    QVERIFY(dashboard->AsOf() > asOf);
+    QVERIFY(!retry->isActive());
+    QVERIFY(rig.dialogs.shown.isEmpty());
+
+    // Down again: the pauses start from the first again. With short pauses the dashboard
+    // tries by itself until the server answers.
+    TformDashboard::SetRetryPauses({1h, 2h});
+    rig.api->server().setListening(false);
+    dashboard->StartRefresh();
+    TDC_WAIT_IDLE(dashboard);
+    QVERIFY(!Banner(*dashboard)->isHidden());
+    QCOMPARE(retry->intervalAsDuration(), 1h);
+    TformDashboard::SetRetryPauses({20ms});
+    retry->stop();
+    Q_EMIT retry->timeout({});
+    QTRY_VERIFY_WITH_TIMEOUT(retry->isActive() && retry->intervalAsDuration() == 20ms, 15000);
+    const qsizetype before = rig.api->server().requestCount();
+    rig.api->server().setListening(true);
+    QTRY_VERIFY_WITH_TIMEOUT(Banner(*dashboard)->isHidden(), 15000);
+    QVERIFY(rig.api->server().requestCount() > before);
+}
+
+void tst_DashboardFreshness::serverDown_withoutKeptPage_bannerSaysNoData()
+{
+    Rig rig;
+    rig.dash->setPanels(kUser.id, DashboardApiFixture::panelsText(kPanels));
+    QVERIFY(rig.SignIn());
+    rig.api->server().setListening(false);
+    TformDashboard *dashboard = rig.Show();
+    QTRY_VERIFY_WITH_TIMEOUT(!Banner(*dashboard)->isHidden(), 15000);
+    QVERIFY2(BannerText(*dashboard).startsWith(u"Offline"_s), qPrintable(BannerText(*dashboard)));
+    QVERIFY(dashboard->ReportPanels().empty());
+    QVERIFY(AsOfText(*dashboard).isEmpty());
+    QVERIFY(rig.dialogs.shown.isEmpty());
+    // The reason is at hand, in the banner's tooltip.
+    QVERIFY(Label(*dashboard, u"labOffline"_s)->toolTip().contains(u"127.0.0.1"_s));
+    rig.api->server().setListening(true);
+    QTRY_VERIFY_WITH_TIMEOUT(Banner(*dashboard)->isHidden() && dashboard->ReportPanels().size() == 3, 15000);
+}
+
+void tst_DashboardFreshness::failedPanel_keepsOlderData_marked()
+{
+    Rig rig;
+    rig.dash->setPanels(kUser.id, DashboardApiFixture::panelsText(kPanels));
+    QVERIFY(rig.SignIn());
+    TformDashboard *dashboard = rig.Show();
+    TDC_WAIT_IDLE(dashboard);
+    const QDateTime first = dashboard->AsOf();
+
+    // The second report fails, the third is no JSON: both keep what they showed.
+    rig.dash->setReportReply(1, TestApiServer::Response::text(500, "down"));
+    rig.dash->setReportReply(2, TestApiServer::Response::text(200, "<html>"));
+    QTest::qWait(1100); // the times differ by the minute shown, never by less than a second
+    dashboard->StartRefresh();
+    TDC_WAIT_IDLE(dashboard);
+    const QString older = u"  (older data, as of "_s + QLocale().toString(first.toLocalTime().time(), QLocale::ShortFormat) + u')';
+    QCOMPARE(Titles(*dashboard), (QStringList{u"Hourly Sales"_s, u"Hourly Order Count"_s + older,
+                                              u"Sales Detail - Week to Date"_s + older}));
+    QVERIFY(dashboard->AsOf() > first);
+
+    // Kept with their own older time: the next start marks them the same way.
+    const TdcKeptPage kept = *TdcPageCache().Load(KeyOf(kUser.id));
+    QCOMPARE(kept.reports.size(), 3);
+    QCOMPARE(kept.reports[0].fetchedAt, dashboard->AsOf());
+    QCOMPARE(kept.reports[1].fetchedAt, first);
+    QCOMPARE(kept.reports[2].fetchedAt, first);
+    ReleaseDashboard();
+    rig.api->server().setListening(false);
+    dashboard = rig.Show();
+    QTRY_VERIFY_WITH_TIMEOUT(!Banner(*dashboard)->isHidden(), 15000);
+    QCOMPARE(Titles(*dashboard), (QStringList{u"Hourly Sales"_s, u"Hourly Order Count"_s + older,
+                                              u"Sales Detail - Week to Date"_s + older}));
+}
+
+void tst_DashboardFreshness::otherDay_showsItsKeptPageWhileFetched()
+{
+    Rig rig;
+    rig.dash->setPanels(kUser.id, DashboardApiFixture::panelsText(kPanels));
+    QVERIFY(rig.SignIn());
+    RefreshAndClose(rig, kDay.addDays(-1));
+    const QDateTime dayBefore = TdcPageCache().Load(KeyOf(kUser.id, kDay.addDays(-1)))->fetchedAt;
+
+    TformDashboard *dashboard = rig.Show(kDay);
+    TDC_WAIT_IDLE(dashboard);
+    QVERIFY(dashboard->AsOf() > dayBefore);
+
+    // Back to the day before, slowly: its own kept page shows while it is fetched.
+    rig.dash->setRouteDelay("/api/storeshortlist", 300ms);
+    dashboard->SetReportDate(kDay.addDays(-1));
+    dashboard->StartRefresh();
+    QTRY_VERIFY(dashboard->Refreshing());
+    QCOMPARE(dashboard->AsOf(), dayBefore);
+    QCOMPARE(dashboard->ReportPanels().size(), size_t(3));
+
+    // A day with no kept page shows nothing of another day meanwhile.
+    dashboard->SetReportDate(kDay.addDays(-7));
+    dashboard->StartRefresh();
+    QTRY_VERIFY(dashboard->Refreshing() && !dashboard->AsOf().isValid());
+    QVERIFY(dashboard->ReportPanels().empty());
+    TDC_WAIT_IDLE(dashboard);
+    QCOMPARE(dashboard->ReportPanels().size(), size_t(3));
+}
+
+void tst_DashboardFreshness::damagedKeptFile_ignoredAndReplaced()
+{
+    Rig rig;
+    rig.dash->setPanels(kUser.id, DashboardApiFixture::panelsText(kPanels));
+    QVERIFY(rig.SignIn());
+    RefreshAndClose(rig);
+    const QString path = TdcPageCache().FilePath(KeyOf(kUser.id));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    file.seek(file.size() / 2);
+    file.write("damage");
+    file.close();
+
+    rig.api->server().setListening(false);
+    TformDashboard *dashboard = rig.Show();
+    QTRY_VERIFY_WITH_TIMEOUT(!Banner(*dashboard)->isHidden(), 15000);
+    QVERIFY(dashboard->ReportPanels().empty());
+    QVERIFY(rig.dialogs.shown.isEmpty());
+
+    rig.api->server().setListening(true);
+    QTRY_VERIFY_WITH_TIMEOUT(Banner(*dashboard)->isHidden() && Rig::Idle(dashboard), 15000);
+    QVERIFY(TdcPageCache().Load(KeyOf(kUser.id)));
+}
+
+void tst_DashboardFreshness::twoUsers_neverSeeEachOthersPage()
+{
+    Rig rig;
+    rig.api->addUser(kOther);
+    rig.dash->setPanels(kUser.id, DashboardApiFixture::panelsText(kPanels));
+    QVERIFY(rig.SignIn());
+    RefreshAndClose(rig);
+    // The test server answers reports for the one user with panels.
+    rig.dash->setPanels(kUser.id, std::nullopt);
+    rig.dash->setPanels(kOther.id, DashboardApiFixture::panelsText({u"Product Sales by Category  (S001)"_s}));
+
+    // Another user on the same machine, server and day: the lists come slowly, and the
+    // first user's page never shows meanwhile.
+    QVERIFY(TdcDataServices::DataService().LoginUser(kOther.loginName, kOther.password));
+    rig.dash->setRouteDelay("/api/storeshortlist", 300ms);
+    TformDashboard *dashboard = rig.Show();
+    QTRY_VERIFY(dashboard->Refreshing());
+    QVERIFY(dashboard->ReportPanels().empty());
+    QVERIFY(!dashboard->AsOf().isValid());
+    TDC_WAIT_IDLE(dashboard);
+    QCOMPARE(Titles(*dashboard), QStringList{u"Product Sales by Category - Store 1"_s});
+    ReleaseDashboard();
+
+    // The first user again, now offline: their own kept page, not the other's.
+    rig.dash->setRouteDelay("/api/storeshortlist", 0ms);
+    QVERIFY(rig.SignIn());
+    rig.api->server().setListening(false);
+    dashboard = rig.Show();
+    QTRY_VERIFY_WITH_TIMEOUT(!Banner(*dashboard)->isHidden(), 15000);
+    QCOMPARE(Titles(*dashboard), (QStringList{u"Hourly Sales"_s, u"Hourly Order Count"_s, u"Sales Detail - Week to Date"_s}));
+}
+
+void tst_DashboardFreshness::demoMode_keepsNothing()
+{
+    Rig rig;
+    TdcDataServices::DataService().SetDemoMode(true);
+    TformDashboard *dashboard = rig.Show();
+    TDC_WAIT_IDLE(dashboard);
+    QCOMPARE(dashboard->ReportPanels().size(), size_t(8));
+    QVERIFY(AsOfText(*dashboard).startsWith(u"As of "_s));
+    QVERIFY(!QDir(TdcPageCache().Folder()).exists());
+    TdcDataServices::DataService().SetDemoMode(false);
+}
+
+void tst_DashboardFreshness::automaticRefresh_followsTheSetting()
+{
+    Rig rig;
+    rig.dash->setPanels(kUser.id, DashboardApiFixture::panelsText(kPanels));
+    QVERIFY(rig.SignIn());
+    TformDashboard *dashboard = rig.Show();
+    TDC_WAIT_IDLE(dashboard);
+    QTimer *timer = Timer(*dashboard, u"TimerAutoRefresh"_s);
+    QVERIFY(!timer->isActive()); // off by default
+
+    auto *choice = dashboard->ToolBar()->findChild<QComboBox *>(u"cbRefreshMinutes"_s);
+    QVERIFY(choice);
+    QCOMPARE(choice->count(), TdcDataServices::RefreshIntervals().size());
+    const int index = choice->findData(15);
+    choice->setCurrentIndex(index);
+    Q_EMIT choice->activated(index);
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->intervalAsDuration(), 15min);
+    QCOMPARE(TdcDataServices::DataService().RefreshMinutes(), 15);
+
+    // Each tick refreshes.
+    rig.api->server().clearRequests();
+    Q_EMIT timer->timeout({});
+    TDC_WAIT_IDLE(dashboard);
+    QCOMPARE(rig.api->server().requestsTo("/api/storeshortlist").size(), 1);
+
+    choice->setCurrentIndex(choice->findData(0));
+    Q_EMIT choice->activated(choice->currentIndex());
+    QVERIFY(!timer->isActive());
+}
+
+void tst_DashboardFreshness::lateStores_notifiedOnceWhenTheyBecomeLate()
+{
+    Rig rig;
+    RecordingNotifier notifier;
+    const TdcNotifierOverride useRecorder(notifier);
+    rig.dash->setPanels(kUser.id, DashboardApiFixture::panelsText({u"Hourly Sales  (S001)"_s}));
+    QList<FixtureStore> stores = DashboardApiFixture::company(3);
+    stores[0].lateMinutes = u"45"_s;
+    rig.dash->setStores(stores);
+    QVERIFY(rig.SignIn());
+    // A day no other test refreshed: the watch lives for the whole run, as in the program.
+    TformDashboard *dashboard = rig.Show(kDay.addDays(3));
+    TDC_WAIT_IDLE(dashboard);
+    // The first refresh after start tells nothing: the page shows the notice.
+    QVERIFY(notifier.sent.isEmpty());
+
+    stores[1].lateMinutes = u"150"_s;
+    stores[2].shortName.clear();
+    stores[2].lateMinutes = u"20"_s;
+    rig.dash->setStores(stores);
+    dashboard->StartRefresh();
+    TDC_WAIT_IDLE(dashboard);
+    QCOMPARE(notifier.sent, (QList<std::pair<QString, QString>>{
+                                {u"Store 2"_s, u"Store 2 has not sent information for 2 hours."_s},
+                                {u"S003"_s, u"S003 has not sent information for 20 minutes."_s}}));
+
+    // Still late: nothing new. Switched off: a store that becomes late is not told.
+    notifier.sent.clear();
+    dashboard->StartRefresh();
+    TDC_WAIT_IDLE(dashboard);
+    QVERIFY(notifier.sent.isEmpty());
+    auto *notify = dashboard->ToolBar()->findChild<QCheckBox *>(u"chkNotifyLateStores"_s);
+    QVERIFY(notify && notify->isChecked());
+    notify->setChecked(false);
+    QVERIFY(!TdcDataServices::DataService().NotifyLateStores());
+    stores[0].lateMinutes = u"10"_s;
+    rig.dash->setStores(stores);
+    dashboard->StartRefresh();
+    TDC_WAIT_IDLE(dashboard);
+    stores[0].lateMinutes = u"30"_s;
+    rig.dash->setStores(stores);
+    dashboard->StartRefresh();
+    TDC_WAIT_IDLE(dashboard);
+    QVERIFY(notifier.sent.isEmpty());
+    TdcDataServices::DataService().SetNotifyLateStores(true);
+}
+
+QTEST_MAIN(tst_DashboardFreshness)
+#include "tst_dashboard_freshness.moc"

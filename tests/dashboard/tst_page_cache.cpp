@@ -1,0 +1,227 @@
+// The kept pages on disk: what comes back after a restart, what is refused, what is kept.
+
+#include "dashboard/page_cache.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kServer = u"https://api.example.test"_s;
+const QDate kDay(2026, 3, 5);
+
+TdcPageKey Key(const QString &userId = u"18"_s, const QDate &day = kDay, const QString &server = kServer)
+{
+    return {server, userId, day};
+}
+
+TdcKeptPage Page(const QByteArray &tag)
+{
+    TdcKeptPage page;
+    page.fetchedAt = QDateTime(kDay, QTime(14, 32, 7), Qt::UTC);
+    page.panelList = R"x([{"Panels":"Hourly Sales  (S001)"}])x" + tag;
+    page.storeList = R"([{"Code":"S001","Short Name":"Store 1"}])";
+    page.reports.append({0, u"Hourly Sales  (S001)"_s, page.fetchedAt, R"({"ReportName":"Hourly Sales"})" + tag});
+    // A panel whose last refresh failed keeps an older reply and its older time.
+    page.reports.append({2, u"Product Sales by Category  (S001)"_s, page.fetchedAt.addSecs(-3600), QByteArray(9000, 'x')});
+    return page;
+}
+
+void ComparePages(const TdcKeptPage &actual, const TdcKeptPage &expected)
+{
+    QCOMPARE(actual.fetchedAt, expected.fetchedAt);
+    QCOMPARE(actual.panelList, expected.panelList);
+    QCOMPARE(actual.storeList, expected.storeList);
+    QCOMPARE(actual.reports.size(), expected.reports.size());
+    for (qsizetype i = 0; i < expected.reports.size(); ++i) {
+        QCOMPARE(actual.reports[i].index, expected.reports[i].index);
+        QCOMPARE(actual.reports[i].line, expected.reports[i].line);
+        QCOMPARE(actual.reports[i].fetchedAt, expected.reports[i].fetchedAt);
+        QCOMPARE(actual.reports[i].raw, expected.reports[i].raw);
+    }
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void WriteAll(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+} // namespace
+
+class tst_PageCache : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void keptAcrossRestarts_inUsersCacheFolder_ownerOnly();
+    void damagedFile_ignoredThenReplaced_data();
+    void damagedFile_ignoredThenReplaced();
+    void foreignFile_ignored_data();
+    void foreignFile_ignored();
+    void twoUsers_keepTheirOwnPages();
+    void onlyNewestDaysKept();
+    void userIdFromServer_neverLeavesTheFolder();
+};
+
+void tst_PageCache::init()
+{
+    QDir(TdcPageCache().Folder()).removeRecursively();
+}
+
+void tst_PageCache::keptAcrossRestarts_inUsersCacheFolder_ownerOnly()
+{
+    const TdcKeptPage page = Page("a");
+    TdcPageCache().Save(Key(), page);
+
+    // A new cache object stands for the next run: nothing is held in memory.
+    const TdcPageCache cache;
+    const QString home = QDir::cleanPath(qEnvironmentVariable("XDG_CACHE_HOME"));
+    QVERIFY2(cache.FilePath(Key()).startsWith(home + u'/'), qPrintable(cache.FilePath(Key())));
+    QVERIFY(cache.FilePath(Key()).startsWith(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)));
+    const std::optional<TdcKeptPage> loaded = cache.Load(Key());
+    QVERIFY(loaded);
+    ComparePages(*loaded, page);
+    QVERIFY(!cache.Load(Key(u"18"_s, kDay.addDays(1))));
+
+    const QFileInfo file(cache.FilePath(Key()));
+    QCOMPARE(file.permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+             QFile::ReadOwner | QFile::WriteOwner);
+    const QFileInfo folder(file.absolutePath());
+    QCOMPARE(folder.permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // Nothing but the page: no temporary file left beside it.
+    QCOMPARE(QDir(file.absolutePath()).entryList(QDir::Files), QStringList{file.fileName()});
+
+    // Written again: replaced whole.
+    const TdcKeptPage newer = Page("b");
+    cache.Save(Key(), newer);
+    ComparePages(*cache.Load(Key()), newer);
+}
+
+void tst_PageCache::damagedFile_ignoredThenReplaced_data()
+{
+    QTest::addColumn<int>("cutTo");      // bytes kept; -1 keeps all
+    QTest::addColumn<int>("flipAt");     // byte changed; -1 none, counted from the end when negative below -1
+    QTest::addColumn<QByteArray>("tail"); // appended
+
+    QTest::newRow("empty") << 0 << -1 << QByteArray();
+    QTest::newRow("magic only") << 4 << -1 << QByteArray();
+    QTest::newRow("cut in half") << -2 << -1 << QByteArray();
+    QTest::newRow("last byte missing") << -3 << -1 << QByteArray();
+    QTest::newRow("a byte of a report changed") << -1 << -100 << QByteArray();
+    QTest::newRow("format version changed") << -1 << 5 << QByteArray();
+    QTest::newRow("a byte more") << -1 << -1 << QByteArray(1, char(0));
+    QTest::newRow("not a page at all") << 0 << -1 << QByteArray("[web]\nURL=x\n");
+}
+
+void tst_PageCache::damagedFile_ignoredThenReplaced()
+{
+    QFETCH(int, cutTo);
+    QFETCH(int, flipAt);
+    QFETCH(QByteArray, tail);
+
+    const TdcPageCache cache;
+    cache.Save(Key(), Page("a"));
+    QByteArray bytes = ReadAll(cache.FilePath(Key()));
+    QVERIFY(bytes.size() > 200);
+    if (cutTo == -2)
+        bytes.truncate(bytes.size() / 2);
+    else if (cutTo == -3)
+        bytes.chop(1);
+    else if (cutTo >= 0)
+        bytes.truncate(cutTo);
+    if (flipAt < -1)
+        bytes[bytes.size() + flipAt] = char(bytes[bytes.size() + flipAt] ^ 0x20);
+    else if (flipAt >= 0)
+        bytes[flipAt] = char(bytes[flipAt] ^ 0x01);
+    bytes += tail;
+    WriteAll(cache.FilePath(Key()), bytes);
+
+    QVERIFY(!cache.Load(Key()));
+    const TdcKeptPage page = Page("b");
+    cache.Save(Key(), page);
+    ComparePages(*cache.Load(Key()), page);
+}
+
+void tst_PageCache::foreignFile_ignored_data()
+{
+    QTest::addColumn<QString>("userId");
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<QString>("server");
+
+    QTest::newRow("another user's page") << u"19"_s << kDay << kServer;
+    QTest::newRow("another day's page") << u"18"_s << kDay.addDays(-1) << kServer;
+    QTest::newRow("another server's page") << u"18"_s << kDay << u"https://other.example.test"_s;
+}
+
+void tst_PageCache::foreignFile_ignored()
+{
+    QFETCH(QString, userId);
+    QFETCH(QDate, day);
+    QFETCH(QString, server);
+
+    // A page copied or renamed into the place of another key is not that key's page.
+    const TdcPageCache cache;
+    cache.Save(Key(), Page("a"));
+    const QString foreign = cache.FilePath(Key(userId, day, server));
+    QVERIFY(foreign != cache.FilePath(Key()));
+    QDir().mkpath(QFileInfo(foreign).absolutePath());
+    QVERIFY(QFile::copy(cache.FilePath(Key()), foreign));
+    QVERIFY(!cache.Load(Key(userId, day, server)));
+    QVERIFY(cache.Load(Key()));
+}
+
+void tst_PageCache::twoUsers_keepTheirOwnPages()
+{
+    const TdcPageCache cache;
+    cache.Save(Key(u"18"_s), Page("clerk"));
+    cache.Save(Key(u"17"_s), Page("admin"));
+    QVERIFY(QFileInfo(cache.FilePath(Key(u"18"_s))).absolutePath()
+            != QFileInfo(cache.FilePath(Key(u"17"_s))).absolutePath());
+    ComparePages(*cache.Load(Key(u"18"_s)), Page("clerk"));
+    ComparePages(*cache.Load(Key(u"17"_s)), Page("admin"));
+}
+
+void tst_PageCache::onlyNewestDaysKept()
+{
+    const TdcPageCache cache;
+    // Saved out of order, and with another user's old page that must stay.
+    cache.Save(Key(u"17"_s, kDay.addDays(-40)), Page("other"));
+    QList<QDate> days;
+    for (int i = 0; i < TdcPageCache::kPagesKept + 3; ++i)
+        days.append(kDay.addDays((i * 7) % (TdcPageCache::kPagesKept + 3) - 30));
+    for (const QDate &day : days)
+        cache.Save(Key(u"18"_s, day), Page("a"));
+
+    std::sort(days.begin(), days.end(), std::greater<>());
+    QCOMPARE(cache.KeptDays(kServer, u"18"_s), days.first(TdcPageCache::kPagesKept));
+    for (qsizetype i = TdcPageCache::kPagesKept; i < days.size(); ++i)
+        QVERIFY(!QFile::exists(cache.FilePath(Key(u"18"_s, days[i]))));
+    QVERIFY(cache.Load(Key(u"17"_s, kDay.addDays(-40))));
+}
+
+void tst_PageCache::userIdFromServer_neverLeavesTheFolder()
+{
+    const TdcPageCache cache;
+    const TdcPageKey key = Key(u"../../../etc/x"_s);
+    cache.Save(key, Page("a"));
+    QVERIFY(QFileInfo(cache.FilePath(key)).absoluteFilePath().startsWith(QDir(cache.Folder()).absolutePath() + u'/'));
+    QVERIFY(cache.Load(key));
+}
+
+QTEST_GUILESS_MAIN(tst_PageCache)
+#include "tst_page_cache.moc"
