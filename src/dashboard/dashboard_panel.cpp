@@ -28,6 +28,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
@@ -194,7 +195,9 @@ QString AsOfText(const QDateTime &asOf)
 {
     const QDateTime local = asOf.toLocalTime();
     const QLocale locale;
-    const QString time = locale.toString(local.time(), QLocale::ShortFormat);
+    // Hours and minutes: some locales' short format carries the seconds too.
+    static const QRegularExpression seconds(u"[.:]?s+"_s);
+    const QString time = locale.toString(local.time(), locale.timeFormat(QLocale::ShortFormat).remove(seconds));
     if (local.date() == QDate::currentDate())
         return time;
     return locale.toString(local.date(), QLocale::ShortFormat) + u' ' + time;
@@ -601,11 +604,11 @@ void TformDashboard::FinishRefresh(const QString &sError)
     }
 }
 
-void TformDashboard::ShowReport(const TdcReportData &aData)
+bool TformDashboard::ShowReport(const TdcReportData &aData, bool standIn)
 {
     const TdcReportBuilder builder = FindReportBuilder(aData.ReportName());
     if (!builder)
-        return;
+        return false;
     TdcBuildContext context;
     context.layout = layoutDetail;
     context.scaleFactor = FScaleFactor;
@@ -615,12 +618,14 @@ void TformDashboard::ShowReport(const TdcReportData &aData)
         panel = builder(aData, context);
     } catch (const std::exception &error) {
         // One report's bad value costs that panel only; the rest of the page is built.
-        ShowUnreadableReport(aData.ReportName(), QString::fromUtf8(error.what()));
-        return;
+        if (standIn)
+            ShowUnreadableReport(aData.ReportName(), QString::fromUtf8(error.what()));
+        return false;
     }
     if (!panel)
-        return;
+        return false;
     FPage->PlacePanel(std::move(panel));
+    return true;
 }
 
 void TformDashboard::ShowUnreadableReport(const QString &sTitle, const QString &sReason)
@@ -804,9 +809,10 @@ bool TformDashboard::ShowKeptReport(const TdcKeptReport &kept, bool older)
     const std::optional<TdcRefreshReport> report = ReadReportReply(kept.index, kept.line, kept.raw);
     if (!report || !report->data)
         return false;
-    const size_t before = FPage->Panels().size();
-    ShowReport(*report->data);
-    if (older && FPage->Panels().size() > before) {
+    // Kept as it came; a reply the builders no longer take leaves nothing behind.
+    if (!ShowReport(*report->data, false))
+        return false;
+    if (older) {
         TcvReportBase &panel = *FPage->Panels().back();
         panel.SetTitle(panel.Title() + u"  (older data, as of "_s + AsOfText(kept.fetchedAt) + u')');
         panel.TitleLabel()->setToolTip(u"This panel could not be refreshed; its data arrived "_s
@@ -852,16 +858,21 @@ void TformDashboard::FreshReportArrived(const TdcRefreshReport &report)
     }
     PlaceOlderReports(report.index);
     FNextPanel = report.index + 1;
+    // A report that cannot be read or built keeps what was there before, marked; only one
+    // that made its panel is kept, and its time is the page's, set when the refresh ends.
     const TdcKeptReport *older = FKept ? FKept->Report(report.index, report.line) : nullptr;
-    if (!report.data && older && ShowKeptReport(*older, true)) {
-        // An unreadable reply costs nothing that was there before.
+    if (report.data && ShowReport(*report.data, !older)) {
+        FFresh.reports.append({report.index, report.line, QDateTime(), report.raw});
+        return;
+    }
+    if (older && ShowKeptReport(*older, true)) {
         FFresh.reports.append(*older);
         return;
     }
-    ReportArrived(report);
-    // Its time is the page's, set when the refresh ends.
-    if (report.data)
-        FFresh.reports.append({report.index, report.line, QDateTime(), report.raw});
+    if (report.data && older)
+        ShowReport(*report.data); // the older data failed too: the stand-in says why
+    else if (!report.data)
+        ReportArrived(report);
 }
 
 void TformDashboard::PlaceOlderReports(int upTo)

@@ -151,7 +151,9 @@ private:
     void RefreshReports();
     void StoreListArrived(const TdcRefreshStores &stores);
     void ReportArrived(const TdcRefreshReport &report);
-    void ShowReport(const TdcReportData &aData);
+    // True when the report's own panel was placed. A builder that fails puts a stand-in
+    // with the reason in its place, unless told not to.
+    bool ShowReport(const TdcReportData &aData, bool standIn = true);
     // A panel that cannot be read keeps its place: its title and the reason, in red.
     void ShowUnreadableReport(const QString &sTitle, const QString &sReason);
     void ShowLateStores(const QStringList &lines);

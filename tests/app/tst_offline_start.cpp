@@ -72,6 +72,7 @@ void tst_OfflineStart::keptPage_shownOffline_thenSignedInByItself()
     const QStringList titles = Titles(*CurrentDashboard());
     QCOMPARE(titles, (QStringList{u"Hourly Sales"_s, u"Sales Detail - Week to Date"_s}));
     const QDateTime keptAt = CurrentDashboard()->AsOf();
+    window->close(); // stores the signed-in user, with its id
     window.reset();
 
     // The next start finds the server down.

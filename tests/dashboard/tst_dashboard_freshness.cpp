@@ -4,6 +4,7 @@
 
 #include "dashboard_test_rig.h"
 
+#include "dashboard/dashboard_refresh.h"
 #include "dashboard/page_cache.h"
 #include "service/desktop_notifier.h"
 
@@ -83,6 +84,8 @@ class tst_DashboardFreshness : public QObject
 
 private Q_SLOTS:
     void init();
+    void serverUnreachable_onlyForWhatWaitingMends_data();
+    void serverUnreachable_onlyForWhatWaitingMends();
     void asOf_afterRefresh_inToolBar();
     void keptPage_shownAtOnceAfterRestart_thenReplaced();
     void serverDown_bannerAndRetries_thenRefreshesByItself();
@@ -94,12 +97,38 @@ private Q_SLOTS:
     void demoMode_keepsNothing();
     void automaticRefresh_followsTheSetting();
     void lateStores_notifiedOnceWhenTheyBecomeLate();
+    void screenshots_offlineBannerAndSettings();
 };
 
 void tst_DashboardFreshness::init()
 {
     QDir(TdcPageCache().Folder()).removeRecursively();
     TformDashboard::SetRetryPauses({20ms, 40ms, 80ms});
+}
+
+void tst_DashboardFreshness::serverUnreachable_onlyForWhatWaitingMends_data()
+{
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<bool>("unreachable");
+
+    QTest::newRow("refused") << u"Failed to connect to 127.0.0.1 port 9 after 0 ms: Couldn't connect to server"_s << true;
+    QTest::newRow("name lookup") << u"Could not resolve host: tallymere.invalid"_s << true;
+    QTest::newRow("no route") << u"Failed to connect to 10.9.9.9 port 443 after 3 ms: No route to host"_s << true;
+    QTest::newRow("read time-out") << u"The server sent no reply for 30 s."_s << true;
+    QTest::newRow("deadline") << u"The server did not complete its reply within 2 min."_s << true;
+    QTest::newRow("certificate") << u"The server's certificate has expired."_s << false;
+    QTest::newRow("handshake") << u"No secure connection to api.example could be made: x"_s << false;
+    QTest::newRow("downgrade") << u"A redirect from https to http was refused."_s << false;
+    QTest::newRow("too large") << u"The server's reply is larger than 64 MiB."_s << false;
+    QTest::newRow("CA file") << u"The CA file /x.pem does not exist."_s << false;
+    QTest::newRow("no text") << QString() << false;
+}
+
+void tst_DashboardFreshness::serverUnreachable_onlyForWhatWaitingMends()
+{
+    QFETCH(QString, error);
+    QFETCH(bool, unreachable);
+    QCOMPARE(MeansServerUnreachable(error), unreachable);
 }
 
 void tst_DashboardFreshness::asOf_afterRefresh_inToolBar()
@@ -433,6 +462,38 @@ void tst_DashboardFreshness::lateStores_notifiedOnceWhenTheyBecomeLate()
     TDC_WAIT_IDLE(dashboard);
     QVERIFY(notifier.sent.isEmpty());
     TdcDataServices::DataService().SetNotifyLateStores(true);
+}
+
+// For a reviewer: a large company's kept page offline, and the refresh settings pop-up.
+void tst_DashboardFreshness::screenshots_offlineBannerAndSettings()
+{
+    Rig rig;
+    QList<FixtureStore> stores = DashboardApiFixture::company(40);
+    stores[3].shortName = u"Harborside Grill & Oyster Bar at the Old Ferry Terminal"_s;
+    stores[3].lateMinutes = u"150"_s;
+    rig.dash->setStores(stores);
+    QStringList codes;
+    for (const FixtureStore &store : stores)
+        codes << store.code;
+    rig.dash->setPanels(kUser.id, DashboardApiFixture::panelsText(
+                                      {u"Hourly Sales  ("_s + codes.join(u',') + u')', u"Sales Detail - Week to Date  (S001,S002,S004)"_s}));
+    QVERIFY(rig.SignIn());
+    rig.host->resize(1280, 900);
+    TformDashboard *dashboard = rig.Show();
+    TDC_WAIT_IDLE(dashboard);
+    rig.api->server().setListening(false);
+    TformDashboard::SetRetryPauses({1h});
+    dashboard->StartRefresh();
+    QTRY_VERIFY_WITH_TIMEOUT(!Banner(*dashboard)->isHidden() && Rig::Idle(dashboard), 15000);
+
+    const QString folder = QStringLiteral(TDC_FRESHNESS_SHOT_DIR);
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(rig.host->grab().save(folder + u"/offline-banner.png"_s));
+    dashboard->findChild<QAction *>(u"actScaleText"_s)->trigger();
+    auto *popup = dashboard->ToolBar()->findChild<QWidget *>(u"PopupScale"_s);
+    QTRY_VERIFY(popup->isVisible());
+    QVERIFY(popup->grab().save(folder + u"/refresh-settings.png"_s));
+    popup->hide();
 }
 
 QTEST_MAIN(tst_DashboardFreshness)

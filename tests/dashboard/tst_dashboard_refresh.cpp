@@ -155,7 +155,8 @@ void tst_DashboardRefresh::refresh_badReportReply_data()
         huge += "1234567890,";
     huge += "0]";
     QTest::newRow("10 MB array") << R::json(huge) << leftOut << false << false;
-    QTest::newRow("no answer") << R::silent() << endedThere << true << false;
+    // A time-out is the server out of reach: the offline banner, not a box.
+    QTest::newRow("no answer") << R::silent() << endedThere << false << false;
 }
 
 void tst_DashboardRefresh::refresh_badReportReply()
@@ -228,7 +229,7 @@ void tst_DashboardRefresh::refresh_badListOrStoreReply_data()
     QTest::newRow("stores: status 500") << false << R::json("[]", 500) << false;
     QTest::newRow("stores: no rows") << false << R::json("[]") << false;
     QTest::newRow("stores: not JSON") << false << R::text(200, "<html>") << true;
-    QTest::newRow("stores: no answer") << false << R::silent() << true;
+    QTest::newRow("stores: no answer") << false << R::silent() << false; // offline: the banner
 }
 
 void tst_DashboardRefresh::refresh_badListOrStoreReply()
