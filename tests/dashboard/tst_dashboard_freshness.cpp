@@ -97,6 +97,7 @@ private Q_SLOTS:
     void demoMode_keepsNothing();
     void automaticRefresh_followsTheSetting();
     void lateStores_notifiedOnceWhenTheyBecomeLate();
+    void lateStores_withoutNotificationService_nothingFails();
     void screenshots_offlineBannerAndSettings();
 };
 
@@ -462,6 +463,25 @@ void tst_DashboardFreshness::lateStores_notifiedOnceWhenTheyBecomeLate()
     TDC_WAIT_IDLE(dashboard);
     QVERIFY(notifier.sent.isEmpty());
     TdcDataServices::DataService().SetNotifyLateStores(true);
+}
+
+void tst_DashboardFreshness::lateStores_withoutNotificationService_nothingFails()
+{
+    // The desktop's own notifier, and no session bus at all (the tests run without one).
+    Rig rig;
+    rig.dash->setPanels(kUser.id, DashboardApiFixture::panelsText({u"Hourly Sales  (S001)"_s}));
+    QList<FixtureStore> stores = DashboardApiFixture::company(2);
+    rig.dash->setStores(stores);
+    QVERIFY(rig.SignIn());
+    TformDashboard *dashboard = rig.Show(kDay.addDays(4));
+    TDC_WAIT_IDLE(dashboard);
+    stores[1].lateMinutes = u"90"_s;
+    rig.dash->setStores(stores);
+    dashboard->StartRefresh();
+    TDC_WAIT_IDLE(dashboard);
+    QCOMPARE(dashboard->ReportPanels().size(), size_t(2)); // the notice and the panel
+    QVERIFY(rig.dialogs.shown.isEmpty());
+    QVERIFY(dashboard->ToolBar()->isEnabled());
 }
 
 // For a reviewer: a large company's kept page offline, and the refresh settings pop-up.
