@@ -71,7 +71,7 @@ ExportPageView TformDashboard::ExportView() const
     ExportPageView view;
     view.companyName = TdcDataServices::DataService().CompanyName();
     view.businessDay = ReportDate();
-    view.asOf = FRefreshedAt;
+    view.asOf = FShownAsOf;
     for (const auto &panel : FPage->Panels())
         view.panels << panel.get();
     return view;

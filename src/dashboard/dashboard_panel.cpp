@@ -594,7 +594,6 @@ void TformDashboard::FinishRefresh(const QString &sError)
     }
     layoutLoading->hide();
     SetRefreshEnabled(true);
-    FRefreshedAt = QDateTime::currentDateTime();
     if (!sError.isEmpty())
         ShowRefreshError(sError);
     Q_EMIT refreshFinished(sError);

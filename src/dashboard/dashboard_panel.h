@@ -93,8 +93,6 @@ public:
     float PageHeight() const;
     const MemTable &Stores() const { return tblStores; }
 
-    // When the last refresh ended: the time its figures are "as of".
-    QDateTime RefreshedAt() const { return FRefreshedAt; }
     // The page as it stands, for copying, saving and printing it.
     ExportPageView ExportView() const;
     // Opens the page's context menu (copy, save, PDF, print) at a point on the screen.
@@ -219,7 +217,6 @@ private:
     QString FLastUserName;
     QString FDemoDataPath;
 
-    QDateTime FRefreshedAt;
     bool FRefreshing = false;
     bool FRefreshAgain = false;
     int FMaxInFlight = kMaxReportsInFlight;

@@ -6,6 +6,7 @@
 
 #include "dashboard/dashboard_refresh.h"
 #include "dashboard/page_cache.h"
+#include "export/export_menu.h"
 #include "service/desktop_notifier.h"
 
 #include <QCheckBox>
@@ -196,6 +197,7 @@ void tst_DashboardFreshness::serverDown_bannerAndRetries_thenRefreshesByItself()
     QCOMPARE(BannerText(*dashboard), u"Offline \u2013 showing data as of "_s + time);
     QCOMPARE(Titles(*dashboard).size(), 3); // the page stays
     QCOMPARE(dashboard->AsOf(), asOf);
+    QCOMPARE(dashboard->ExportView().asOf, asOf); // a file made now is of the data shown
     QVERIFY(rig.dialogs.shown.isEmpty());
     QVERIFY(retry->isActive());
     QCOMPARE(retry->intervalAsDuration(), 1h);

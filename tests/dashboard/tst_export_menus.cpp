@@ -110,7 +110,7 @@ void tst_ExportMenus::panelAndPageMenus_saveWhatIsShown()
     TformDashboard *dashboard = rig.Show();
     TDC_WAIT_IDLE(dashboard);
     QCOMPARE(dashboard->ReportPanels().size(), size_t(2));
-    QVERIFY(dashboard->RefreshedAt().isValid());
+    QVERIFY(dashboard->AsOf().isValid());
     QTemporaryDir dir;
     Chooser chooser;
 
