@@ -88,8 +88,8 @@ void TcvReportMessage::SetScaleFactor(float x)
         font.setPointSizeF(tdc::panels::PointSize(kLineFontSize * x, FLines[i]));
         FLines[i]->setFont(font);
     }
-    UpdateHeight();
     SetWidth(kMessageWidth * x);
+    UpdateHeight();
 }
 
 void TcvReportMessage::SetTitleShown(bool boShown)
@@ -100,7 +100,18 @@ void TcvReportMessage::SetTitleShown(bool boShown)
 
 void TcvReportMessage::UpdateHeight()
 {
-    SetHeight(TitleDockHeight() + FLineHeight * ScaleFactor() * float(FLines.size()));
+    // A long store name wraps its line: the panel grows by what the wrapped lines need,
+    // so their second line is never cut off.
+    float extra = 0;
+    for (qsizetype i = 0; i < FLines.size(); ++i)
+        extra += WrapExtra(i);
+    SetHeight(TitleDockHeight() + FLineHeight * ScaleFactor() * float(FLines.size()) + extra);
+}
+
+float TcvReportMessage::WrapExtra(qsizetype i) const
+{
+    const int wrapped = FLines[i]->heightForWidth(qRound(Width()));
+    return std::max(0.0f, float(wrapped) - FLineHeights[i]);
 }
 
 void TcvReportMessage::AlignControls()
@@ -113,7 +124,8 @@ void TcvReportMessage::AlignControls()
     // Lines are docked to the top: each sits under the ones before, whatever its height.
     float y = 0;
     for (qsizetype i = 0; i < FLines.size(); ++i) {
-        FLines[i]->setGeometry(PixelRect(QRectF(0, y, Width(), FLineHeights[i])));
-        y += FLineHeights[i];
+        const float height = FLineHeights[i] + WrapExtra(i);
+        FLines[i]->setGeometry(PixelRect(QRectF(0, y, Width(), height)));
+        y += height;
     }
 }

@@ -31,6 +31,8 @@ protected:
 
 private:
     void UpdateHeight();
+    // What a line too long for the panel needs below its own height once it wraps.
+    float WrapExtra(qsizetype i) const;
 
     QList<QLabel *> FLines;
     QList<float> FLineHeights; // each label's own height, kept until the next re-scale

@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QTest>
 
+#include <algorithm>
+
 class tst_ReportMessage : public QObject
 {
     Q_OBJECT
@@ -20,6 +22,7 @@ private Q_SLOTS:
     void sizes();
     void lineHeight_writesBaseAndReadsScaled();
     void lines_stackInOrderWithTheirColours();
+    void longLine_wrapsWithoutBeingCut();
     void title_isKeptButNeverShown();
     void shownTitle_standsAboveTheLines();
     void destruction_removesWidgets();
@@ -154,6 +157,27 @@ void tst_ReportMessage::lines_stackInOrderWithTheirColours()
     // Texts come from store data and are never read as markup.
     QCOMPARE(lines[1]->textFormat(), Qt::PlainText);
     QVERIFY(!message.MessageRect()->isHidden());
+}
+
+void tst_ReportMessage::longLine_wrapsWithoutBeingCut()
+{
+    auto page = MakePage();
+    TcvReportMessage message(page.get(), 1);
+    message.AddLine(QStringLiteral("Harborside Grill & Oyster Bar at the Old Ferry Terminal, Pier 39 has not sent "
+                                   "information for 3 hours."),
+                    TReportMessageStyle::rmsRed);
+    message.AddLine(QStringLiteral("Midtown has not sent information for 2 hours."), TReportMessageStyle::rmsRed);
+    const QList<QLabel *> &lines = message.Lines();
+    const int wrapped = lines[0]->heightForWidth(500);
+    QVERIFY2(wrapped > 22, "the test line must need two lines at this width");
+    QCOMPARE(lines[0]->geometry(), QRect(0, 0, 500, wrapped));
+    QCOMPARE(lines[1]->geometry(), QRect(0, wrapped, 500, 22));
+    QCOMPARE(message.Height(), float(wrapped + 22));
+    // Re-scaled: the wider panel may need fewer lines, and the height follows.
+    message.SetScaleFactor(2);
+    const int wrappedAt2 = std::max(44, lines[0]->heightForWidth(1000));
+    QCOMPARE(lines[0]->height(), wrappedAt2);
+    QCOMPARE(message.Height(), float(wrappedAt2 + 44));
 }
 
 void tst_ReportMessage::title_isKeptButNeverShown()
