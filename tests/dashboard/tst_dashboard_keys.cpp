@@ -18,6 +18,8 @@
 #include <QTapAndHoldGesture>
 #include <QToolButton>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 using namespace DashboardTest;
 
@@ -256,20 +258,20 @@ void tst_DashboardKeys::touch_fingerScrollsThePage()
     TformDashboard *dashboard = ShowDemo(rig, {900, 500});
     QVERIFY(QTest::qWaitForWindowActive(rig.host.get()));
     TDC_WAIT_IDLE(dashboard);
-    QPointingDevice *touch = QTest::createTouchDevice();
+    const std::unique_ptr<QPointingDevice> touch(QTest::createTouchDevice()); // ours to free
     QWindow *window = rig.host->windowHandle();
     QWidget *viewport = dashboard->ScrollArea()->viewport();
     QScrollBar *page = dashboard->ScrollArea()->verticalScrollBar();
     QCOMPARE(page->value(), 0);
 
     QPoint at = viewport->mapTo(rig.host.get(), QPoint(450, 400));
-    QTest::touchEvent(window, touch).press(0, at, window);
+    QTest::touchEvent(window, touch.get()).press(0, at, window);
     for (int i = 0; i < 15; ++i) {
         at.ry() -= 20;
         QTest::qWait(10);
-        QTest::touchEvent(window, touch).move(0, at, window);
+        QTest::touchEvent(window, touch.get()).move(0, at, window);
     }
-    QTest::touchEvent(window, touch).release(0, at, window);
+    QTest::touchEvent(window, touch.get()).release(0, at, window);
     QTRY_VERIFY(page->value() > 100);
     // Sideways the page never moves.
     QCOMPARE(dashboard->ScrollArea()->horizontalScrollBar()->value(), 0);
@@ -281,29 +283,29 @@ void tst_DashboardKeys::touch_pinchStepsTheTextSize()
     TformDashboard *dashboard = ShowDemo(rig);
     QVERIFY(QTest::qWaitForWindowActive(rig.host.get()));
     TDC_WAIT_IDLE(dashboard);
-    QPointingDevice *touch = QTest::createTouchDevice();
+    const std::unique_ptr<QPointingDevice> touch(QTest::createTouchDevice()); // ours to free
     QWindow *window = rig.host->windowHandle();
     QWidget *viewport = dashboard->ScrollArea()->viewport();
     const QPoint center = viewport->mapTo(rig.host.get(), viewport->rect().center());
 
     // Two fingers 40 apart spread to 160 apart: more than four steps of 1.25, however far
     // they moved before the pinch was recognised; the scale stops at 2.
-    QTest::touchEvent(window, touch).press(0, center - QPoint(20, 0), window).press(1, center + QPoint(20, 0), window);
+    QTest::touchEvent(window, touch.get()).press(0, center - QPoint(20, 0), window).press(1, center + QPoint(20, 0), window);
     for (int d = 25; d <= 80; d += 5) {
         QTest::qWait(10);
-        QTest::touchEvent(window, touch).move(0, center - QPoint(d, 0), window).move(1, center + QPoint(d, 0), window);
+        QTest::touchEvent(window, touch.get()).move(0, center - QPoint(d, 0), window).move(1, center + QPoint(d, 0), window);
     }
-    QTest::touchEvent(window, touch).release(0, center - QPoint(80, 0), window).release(1, center + QPoint(80, 0), window);
+    QTest::touchEvent(window, touch.get()).release(0, center - QPoint(80, 0), window).release(1, center + QPoint(80, 0), window);
     QTRY_COMPARE(dashboard->ScaleFactor(), 2.0f);
     QCOMPARE(TestModule::RestartedModule().ScaleFactor(), 2.0f);
 
     // Closing by a third: one step down (a fourth would take two).
-    QTest::touchEvent(window, touch).press(0, center - QPoint(60, 0), window).press(1, center + QPoint(60, 0), window);
+    QTest::touchEvent(window, touch.get()).press(0, center - QPoint(60, 0), window).press(1, center + QPoint(60, 0), window);
     for (int d = 55; d >= 40; d -= 5) {
         QTest::qWait(10);
-        QTest::touchEvent(window, touch).move(0, center - QPoint(d, 0), window).move(1, center + QPoint(d, 0), window);
+        QTest::touchEvent(window, touch.get()).move(0, center - QPoint(d, 0), window).move(1, center + QPoint(d, 0), window);
     }
-    QTest::touchEvent(window, touch).release(0, center - QPoint(40, 0), window).release(1, center + QPoint(40, 0), window);
+    QTest::touchEvent(window, touch.get()).release(0, center - QPoint(40, 0), window).release(1, center + QPoint(40, 0), window);
     QTRY_COMPARE(dashboard->ScaleFactor(), 1.75f);
 }
 
@@ -336,11 +338,11 @@ void tst_DashboardKeys::touch_longPressOpensThePanelsContextMenu()
     });
     closer.start();
     QTapAndHoldGesture::setTimeout(300);
-    QPointingDevice *touch = QTest::createTouchDevice();
+    const std::unique_ptr<QPointingDevice> touch(QTest::createTouchDevice()); // ours to free
     QWindow *window = rig.host->windowHandle();
-    QTest::touchEvent(window, touch).press(0, at, window);
+    QTest::touchEvent(window, touch.get()).press(0, at, window);
     QTRY_VERIFY(menuSeen);
-    QTest::touchEvent(window, touch).release(0, at, window);
+    QTest::touchEvent(window, touch.get()).release(0, at, window);
     QVERIFY(entries.contains(u"Show as table"_s));
 }
 

@@ -63,6 +63,13 @@ int LastFocusChild(QObject *o)
     return child;
 }
 
+// QTestAccessibility::clearEvents() only forgets the recorded events; they are ours to free.
+void ClearEvents()
+{
+    qDeleteAll(QTestAccessibility::events());
+    QTestAccessibility::clearEvents();
+}
+
 } // namespace
 
 class tst_PanelAccessibility : public QObject
@@ -79,8 +86,12 @@ private Q_SLOTS:
         platform->setActive(true);
         QTestAccessibility::initialize();
     }
-    void cleanupTestCase() { QTestAccessibility::cleanup(); }
-    void init() { QTestAccessibility::clearEvents(); }
+    void cleanupTestCase()
+    {
+        ClearEvents();
+        QTestAccessibility::cleanup();
+    }
+    void init() { ClearEvents(); }
 
     void grid_isATableOfTheTextsShown();
     void grid_cellsKnowTheirHeadersAndPlaces();
@@ -176,7 +187,7 @@ void tst_PanelAccessibility::grid_currentCellMoves_sayWhereItWent()
     QCOMPARE(iface->focusChild()->text(QAccessible::Name), QStringLiteral("11:00 am"));
     QVERIFY(iface->focusChild()->state().focused);
 
-    QTestAccessibility::clearEvents();
+    ClearEvents();
     QTest::keyClick(area, Qt::Key_Right);
     QCOMPARE(LastFocusChild(area), 1 * 3 + 1);
     QCOMPARE(iface->child(LastFocusChild(area))->text(QAccessible::Name), QStringLiteral("1,234,567.00"));
@@ -189,7 +200,7 @@ void tst_PanelAccessibility::grid_currentCellMoves_sayWhereItWent()
 
     // Without the focus the grid says nothing.
     area->clearFocus();
-    QTestAccessibility::clearEvents();
+    ClearEvents();
     grid->SetCurrentCell(0, 1);
     QCOMPARE(LastFocusChild(area), -2);
     QVERIFY(!iface->focusChild());
