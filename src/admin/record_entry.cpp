@@ -7,6 +7,8 @@
 #include "platform/rest_client.h"
 #include "service/record_json.h"
 
+#include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -447,6 +449,45 @@ void TcvRecordEntry::FinishEdit()
     const int number = FNumber;
     FNumber = 0;
     Q_EMIT editClosed(number);
+}
+
+QVBoxLayout *TcvRecordEntry::BuildRows(int bottomMargin)
+{
+    auto *content = new QWidget;
+    content->setObjectName(u"VertScrollBoxContent"_s);
+    VertScrollBox->setWidget(content);
+    content->installEventFilter(this);
+    LayoutMain = new QWidget(content);
+    LayoutMain->setObjectName(u"LayoutMain"_s);
+    auto *rows = new QVBoxLayout(LayoutMain);
+    rows->setContentsMargins(0, 0, 0, bottomMargin);
+    rows->setSpacing(0);
+    return rows;
+}
+
+QLineEdit *TcvRecordEntry::NewEdit(const QString &name, Qt::InputMethodHints hints)
+{
+    auto *edit = new QLineEdit;
+    edit->setObjectName(name);
+    edit->setInputMethodHints(hints);
+    return edit;
+}
+
+void TcvRecordEntry::AddChangePasswordButton(QWidget *passwordRow, Qt::Alignment alignment)
+{
+    btnChangePassword = new QPushButton(u"Change Password"_s, passwordRow);
+    btnChangePassword->setObjectName(u"btnChangePassword"_s);
+    btnChangePassword->setAutoDefault(false);
+    btnChangePassword->hide();
+    static_cast<QHBoxLayout *>(passwordRow->layout())->insertWidget(2, btnChangePassword, 1, alignment);
+    connect(btnChangePassword, &QPushButton::clicked, this, &TcvRecordEntry::btnChangePasswordClick);
+}
+
+bool TcvRecordEntry::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize && VertScrollBox && watched == VertScrollBox->widget())
+        FitRowsToWidth(kMaxRowsWidth);
+    return QWidget::eventFilter(watched, event);
 }
 
 void TcvRecordEntry::FitRowsToWidth(int nMaxWidth)

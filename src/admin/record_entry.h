@@ -14,6 +14,7 @@ class QAction;
 class QLineEdit;
 class QPushButton;
 class QScrollArea;
+class QVBoxLayout;
 struct RestReply;
 struct RestRequest;
 
@@ -87,9 +88,21 @@ Q_SIGNALS:
     void busyChanged(bool busy);
 
 protected:
+    // Rows no wider than this on wide screens, left-aligned; otherwise as wide as the box.
+    static constexpr int kMaxRowsWidth = 350;
+
     // LayoutMain at the content's width, at most nMaxWidth, and as high as its rows; the
     // content grows with it so the scroll box scrolls rather than squeezes the rows.
     void FitRowsToWidth(int nMaxWidth);
+    // The scroll box's content holding LayoutMain, which follows the content's width; the
+    // column that the entry's rows go into.
+    QVBoxLayout *BuildRows(int bottomMargin);
+    // An edit named for its control, with the on-screen keyboard hints of its field.
+    static QLineEdit *NewEdit(const QString &name, Qt::InputMethodHints hints = Qt::ImhNone);
+    // edPassword's row with "Change Password" in the edit's cell, hidden until an existing
+    // record opens.
+    void AddChangePasswordButton(QWidget *passwordRow, Qt::Alignment alignment);
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
     struct Texts
     {

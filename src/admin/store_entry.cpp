@@ -6,7 +6,6 @@
 #include "platform/rest_client.h"
 #include "service/server_api.h"
 
-#include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -17,15 +16,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kLabelWidth = 140;
-constexpr int kMaxRowsWidth = 350;
-
-QLineEdit *NewEdit(const QString &name, Qt::InputMethodHints hints = Qt::ImhNone)
-{
-    auto *edit = new QLineEdit;
-    edit->setObjectName(name);
-    edit->setInputMethodHints(hints);
-    return edit;
-}
 
 } // namespace
 
@@ -46,15 +36,7 @@ TfrStoreEntry::TfrStoreEntry(QWidget *AOwner)
     DefineFields(StoreRecordFields());
     BuildFrame(u"Store Entry"_s);
 
-    auto *content = new QWidget;
-    content->setObjectName(u"VertScrollBoxContent"_s);
-    VertScrollBox->setWidget(content);
-    content->installEventFilter(this);
-    LayoutMain = new QWidget(content);
-    LayoutMain->setObjectName(u"LayoutMain"_s);
-    auto *rows = new QVBoxLayout(LayoutMain);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(0);
+    QVBoxLayout *rows = BuildRows(0);
 
     edCode = NewEdit(u"edCode"_s);
     edName = NewEdit(u"edName"_s);
@@ -81,12 +63,7 @@ TfrStoreEntry::TfrStoreEntry(QWidget *AOwner)
     rows->addWidget(Admin::NewEditRow(LayoutMain, u"Contact Name"_s, kLabelWidth, edContact, 0, 32));
     QWidget *passwordRow = Admin::NewEditRow(LayoutMain, u"Upload Password"_s, kLabelWidth, edPassword, 0, 45, 5, 18);
     // "Change Password" takes the edit's place for an existing store.
-    btnChangePassword = new QPushButton(u"Change Password"_s, passwordRow);
-    btnChangePassword->setObjectName(u"btnChangePassword"_s);
-    btnChangePassword->setAutoDefault(false);
-    btnChangePassword->hide();
-    static_cast<QHBoxLayout *>(passwordRow->layout())->insertWidget(2, btnChangePassword, 1);
-    connect(btnChangePassword, &QPushButton::clicked, this, &TfrStoreEntry::btnChangePasswordClick);
+    AddChangePasswordButton(passwordRow, {});
     rows->addWidget(passwordRow);
 
     auto *deleteRow = new QWidget(LayoutMain);
@@ -119,18 +96,6 @@ TfrStoreEntry::TfrStoreEntry(QWidget *AOwner)
     Bind(edPhone, u"Phone"_s);
     Bind(edContact, u"Contact Name"_s);
     Bind(edPassword, u"Upload Password"_s);
-}
-
-bool TfrStoreEntry::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::Resize && VertScrollBox && watched == VertScrollBox->widget())
-        LayoutMainResize();
-    return TcvRecordEntry::eventFilter(watched, event);
-}
-
-void TfrStoreEntry::LayoutMainResize()
-{
-    FitRowsToWidth(kMaxRowsWidth);
 }
 
 RestRequest TfrStoreEntry::FetchRequest(int id) const

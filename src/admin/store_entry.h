@@ -12,8 +12,6 @@ public:
     explicit TfrStoreEntry(QWidget *AOwner);
 
     void SetFirstControl() override; // edCode for a new store, edName for an existing one
-    // Rows no wider than 350 on wide screens, left-aligned; otherwise as wide as the box.
-    void LayoutMainResize();
 
     QLineEdit *edCode = nullptr;
     QLineEdit *edName = nullptr;
@@ -27,8 +25,6 @@ public:
     QLineEdit *edContact = nullptr;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
     RestRequest FetchRequest(int id) const override;
     RestRequest SendRequest(const JsonValue &record, bool isNew) const override;
     RestRequest DeleteRequest() const override;

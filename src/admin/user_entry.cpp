@@ -9,7 +9,6 @@
 #include "service/server_api.h"
 
 #include <QAction>
-#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,15 +22,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kLabelWidth = 120;
-constexpr int kMaxRowsWidth = 350;
-
-QLineEdit *NewEdit(const QString &name, Qt::InputMethodHints hints = Qt::ImhNone)
-{
-    auto *edit = new QLineEdit;
-    edit->setObjectName(name);
-    edit->setInputMethodHints(hints);
-    return edit;
-}
 
 QToolButton *NewToolButton(QWidget *parent, const QString &name, const QString &text, QSize size,
                            Qt::ArrowType arrow = Qt::NoArrow)
@@ -84,15 +74,7 @@ TfrUserEntry::TfrUserEntry(QWidget *AOwner)
     frameLayout->setContentsMargins(0, 0, 0, 0);
     frameLayout->addWidget(VertScrollBox);
 
-    auto *content = new QWidget;
-    content->setObjectName(u"VertScrollBoxContent"_s);
-    VertScrollBox->setWidget(content);
-    content->installEventFilter(this);
-    LayoutMain = new QWidget(content);
-    LayoutMain->setObjectName(u"LayoutMain"_s);
-    auto *rows = new QVBoxLayout(LayoutMain);
-    rows->setContentsMargins(0, 0, 0, 15);
-    rows->setSpacing(0);
+    QVBoxLayout *rows = BuildRows(15);
 
     edLoginName = NewEdit(u"edLoginName"_s);
     edUserName = NewEdit(u"edUserName"_s);
@@ -105,14 +87,9 @@ TfrUserEntry::TfrUserEntry(QWidget *AOwner)
     rows->addWidget(Admin::NewEditRow(LayoutMain, u"User Name"_s, kLabelWidth, edUserName, 0, 32));
     rows->addWidget(Admin::NewEditRow(LayoutMain, u"Email"_s, kLabelWidth, edEmail, 0, 32));
     QWidget *passwordRow = Admin::NewEditRow(LayoutMain, u"Password"_s, kLabelWidth, edPassword, 0, 32);
-    btnChangePassword = new QPushButton(u"Change Password"_s, passwordRow);
-    btnChangePassword->setObjectName(u"btnChangePassword"_s);
-    btnChangePassword->setFixedSize(138, 22);
-    btnChangePassword->setAutoDefault(false);
-    btnChangePassword->hide();
     // In the edit's cell, at its left end.
-    static_cast<QHBoxLayout *>(passwordRow->layout())->insertWidget(2, btnChangePassword, 1, Qt::AlignLeft | Qt::AlignVCenter);
-    connect(btnChangePassword, &QPushButton::clicked, this, &TfrUserEntry::btnChangePasswordClick);
+    AddChangePasswordButton(passwordRow, Qt::AlignLeft | Qt::AlignVCenter);
+    btnChangePassword->setFixedSize(138, 22);
     rows->addWidget(passwordRow);
     rows->addSpacing(20);
 
@@ -187,18 +164,6 @@ TfrUserEntry::TfrUserEntry(QWidget *AOwner)
     Bind(edUserName, u"User Name"_s);
     Bind(edEmail, u"Email"_s);
     Bind(edPassword, u"Password"_s);
-}
-
-bool TfrUserEntry::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::Resize && VertScrollBox && watched == VertScrollBox->widget())
-        VertScrollBoxResize();
-    return TcvRecordEntry::eventFilter(watched, event);
-}
-
-void TfrUserEntry::VertScrollBoxResize()
-{
-    FitRowsToWidth(kMaxRowsWidth);
 }
 
 RestRequest TfrUserEntry::FetchRequest(int id) const

@@ -35,7 +35,6 @@ public:
     void btnMoveUpClick();
     void btnMoveDownClick();
     void lbPanelsDblClick();
-    void VertScrollBoxResize();
 
     QLineEdit *edLoginName = nullptr;
     QLineEdit *edUserName = nullptr;
@@ -47,8 +46,6 @@ public:
     QToolButton *btnEditPanel = nullptr;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
     RestRequest FetchRequest(int id) const override;
     RestRequest SendRequest(const JsonValue &record, bool isNew) const override;
     RestRequest DeleteRequest() const override;
