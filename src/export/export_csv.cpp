@@ -1,30 +1,18 @@
 #include "export/export_csv.h"
 
+#include "panels/copied_text.h"
+
 #include <QSaveFile>
 
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-// A spreadsheet takes these as the start of a formula (a tab or CR may precede one).
-bool StartsLikeFormula(const QString &sText)
-{
-    if (sText.isEmpty())
-        return false;
-    const QChar c = sText.front();
-    return c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r';
-}
-
-QString GuardedText(const QString &sText)
-{
-    return StartsLikeFormula(sText) ? u'\'' + sText : sText;
-}
-
 QString CellField(const ExportCell &aCell)
 {
     if (aCell.IsNumber())
         return aCell.RawText();
-    return aCell.IsEmpty() ? QString() : GuardedText(aCell.DisplayText());
+    return aCell.IsEmpty() ? QString() : FormulaGuarded(aCell.DisplayText());
 }
 
 void AppendField(QString &sOut, const QString &sField)
@@ -69,10 +57,10 @@ void AppendRecord(QString &sOut, const QStringList &fields, qsizetype nWidth)
 void AppendBlock(QString &sOut, const ExportTable &aTable)
 {
     const qsizetype nWidth = aTable.ColumnCount();
-    AppendRecord(sOut, {GuardedText(aTable.title)}, 1);
+    AppendRecord(sOut, {FormulaGuarded(aTable.title)}, 1);
     QStringList fields;
     for (const QString &sHeader : aTable.headers)
-        fields.append(GuardedText(sHeader));
+        fields.append(FormulaGuarded(sHeader));
     AppendRecord(sOut, fields, nWidth);
     for (const ExportRow &row : aTable.rows) {
         fields.clear();

@@ -9,9 +9,8 @@
 //
 // Numbers are written raw, as a spreadsheet reads them in any locale: no grouping, "."
 // as the point, no "$" or "%", a leading "-", the decimals shown on screen (a
-// percentage keeps its shown value: 12.50, not 0.125). A text that begins with "=",
-// "+", "-", "@", a tab or a CR gets a leading "'" so that no spreadsheet runs it as a
-// formula; numbers never do.
+// percentage keeps its shown value: 12.50, not 0.125). A text that a spreadsheet would
+// run as a formula gets a leading "'" (FormulaGuarded); numbers never do.
 
 #include "export/export_table.h"
 

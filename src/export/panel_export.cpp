@@ -1,5 +1,6 @@
 #include "export/panel_export.h"
 
+#include "panels/copied_text.h"
 #include "panels/report_graph.h"
 #include "panels/report_grid.h"
 #include "panels/report_message.h"
@@ -20,45 +21,32 @@ ExportCell GridCell(const TcvReportCell &cell)
 
 QString Guarded(const ExportCell &cell)
 {
-    const QString &text = cell.DisplayText();
-    if (cell.IsNumber() || text.isEmpty())
-        return text;
-    const QChar c = text.front();
-    return c == u'=' || c == u'+' || c == u'-' || c == u'@' || c == u'\t' || c == u'\r' ? u'\'' + text : text;
+    return cell.IsNumber() ? cell.DisplayText() : FormulaGuarded(cell.DisplayText());
 }
 
-QString TsvField(QString text)
+void AppendTsvRecord(QString &out, const QList<ExportCell> &cells)
 {
-    for (QChar &c : text)
-        if (c == u'\t' || c == u'\n' || c == u'\r')
-            c = u' ';
-    return text;
-}
-
-void AppendTsvRecord(QString &out, const QStringList &fields)
-{
-    for (qsizetype i = 0; i < fields.size(); ++i) {
+    for (qsizetype i = 0; i < cells.size(); ++i) {
         if (i > 0)
             out += u'\t';
-        out += TsvField(fields.at(i));
+        out += CopiedField(cells.at(i).DisplayText(), cells.at(i).IsNumber());
     }
     out += u'\n';
 }
 
-QStringList Fields(const ExportRow &row, qsizetype width)
+QList<ExportCell> Padded(const ExportRow &row, qsizetype width)
 {
-    QStringList fields;
-    for (qsizetype i = 0; i < width; ++i)
-        fields << (i < row.cells.size() ? Guarded(row.cells.at(i)) : QString());
-    return fields;
+    QList<ExportCell> cells = row.cells.first(std::min(width, row.cells.size()));
+    cells.resize(width);
+    return cells;
 }
 
-QStringList HeaderFields(const ExportTable &table, qsizetype width)
+QList<ExportCell> HeaderCells(const ExportTable &table, qsizetype width)
 {
-    QStringList fields;
+    QList<ExportCell> cells;
     for (qsizetype i = 0; i < width; ++i)
-        fields << Guarded(ExportCell::FromText(table.headers.value(i)));
-    return fields;
+        cells << ExportCell::FromText(table.headers.value(i));
+    return cells;
 }
 
 } // namespace
@@ -140,10 +128,10 @@ QString TsvFromTables(const QList<ExportTable> &tables)
     for (const ExportTable &table : tables) {
         const qsizetype width = table.ColumnCount();
         if (withTitles)
-            AppendTsvRecord(out, {Guarded(ExportCell::FromText(table.title))});
-        AppendTsvRecord(out, HeaderFields(table, width));
+            AppendTsvRecord(out, {ExportCell::FromText(table.title)});
+        AppendTsvRecord(out, HeaderCells(table, width));
         for (const ExportRow &row : table.rows)
-            AppendTsvRecord(out, Fields(row, width));
+            AppendTsvRecord(out, Padded(row, width));
         if (withTitles)
             out += u'\n';
     }
@@ -160,16 +148,13 @@ QString HtmlFromTables(const QList<ExportTable> &tables)
         if (withTitles)
             out += u"<caption>" + table.title.toHtmlEscaped() + u"</caption>\n";
         out += u"<tr>";
-        for (const QString &field : HeaderFields(table, width))
-            out += u"<th>" + field.toHtmlEscaped() + u"</th>";
+        for (const ExportCell &cell : HeaderCells(table, width))
+            out += u"<th>" + Guarded(cell).toHtmlEscaped() + u"</th>";
         out += u"</tr>\n";
         for (const ExportRow &row : table.rows) {
             out += row.isTotals ? u"<tr style=\"font-weight:bold\">" : u"<tr>";
-            const QStringList fields = Fields(row, width);
-            for (qsizetype i = 0; i < width; ++i) {
-                const bool number = i < row.cells.size() && row.cells.at(i).IsNumber();
-                out += (number ? u"<td align=\"right\">" : u"<td>") + fields.at(i).toHtmlEscaped() + u"</td>";
-            }
+            for (const ExportCell &cell : Padded(row, width))
+                out += (cell.IsNumber() ? u"<td align=\"right\">" : u"<td>") + Guarded(cell).toHtmlEscaped() + u"</td>";
             out += u"</tr>\n";
         }
         out += u"</table>\n";

@@ -33,7 +33,7 @@ ExportTable TableOfPanel(const TcvReportBase &panel);
 // so that a spreadsheet in the user's locale pastes cells and reads the numbers. Text
 // that a spreadsheet would run as a formula gets a leading "'", as in CSV.
 //
-// Tab-separated: a record per row, tabs and line breaks inside a cell become blanks.
+// Tab-separated: a record per row, each field cleaned as every copy is (CopiedField).
 // One table is its header and rows; several are blocks of a title line, the header,
 // the rows and an empty line.
 QString TsvFromTables(const QList<ExportTable> &tables);

@@ -1,5 +1,6 @@
 #include "panels/report_grid.h"
 
+#include "panels/copied_text.h"
 #include "panels/number_format.h"
 #include "panels/panel_accessibility.h"
 #include "panels/panel_controls.h"
@@ -1025,7 +1026,7 @@ QString TcvReportGrid::SelectedText() const
             if (c > sel.left())
                 text += u'\t';
             if (const TcvReportCell *cell = Cell(c, r))
-                text += cell->Text();
+                text += CopiedField(cell->Text(), cell->Value().has_value());
         }
         text += u'\n';
     }

@@ -220,7 +220,8 @@ public:
     void SetCurrentCell(int nCol, int nRow, bool boExtend = false);
     // Columns and rows of the selected cells (x = column, y = row); empty when none.
     QRect Selection() const;
-    // The selected cells' texts as shown, tab-separated, one line per row.
+    // The selected cells' texts as shown, tab-separated, one line per row, each cleaned
+    // as every copy is (CopiedField).
     QString SelectedText() const;
     // A cell's rectangle in the grid area as it is drawn (scrolled); empty when the
     // cell is out of view sideways or does not exist.

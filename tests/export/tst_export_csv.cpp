@@ -66,6 +66,9 @@ void tst_ExportCsv::field_data()
     QTest::newRow("formula with comma, prefixed then quoted")
         << ExportCell::FromText(QStringLiteral("=HYPERLINK(\"x\",\"y\")"))
         << QByteArray("\"'=HYPERLINK(\"\"x\"\",\"\"y\"\")\"");
+    QTest::newRow("formula after blanks") << ExportCell::FromText(QStringLiteral("  =1")) << QByteArray("'  =1");
+    QTest::newRow("full-width formula") << ExportCell::FromText(QStringLiteral("\uFF1D1"))
+                                        << QByteArray("'\xEF\xBC\x9D" "1");
     QTest::newRow("= inside is harmless") << ExportCell::FromText(QStringLiteral("a=b")) << QByteArray("a=b");
 
     // Numbers: raw, with the decimals shown; the display text plays no part.

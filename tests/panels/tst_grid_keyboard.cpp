@@ -51,6 +51,7 @@ private Q_SLOTS:
     void keys_moveTheCurrentCell_data();
     void keys_moveTheCurrentCell();
     void copy_putsTheSelectionOnTheClipboardAsTabSeparatedText();
+    void copy_cleansCellsAsTheMenusCopyDoes();
     void mouse_clickAndDragSelect();
     void wideGrid_scrollsSidewaysWithTheFirstColumnInPlace();
     void wideGrid_followsTheViewWidth();
@@ -128,6 +129,27 @@ void tst_GridKeyboard::copy_putsTheSelectionOnTheClipboardAsTabSeparatedText()
     QTest::keyClick(area, Qt::Key_C, Qt::ControlModifier);
     // The texts as shown, grouped and with two decimals.
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Row 1\t1.10\nRow 2\t2.10\n"));
+}
+
+void tst_GridKeyboard::copy_cleansCellsAsTheMenusCopyDoes()
+{
+    auto page = MakePage();
+    auto grid = MakeGrid(page.get(), 1, 2);
+    grid->CellText(0, 1, QStringLiteral(" =HYPERLINK(\"x\")\tnext\nline"));
+    grid->CellNumber(1, 1, Amount::FromUnits(-12345000), QStringLiteral("#,##0.00"));
+    grid->CellText(0, 2, QStringLiteral("\uFF0B1"));
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    QWidget *area = grid->GridLayout();
+    area->setFocus(Qt::TabFocusReason);
+
+    grid->SetCurrentCell(0, 1);
+    grid->SetCurrentCell(1, 2, true);
+    QTest::keyClick(area, Qt::Key_C, Qt::ControlModifier);
+    // A text that a spreadsheet would run is guarded, its own tab and line break do not
+    // split the table, and a negative figure stays a number.
+    QCOMPARE(QApplication::clipboard()->text(),
+             QStringLiteral("' =HYPERLINK(\"x\") next line\t-1,234.50\n'\uFF0B1\t2.10\n"));
 }
 
 void tst_GridKeyboard::mouse_clickAndDragSelect()
