@@ -116,20 +116,38 @@ std::unique_ptr<TcvReportBase> ShowSalesChart(const TdcReportData &aData, const 
     return graph;
 }
 
+// The chart is one store's, the first record's: a reply may hold the categories of
+// several stores, and the other stores' records are not drawn. A category that comes
+// more than once for that store is one slice of their sum, where it first came.
 std::unique_ptr<TcvReportBase> ShowCategorySalesChart(const TdcReportData &aData, const TdcBuildContext &context)
 {
     auto graph = NewGraph(context, TcvSeriesType::Pie);
     const QString report = aData.ReportName();
     graph->SetXTitle(QStringLiteral("Category"));
     graph->SetYTitle(QStringLiteral("Sales"));
+    graph->SetPieLegendTitle(QStringLiteral("Categories"));
     MemTable table = aData.Table();
     table.first();
-    // The store is the first record's; a report without rows names no store.
-    graph->SetTitle(table.eof() ? report : report + QStringLiteral(" - ") + StoreName(context, ReadText(table, report, kStoreCode)));
+    if (table.eof()) {
+        // A report without rows names no store.
+        graph->SetTitle(report);
+        return graph;
+    }
+    const QString store = ReadText(table, report, kStoreCode);
+    graph->SetTitle(report + QStringLiteral(" - ") + StoreName(context, store));
     if (aData.StoreOrder().isEmpty())
         return graph;
-    for (; !table.eof(); table.next())
-        graph->AddPieSlice(ReadText(table, report, QStringLiteral("Category")),
-                           ReadAmount(table, report, QStringLiteral("Sales")).ToDouble());
+    QStringList categories;
+    QHash<QString, Amount> sales;
+    for (; !table.eof(); table.next()) {
+        if (ReadText(table, report, kStoreCode) != store)
+            continue;
+        const QString category = ReadText(table, report, QStringLiteral("Category"));
+        if (!sales.contains(category))
+            categories << category;
+        sales[category] += ReadAmount(table, report, QStringLiteral("Sales"));
+    }
+    for (const QString &category : categories)
+        graph->AddPieSlice(category, sales.value(category).ToDouble());
     return graph;
 }

@@ -257,6 +257,7 @@ struct TcvReportGraph::Impl
     std::vector<double> stackUp, stackDown; // per bar position: sum of positive and of negative values
     ChartLegend *legend = nullptr;
     QString legendTitle;
+    QString pieLegendTitle = kLegendTitle;
     bool dirty = false;       // added data not yet in the chart component
     bool flushQueued = false; // a flush waits in the event loop
     bool xLabelsMoved = false;
@@ -744,8 +745,17 @@ void TcvReportGraph::AddPieSlice(const QString &sTitle, double nValue)
     if (d->series.empty())
         AddSeries(QString());
     if (d->series.front().kind == TcvSeriesType::Pie)
-        d->legendTitle = kLegendTitle;
+        d->legendTitle = d->pieLegendTitle;
     AddY(0, sTitle, nValue);
+}
+
+void TcvReportGraph::SetPieLegendTitle(const QString &sTitle)
+{
+    d->pieLegendTitle = sTitle;
+    if (!d->legendTitle.isEmpty()) {
+        d->legendTitle = sTitle;
+        d->MarkDirty();
+    }
 }
 
 QString TcvReportGraph::LegendTitle() const

@@ -49,8 +49,9 @@ public:
     // Adds a slice to series 0, creating that series on an empty chart.
     void AddPieSlice(const QString &sTitle, double nValue);
 
-    // The title over the legend's entries; a pie's legend is titled "Stores".
+    // The title over the legend's entries: what a pie's slices are ("Stores" unless set).
     QString LegendTitle() const;
+    void SetPieLegendTitle(const QString &sTitle);
     // The legend: one entry per line or bar series, or per drawn pie slice (the
     // combined one included) followed by the slices below zero, which a pie cannot
     // show. Entries fill columns at the right of the chart, so all of them stay

@@ -143,6 +143,11 @@ void tst_BuildersCharts::pies_data()
     QTest::newRow("category: titled by the first record's store")
         << "Category Sales Chart" << categories << "B" << Rows({{"B", "Food", "700"}, {"B", "Drinks", "250.25"}, {"B", "Merch", "10"}})
         << "Category Sales Chart - Airport" << S({"$700.00 Food", "$250.25 Drinks", "$10.00 Other"});
+    QTest::newRow("category: several stores in the reply, the first record's drawn, a repeated category summed")
+        << "Category Sales Chart" << categories << "A,B"
+        << Rows({{"B", "Food", "700"}, {"A", "Food", "9000"}, {"B", "Drinks", "250.25"}, {"A", "Drinks", "8000"},
+                 {"B", "Food", "100.5"}, {"A", "Merch", "7000"}})
+        << "Category Sales Chart - Airport" << S({"$800.50 Food", "$250.25 Drinks"});
     QTest::newRow("category: no rows") << "Category Sales Chart" << categories << "B" << QList<QStringList>()
                                        << "Category Sales Chart" << QStringList();
 }
@@ -162,6 +167,9 @@ void tst_BuildersCharts::pies()
     QCOMPARE(graph->Title(), title);
     QCOMPARE(Points(*graph), slices);
     QVERIFY(graph->Chart()->axes().isEmpty());
+    // The legend is headed with what the slices are.
+    if (!slices.isEmpty())
+        QCOMPARE(graph->LegendTitle(), report.startsWith(u"Category") ? u"Categories" : u"Stores");
 }
 
 QTEST_MAIN(tst_BuildersCharts)
