@@ -21,6 +21,8 @@ namespace {
 constexpr qsizetype kMaxSheetName = 31;
 // Wider columns only push the next ones out of sight; longer texts wrap or overflow.
 constexpr int kMaxColumnWidth = 80;
+// The most characters a spreadsheet cell holds.
+constexpr qsizetype kMaxCellText = 32767;
 
 struct XlsxFailure
 {
@@ -107,6 +109,28 @@ QString EscapedText(const QString &sText)
         return sText;
     static const QRegularExpression escape(QStringLiteral("_(?=x[0-9A-Fa-f]{4}_)"));
     return QString(sText).replace(escape, QStringLiteral("_x005F_"));
+}
+
+// The text as a cell is written: escaped, and a text over the cell limit cut with "…"
+// (rather than failing the whole workbook), the escaped form counted.
+QString CellText(const QString &sText)
+{
+    QString sCell = EscapedText(sText);
+    if (sCell.size() <= kMaxCellText)
+        return sCell;
+    // Escaping only lengthens a text, and more text never less: the longest head of the
+    // text that fits is found by halving.
+    const QChar ellipsis(0x2026);
+    qsizetype nFits = 0;
+    qsizetype nTooLong = std::min(sText.size(), kMaxCellText);
+    while (nTooLong - nFits > 1) {
+        const qsizetype nMiddle = (nFits + nTooLong) / 2;
+        if (EscapedText(CutTo(sText, nMiddle) + ellipsis).size() <= kMaxCellText)
+            nFits = nMiddle;
+        else
+            nTooLong = nMiddle;
+    }
+    return EscapedText(CutTo(sText, nFits) + ellipsis);
 }
 
 QString CellName(lxw_row_t nRow, lxw_col_t nCol)
@@ -242,7 +266,7 @@ private:
     void String(lxw_row_t nRow, lxw_col_t nCol, const QString &sText, lxw_format *aFormat)
     {
         if (!sText.isEmpty())
-            Check(worksheet_write_string(FSheet, nRow, nCol, EscapedText(sText).toUtf8().constData(), aFormat), nRow,
+            Check(worksheet_write_string(FSheet, nRow, nCol, CellText(sText).toUtf8().constData(), aFormat), nRow,
                   nCol);
     }
 

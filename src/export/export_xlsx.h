@@ -10,7 +10,8 @@
 // the screen uses: money "$#,##0.00", counts "#,##0", plain numbers "#,##0.00".
 // Percentages are stored as the fraction a spreadsheet expects (12.50 % as 0.125) with
 // the format "0.00%", so that formulas over them work. Totals are values, not formulas.
-// Texts are always string cells, so nothing in them can run as a formula.
+// Texts are always string cells, so nothing in them can run as a formula. A text longer
+// than a cell holds (32,767 characters) is cut, ending in "…".
 
 #include "export/export_table.h"
 

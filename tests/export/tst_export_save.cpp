@@ -66,7 +66,7 @@ class tst_ExportSave : public QObject
 private Q_SLOTS:
     void failure_namesTheFileAndLeavesNothing_data();
     void failure_namesTheFileAndLeavesNothing();
-    void xlsxLibraryError_keepsTheEarlierFile();
+    void xlsxWriteError_keepsTheEarlierFile();
     void replace_keepsPermissionsAndLink_data();
     void replace_keepsPermissionsAndLink();
 };
@@ -115,7 +115,7 @@ void tst_ExportSave::failure_namesTheFileAndLeavesNothing()
     QFile::setPermissions(dir.filePath(QStringLiteral("read-only")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-void tst_ExportSave::xlsxLibraryError_keepsTheEarlierFile()
+void tst_ExportSave::xlsxWriteError_keepsTheEarlierFile()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -123,13 +123,13 @@ void tst_ExportSave::xlsxLibraryError_keepsTheEarlierFile()
     QVERIFY(WriteFile(sFile, "earlier"));
     const QStringList before = Listing(dir.path());
 
-    // More than a spreadsheet cell holds: the library refuses it.
+    // More columns than a worksheet holds: found while the workbook is being written.
     ExportPage page = SmallPage();
-    page.tables.first().rows.append({{ExportCell::FromText(QString(40000, u'x'))}});
+    page.tables.first().rows.append({QList<ExportCell>(16385, ExportCell::FromText(QStringLiteral("x")))});
     QString sError;
     QVERIFY(!SaveXlsx(page, sFile, &sError));
     QVERIFY2(sError.startsWith(QStringLiteral("Cannot save \"%1\": ").arg(sFile)), qPrintable(sError));
-    QVERIFY2(sError.contains(u"A5") && sError.contains(u"\"Net Sales\""), qPrintable(sError));
+    QVERIFY2(sError.contains(u"\"Net Sales\""), qPrintable(sError));
     QCOMPARE(Listing(dir.path()), before);
     QCOMPARE(ReadAll(sFile), QByteArray("earlier"));
 }

@@ -75,6 +75,8 @@ private Q_SLOTS:
     void noFormulaAnywhere();
     void textReadsBackAsWritten_data();
     void textReadsBackAsWritten();
+    void textOverTheCellLimit_isCut_data();
+    void textOverTheCellLimit_isCut();
     void headerFrozenWithTheRowsAbove();
     void columnWidths_data();
     void columnWidths();
@@ -217,6 +219,40 @@ void tst_ExportXlsx::textReadsBackAsWritten()
         QCOMPARE(cell.type, QStringLiteral("s"));
         QCOMPARE(cell.value, text);
     }
+}
+
+void tst_ExportXlsx::textOverTheCellLimit_isCut_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("cell");
+
+    const QString limit(32767, u'a');
+    QTest::newRow("at the limit, whole") << limit << limit;
+    QTest::newRow("over the limit") << QString(40000, u'b') << QString(32766, u'b') + u'\u2026';
+    QTest::newRow("no half a surrogate pair at the cut")
+        << QString(32765, u'c') + QString::fromUtf16(u"\U0001F600 and more")
+        << QString(32765, u'c') + u'\u2026';
+    // Each "_" of an escape-like text is written escaped, and the written form counts.
+    const QString escapeLike = QStringLiteral("_x0041_").repeated(5000);
+    QTest::newRow("escape-like text") << escapeLike << escapeLike.left(7 * 2520 + 6) + u'\u2026';
+}
+
+void tst_ExportXlsx::textOverTheCellLimit_isCut()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, cell);
+    ExportTable table;
+    table.title = QStringLiteral("Notes");
+    table.headers = {QStringLiteral("Note")};
+    table.rows.append({{ExportCell::FromText(text)}});
+    const QString sFile = FDir.filePath(QStringLiteral("long.xlsx"));
+    QString sError;
+    QVERIFY2(SaveXlsx(table, sFile, &sError), qPrintable(sError));
+    const XlsxBook book = xlsx_reader::Read(sFile);
+    QVERIFY2(book.error.isEmpty(), qPrintable(book.error));
+    const QString read = book.sheets.first().cells.value(QStringLiteral("A3")).value;
+    QCOMPARE(read.size(), cell.size());
+    QCOMPARE(read, cell);
 }
 
 void tst_ExportXlsx::headerFrozenWithTheRowsAbove()
