@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QGraphicsLayout>
+#include <QLabel>
 #include <QLocale>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -130,6 +131,21 @@ struct GridSpans
     }
 };
 
+// A notice's lines, each as tall as it is drawn (a wrapped line takes more), in its
+// message rectangle.
+QList<Span> LineSpans(const TcvReportMessage &message)
+{
+    const QWidget *rect = message.MessageRect();
+    const QList<QLabel *> &lines = message.Lines();
+    QList<Span> spans;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        spans.append({i == 0 ? 0 : lines[i]->geometry().top(),
+                      i + 1 == lines.size() ? rect->height() : lines[i + 1]->geometry().top()});
+    if (spans.isEmpty())
+        spans.append({0, rect->height()});
+    return spans;
+}
+
 class PageLayout
 {
 public:
@@ -148,7 +164,7 @@ public:
         else if (const auto *graph = dynamic_cast<const TcvReportGraph *>(&panel))
             PlaceBlock(panel, Item::Kind::Chart, graph->ChartView()->size(), true);
         else if (const auto *message = dynamic_cast<const TcvReportMessage *>(&panel))
-            PlaceBlock(panel, Item::Kind::Message, message->MessageRect()->size(), !message->TitleRect()->isHidden());
+            PlaceMessage(*message);
     }
 
 private:
@@ -182,7 +198,7 @@ private:
         FY += kTitleBand * nFit;
     }
 
-    // A chart or a message: never split; shrunk to the page when larger.
+    // A chart: never split; shrunk to the page when larger.
     void PlaceBlock(const TcvReportBase &panel, Item::Kind nKind, QSize bodyPixels, bool boTitle)
     {
         const qreal unitsPerPixel = 1 / qreal(panel.ScaleFactor());
@@ -238,53 +254,79 @@ private:
         for (qsizetype b = 0; b < bands.size(); ++b) {
             const QList<Span> columns = Merged(bands[b]);
             const bool closeRight = bands[b].back().to != spans.columns.back().to;
-            const QString title = b == 0 ? grid.Title() : grid.Title() + QStringLiteral(" (continued)");
-            const qreal titleHeight = kTitleBand * fit;
-            const qreal headerHeight = header.Length() * scale;
-            const qreal whole = titleHeight + headerHeight + Length(body) * scale;
-            if (whole <= Room() || whole <= PageBody()) {
-                Reserve(whole);
-                AddTitle(grid, title, fit);
-                AddGridPart(grid, columns, header, body, scale, closeRight, false);
-                FY += kPanelGap;
-                continue;
-            }
-            // Taller than a page: by rows, the header repeated on every page.
-            qreal start = titleHeight + headerHeight;
-            for (qsizetype r = 0; r < std::min<qsizetype>(kRowsWorthStarting, body.size()); ++r)
-                start += body[r].Length() * scale;
-            Reserve(start);
-            qsizetype next = 0;
-            bool first = true;
-            while (next < body.size()) {
-                if (!first)
-                    NewPage();
-                const qreal room = Room() - titleHeight - headerHeight;
-                qreal used = 0;
-                qsizetype end = next;
-                while (end < body.size() && (end == next || used + body[end].Length() * scale <= room))
-                    used += body[end++].Length() * scale;
-                AddTitle(grid, first ? title : grid.Title() + QStringLiteral(" (continued)"), fit);
-                AddGridPart(grid, columns, header, body.mid(next, end - next), scale, closeRight, end < body.size());
-                next = end;
-                first = false;
-            }
-            FY += kPanelGap;
+            PlaceRows(grid, Item::Kind::Grid, b == 0 ? grid.Title() : Continued(grid), true, columns, &header, body,
+                      scale, fit, closeRight);
         }
     }
 
-    void AddGridPart(const TcvReportGrid &grid, const QList<Span> &columns, Span header, const QList<Span> &rows,
-                     qreal scale, bool closeRight, bool closeBottom)
+    // A notice as wide as the page at most, its lines split between pages when it is
+    // taller than one: never shrunk to fit the height, so that it stays readable.
+    void PlaceMessage(const TcvReportMessage &message)
+    {
+        const QWidget *rect = message.MessageRect();
+        const qreal unitsPerPixel = 1 / qreal(message.ScaleFactor());
+        const qreal fit = rect->width() > 0 ? std::min<qreal>(1, FWidth / (rect->width() * unitsPerPixel)) : 1;
+        PlaceRows(message, Item::Kind::Message, message.Title(), !message.TitleRect()->isHidden(),
+                  {{0, rect->width()}}, nullptr, LineSpans(message), unitsPerPixel * fit, fit, false);
+    }
+
+    static QString Continued(const TcvReportBase &panel) { return panel.Title() + QStringLiteral(" (continued)"); }
+
+    // Rows of a panel's body under its title and header: whole where they fit the rest
+    // of this page or a page of their own; otherwise page by page, split between rows,
+    // the title (marked as continued) and the header repeated on every page.
+    void PlaceRows(const TcvReportBase &panel, Item::Kind nKind, const QString &sTitle, bool boTitle,
+                   const QList<Span> &columns, const Span *pHeader, const QList<Span> &body, qreal scale, qreal fit,
+                   bool closeRight)
+    {
+        const qreal titleHeight = boTitle ? kTitleBand * fit : 0;
+        const qreal headerHeight = pHeader ? pHeader->Length() * scale : 0;
+        const qreal whole = titleHeight + headerHeight + Length(body) * scale;
+        if (whole <= Room() || whole <= PageBody()) {
+            Reserve(whole);
+            if (boTitle)
+                AddTitle(panel, sTitle, fit);
+            AddPart(panel, nKind, columns, pHeader, body, scale, closeRight, false);
+            FY += kPanelGap;
+            return;
+        }
+        qreal start = titleHeight + headerHeight;
+        for (qsizetype r = 0; r < std::min<qsizetype>(kRowsWorthStarting, body.size()); ++r)
+            start += body[r].Length() * scale;
+        Reserve(start);
+        qsizetype next = 0;
+        bool first = true;
+        while (next < body.size()) {
+            if (!first)
+                NewPage();
+            const qreal room = Room() - titleHeight - headerHeight;
+            qreal used = 0;
+            qsizetype end = next;
+            while (end < body.size() && (end == next || used + body[end].Length() * scale <= room))
+                used += body[end++].Length() * scale;
+            if (boTitle)
+                AddTitle(panel, first ? sTitle : Continued(panel), fit);
+            AddPart(panel, nKind, columns, pHeader, body.mid(next, end - next), scale, closeRight,
+                    end < body.size());
+            next = end;
+            first = false;
+        }
+        FY += kPanelGap;
+    }
+
+    void AddPart(const TcvReportBase &panel, Item::Kind nKind, const QList<Span> &columns, const Span *pHeader,
+                 const QList<Span> &rows, qreal scale, bool closeRight, bool closeBottom)
     {
         Item part;
-        part.kind = Item::Kind::Grid;
-        part.panel = &grid;
+        part.kind = nKind;
+        part.panel = &panel;
         part.at = QPointF(0, FY);
         part.scale = scale;
         part.columns = columns;
-        part.rows = Merged(QList<Span>{header} + rows);
-        part.closeRight = closeRight;
-        part.closeBottom = closeBottom;
+        part.rows = Merged(pHeader ? QList<Span>{*pHeader} + rows : rows);
+        // A grid's rule closes a part cut off at the right or below; a notice has none.
+        part.closeRight = nKind == Item::Kind::Grid && closeRight;
+        part.closeBottom = nKind == Item::Kind::Grid && closeBottom;
         FPages.back().append(part);
         FY += Length(part.rows) * scale;
     }
@@ -355,9 +397,10 @@ void PaintItem(QPainter &p, const Item &item)
                    QFontMetricsF(font).elidedText(item.text, Qt::ElideRight, item.width));
         break;
     }
-    case Item::Kind::Grid: {
-        const auto &grid = static_cast<const TcvReportGrid &>(*item.panel);
-        QWidget *area = grid.GridLayout();
+    case Item::Kind::Grid:
+    case Item::Kind::Message: {
+        QWidget *area = item.kind == Item::Kind::Grid ? static_cast<const TcvReportGrid &>(*item.panel).GridLayout()
+                                                      : static_cast<const TcvReportMessage &>(*item.panel).MessageRect();
         p.scale(item.scale, item.scale);
         qreal y = 0;
         for (const Span &row : item.rows) {
@@ -383,12 +426,6 @@ void PaintItem(QPainter &p, const Item &item)
         QChartView *view = static_cast<const TcvReportGraph &>(*item.panel).ChartView();
         p.scale(item.scale, item.scale);
         view->render(&p, QRectF(QPointF(0, 0), view->size()), view->viewport()->rect(), Qt::IgnoreAspectRatio);
-        break;
-    }
-    case Item::Kind::Message: {
-        QWidget *body = static_cast<const TcvReportMessage &>(*item.panel).MessageRect();
-        p.scale(item.scale, item.scale);
-        body->render(&p, QPoint(), QRegion(), QWidget::DrawChildren);
         break;
     }
     }

@@ -105,6 +105,7 @@ private Q_SLOTS:
     void fileName_data();
     void fileName();
     void pdf_flowsSplitsAndRepeatsHeaders();
+    void pdf_tallNoticeRunsOverPagesAtItsSize();
     void pdf_emptyPageHasItsHeading();
     void png_atTheRatioAskedOrRefused();
 
@@ -373,6 +374,48 @@ void tst_PanelExport::pdf_flowsSplitsAndRepeatsHeaders()
     for (const QString &onPage : pages)
         if (onPage.contains(u"Net Sales Line Graph"_s))
             QVERIFY(onPage.contains(u"Midtown Harbor View"_s));
+}
+
+void tst_PanelExport::pdf_tallNoticeRunsOverPagesAtItsSize()
+{
+    TDC_REQUIRE_PDF_READER();
+    // More late stores than a page holds lines.
+    constexpr int kStores = 150;
+    TcvReportMessage notice(&FPage, 1);
+    for (int s = 1; s <= kStores; ++s)
+        notice.AddLine(u"Store %1 has not sent information for 2 days."_s.arg(s), TReportMessageStyle::rmsRed);
+    const auto sales = SalesGrid(&FPage);
+    ExportPageView page;
+    page.companyName = u"Harbor Grill"_s;
+    page.panels = {&notice, sales.get()};
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"notice.pdf"_s);
+    QString error;
+    QVERIFY2(SavePdf(page, file, &error), qPrintable(error));
+    const std::optional<QString> text = PdfTest::PdfText(file);
+    QVERIFY(text);
+    QStringList pages = text->split(u'\f');
+    if (pages.last().trimmed().isEmpty())
+        pages.removeLast();
+
+    // Every line once, in order, split between lines; at the screen's size a page holds
+    // a few dozen of them, so the notice takes several pages.
+    QList<int> firstOnPage;
+    int next = 1;
+    for (const QString &onPage : pages) {
+        const QRegularExpression line(u"Store (\\d+) has not sent information for 2 days\\."_s);
+        bool first = true;
+        for (auto it = line.globalMatch(onPage); it.hasNext();) {
+            QCOMPARE(it.next().captured(1).toInt(), next++);
+            if (first)
+                firstOnPage << next - 1;
+            first = false;
+        }
+    }
+    QCOMPARE(next, kStores + 1);
+    QVERIFY2(firstOnPage.size() >= 3, qPrintable(*text));
+    QVERIFY2(firstOnPage.at(1) - firstOnPage.at(0) < 60, qPrintable(*text));
+    QVERIFY(text->contains(u"Sales Detail - Week to Date"_s));
 }
 
 void tst_PanelExport::pdf_emptyPageHasItsHeading()
