@@ -2,8 +2,6 @@
 
 #include "panels/copied_text.h"
 
-#include <QSaveFile>
-
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
@@ -100,23 +98,12 @@ QByteArray CsvFromPage(const ExportPage &aPage)
     return sOut.toUtf8();
 }
 
-bool SaveCsv(const ExportPage &aPage, const QString &sFileName, QString *psError)
+bool SaveCsv(const ExportPage &aPage, const QString &sFileName, QString *psError, ExportLinkRule rule)
 {
-    return SaveExportFile(CsvFromPage(aPage), sFileName, psError);
+    return SaveExportFile(CsvFromPage(aPage), sFileName, psError, rule);
 }
 
 bool SaveCsv(const ExportTable &aTable, const QString &sFileName, QString *psError)
 {
     return SaveExportFile(CsvFromTable(aTable), sFileName, psError);
-}
-
-bool SaveExportFile(const QByteArray &bytes, const QString &sFileName, QString *psError)
-{
-    QSaveFile file(sFileName);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    if (psError)
-        *psError = QStringLiteral("Cannot save \"%1\": %2").arg(sFileName, file.errorString());
-    file.cancelWriting();
-    return false;
 }

@@ -12,6 +12,7 @@
 // percentage keeps its shown value: 12.50, not 0.125). A text that a spreadsheet would
 // run as a formula gets a leading "'" (FormulaGuarded); numbers never do.
 
+#include "export/export_file.h"
 #include "export/export_table.h"
 
 #include <QByteArray>
@@ -19,10 +20,8 @@
 QByteArray CsvFromTable(const ExportTable &aTable);
 QByteArray CsvFromPage(const ExportPage &aPage);
 
-// Written aside and renamed into place: a failure leaves any earlier file as it was and
-// no partial one. On failure *psError (when given) says what went wrong.
-bool SaveCsv(const ExportPage &aPage, const QString &sFileName, QString *psError = nullptr);
+// Saved as every export is (SaveExportFile). On failure *psError (when given) says what
+// went wrong.
+bool SaveCsv(const ExportPage &aPage, const QString &sFileName, QString *psError = nullptr,
+             ExportLinkRule rule = ExportLinkRule::Follow);
 bool SaveCsv(const ExportTable &aTable, const QString &sFileName, QString *psError = nullptr);
-
-// Any export's bytes, saved the same way.
-bool SaveExportFile(const QByteArray &bytes, const QString &sFileName, QString *psError = nullptr);

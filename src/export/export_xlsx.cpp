@@ -1,16 +1,12 @@
 #include "export/export_xlsx.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <map>
 #include <memory>
 
@@ -352,35 +348,6 @@ void WriteWorkbook(const ExportPage &aPage, const QString &sPath)
         throw XlsxFailure{QString::fromUtf8(lxw_strerror(nError))};
 }
 
-// The file a save ends in: a symbolic link is followed so that the link stays.
-QString FinalTarget(const QString &sFileName)
-{
-    QFileInfo info(sFileName);
-    for (int nDepth = 0; nDepth < 128 && info.isSymLink(); ++nDepth)
-        info.setFile(info.symLinkTarget());
-    return info.isSymLink() ? sFileName : info.filePath();
-}
-
-// A new empty file beside sTarget, with the permissions a new file gets; empty when
-// none can be made (then *psWhy says why).
-QString CreateTemporaryBeside(const QString &sTarget, QString *psWhy)
-{
-    const QFileInfo target(sTarget);
-    for (int nAttempt = 0; nAttempt < 100; ++nAttempt) {
-        const QString sName = target.absolutePath() + u"/." + target.fileName() + u'.' +
-                              QString::number(QRandomGenerator::global()->generate(), 36) + u".tmp";
-        QFile file(sName);
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            return sName;
-        if (!file.exists()) {
-            *psWhy = file.errorString();
-            return {};
-        }
-    }
-    *psWhy = QStringLiteral("no free temporary file name");
-    return {};
-}
-
 } // namespace
 
 QStringList XlsxSheetNames(const QStringList &titles)
@@ -403,36 +370,19 @@ QStringList XlsxSheetNames(const QStringList &titles)
     return names;
 }
 
-bool SaveXlsx(const ExportPage &aPage, const QString &sFileName, QString *psError)
+bool SaveXlsx(const ExportPage &aPage, const QString &sFileName, QString *psError, ExportLinkRule rule)
 {
-    auto fail = [&](const QString &sWhy) {
-        if (psError)
-            *psError = QStringLiteral("Cannot save \"%1\": %2").arg(sFileName, sWhy);
-        return false;
-    };
-    const QString sTarget = FinalTarget(sFileName);
-    QString sWhy;
-    const QString sTemporary = CreateTemporaryBeside(sTarget, &sWhy);
-    if (sTemporary.isEmpty())
-        return fail(sWhy);
-    try {
-        WriteWorkbook(aPage, sTemporary);
-    } catch (const XlsxFailure &e) {
-        QFile::remove(sTemporary);
-        return fail(e.text);
-    } catch (...) {
-        QFile::remove(sTemporary);
-        throw;
-    }
-    if (QFileInfo::exists(sTarget))
-        QFile::setPermissions(sTemporary, QFile::permissions(sTarget));
-    // rename() replaces an existing file in one step; QFile::rename would refuse it.
-    if (std::rename(QFile::encodeName(sTemporary).constData(), QFile::encodeName(sTarget).constData()) != 0) {
-        const int nErrno = errno;
-        QFile::remove(sTemporary);
-        return fail(qt_error_string(nErrno));
-    }
-    return true;
+    return SaveExportFile(
+        sFileName,
+        [&aPage](const QString &sPath) {
+            try {
+                WriteWorkbook(aPage, sPath);
+            } catch (const XlsxFailure &e) {
+                return e.text;
+            }
+            return QString();
+        },
+        psError, rule);
 }
 
 bool SaveXlsx(const ExportTable &aTable, const QString &sFileName, QString *psError)

@@ -13,14 +13,15 @@
 // Texts are always string cells, so nothing in them can run as a formula. A text longer
 // than a cell holds (32,767 characters) is cut, ending in "…".
 
+#include "export/export_file.h"
 #include "export/export_table.h"
 
 #include <QStringList>
 
-// Writes into a temporary file beside sFileName and renames it into place only when
-// complete: a failure leaves any earlier file as it was and no temporary one. On failure
-// *psError (when given) says what went wrong.
-bool SaveXlsx(const ExportPage &aPage, const QString &sFileName, QString *psError = nullptr);
+// Saved as every export is (SaveExportFile). On failure *psError (when given) says what
+// went wrong.
+bool SaveXlsx(const ExportPage &aPage, const QString &sFileName, QString *psError = nullptr,
+              ExportLinkRule rule = ExportLinkRule::Follow);
 bool SaveXlsx(const ExportTable &aTable, const QString &sFileName, QString *psError = nullptr);
 
 // Sheet names for these titles, in order, as a spreadsheet accepts them: at most 31

@@ -1,6 +1,5 @@
 #include "export/page_render.h"
 
-#include "export/export_csv.h"
 #include "export/panel_export.h"
 #include "panels/report_graph.h"
 #include "panels/report_grid.h"
@@ -569,7 +568,7 @@ QByteArray PdfOfPage(const ExportPageView &page, QPageSize::PageSizeId paper, QS
     return buffer.data();
 }
 
-bool SavePdf(const ExportPageView &page, const QString &sFileName, QString *psError)
+bool SavePdf(const ExportPageView &page, const QString &sFileName, QString *psError, ExportLinkRule rule)
 {
     QString sWhy;
     const QByteArray pdf = PdfOfPage(page, PaperSizeFor(QLocale()), &sWhy);
@@ -578,7 +577,7 @@ bool SavePdf(const ExportPageView &page, const QString &sFileName, QString *psEr
             *psError = QStringLiteral("Cannot save \"%1\": %2").arg(sFileName, sWhy);
         return false;
     }
-    return SaveExportFile(pdf, sFileName, psError);
+    return SaveExportFile(pdf, sFileName, psError, rule);
 }
 
 QImage PictureOf(const QWidget &widget, qreal nRatio, QString *psError)
@@ -611,7 +610,7 @@ QImage PictureOf(const QWidget &widget, qreal nRatio, QString *psError)
     return image;
 }
 
-bool SavePng(const QImage &image, const QString &sFileName, QString *psError)
+bool SavePng(const QImage &image, const QString &sFileName, QString *psError, ExportLinkRule rule)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -621,5 +620,5 @@ bool SavePng(const QImage &image, const QString &sFileName, QString *psError)
             *psError = QStringLiteral("Cannot save \"%1\": the picture could not be encoded").arg(sFileName);
         return false;
     }
-    return SaveExportFile(bytes, sFileName, psError);
+    return SaveExportFile(bytes, sFileName, psError, rule);
 }

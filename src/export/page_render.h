@@ -2,6 +2,7 @@
 // Pictures and paper of panels as they are shown: a PNG of a panel or of the page, and
 // the page laid out on PDF or printed pages.
 
+#include "export/export_file.h"
 #include "export/export_table.h"
 
 #include <QByteArray>
@@ -53,11 +54,13 @@ int PaintPages(QPagedPaintDevice &device, const ExportPageView &page, QString *p
 // The page as a PDF document on paper of the given size.
 QByteArray PdfOfPage(const ExportPageView &page, QPageSize::PageSizeId paper, QString *psError = nullptr);
 // On the locale's paper, written aside and renamed into place.
-bool SavePdf(const ExportPageView &page, const QString &sFileName, QString *psError = nullptr);
+bool SavePdf(const ExportPageView &page, const QString &sFileName, QString *psError = nullptr,
+             ExportLinkRule rule = ExportLinkRule::Follow);
 
 // A picture of a widget (a panel's MainLayout or the whole page) as shown, on white, at
 // nRatio pixels per unit. A null image when it would be too large to hold (*psError
 // then says so).
 QImage PictureOf(const QWidget &widget, qreal nRatio, QString *psError = nullptr);
 // The picture as PNG, written aside and renamed into place.
-bool SavePng(const QImage &image, const QString &sFileName, QString *psError = nullptr);
+bool SavePng(const QImage &image, const QString &sFileName, QString *psError = nullptr,
+             ExportLinkRule rule = ExportLinkRule::Follow);

@@ -1,6 +1,7 @@
-// Saving to disk, for both writers: a failure names the file and the reason and leaves
-// nothing behind (an earlier file stays as it was); a save over an earlier file keeps
-// its permissions and any symbolic link to it.
+// Saving to disk, for both writers and any bytes: a failure names the file and the
+// reason and leaves nothing behind (an earlier file stays as it was); a save over an
+// earlier file keeps its permissions and any symbolic link to it, unless links are
+// refused.
 #include "export/export_csv.h"
 #include "export/export_xlsx.h"
 
@@ -26,9 +27,14 @@ ExportPage SmallPage()
     return page;
 }
 
-bool Save(const QString &sWriter, const ExportPage &aPage, const QString &sFile, QString *psError)
+bool Save(const QString &sWriter, const ExportPage &aPage, const QString &sFile, QString *psError,
+          ExportLinkRule rule = ExportLinkRule::Follow)
 {
-    return sWriter == u"csv" ? SaveCsv(aPage, sFile, psError) : SaveXlsx(aPage, sFile, psError);
+    if (sWriter == u"csv")
+        return SaveCsv(aPage, sFile, psError, rule);
+    if (sWriter == u"xlsx")
+        return SaveXlsx(aPage, sFile, psError, rule);
+    return SaveExportFile(QByteArray("%PDF-1.4"), sFile, psError, rule);
 }
 
 // Every entry under a folder, hidden ones included, with its size.
@@ -69,6 +75,8 @@ private Q_SLOTS:
     void xlsxWriteError_keepsTheEarlierFile();
     void replace_keepsPermissionsAndLink_data();
     void replace_keepsPermissionsAndLink();
+    void refusedLink_leavesLinkAndItsFile_data();
+    void refusedLink_leavesLinkAndItsFile();
 };
 
 void tst_ExportSave::failure_namesTheFileAndLeavesNothing_data()
@@ -139,6 +147,7 @@ void tst_ExportSave::replace_keepsPermissionsAndLink_data()
     QTest::addColumn<QString>("writer");
     QTest::newRow("csv") << QStringLiteral("csv");
     QTest::newRow("xlsx") << QStringLiteral("xlsx");
+    QTest::newRow("bytes") << QStringLiteral("pdf");
 }
 
 void tst_ExportSave::replace_keepsPermissionsAndLink()
@@ -157,11 +166,46 @@ void tst_ExportSave::replace_keepsPermissionsAndLink()
     QVERIFY2(Save(writer, SmallPage(), sLink, &sError), qPrintable(sError));
     QVERIFY(QFileInfo(sLink).isSymLink());
     const QByteArray bytes = ReadAll(sReal);
-    QVERIFY(bytes.startsWith(writer == u"csv" ? QByteArray("Harbor Grill") : QByteArray("PK")));
+    QVERIFY(bytes.startsWith(writer == u"csv" ? QByteArray("Harbor Grill") : writer == u"pdf" ? QByteArray("%PDF") : QByteArray("PK")));
     QCOMPARE(QFile::permissions(sReal), mode);
     // Nothing else was left in the folder.
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList({u"link." + writer, u"real." + writer}));
+}
+
+void tst_ExportSave::refusedLink_leavesLinkAndItsFile_data()
+{
+    QTest::addColumn<QString>("writer");
+    QTest::addColumn<bool>("dangling");
+    for (const char *writer : {"csv", "xlsx", "pdf"}) {
+        QTest::newRow(writer) << QString::fromLatin1(writer) << false;
+        QTest::newRow(QByteArray(writer + QByteArray(", pointing nowhere")).constData())
+            << QString::fromLatin1(writer) << true;
+    }
+}
+
+void tst_ExportSave::refusedLink_leavesLinkAndItsFile()
+{
+    QFETCH(QString, writer);
+    QFETCH(bool, dangling);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString sReal = dir.filePath(QStringLiteral("elsewhere/precious.txt"));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("elsewhere")));
+    if (!dangling)
+        QVERIFY(WriteFile(sReal, "keep me"));
+    const QString sLink = dir.filePath(u"page." + writer);
+    QVERIFY(QFile::link(sReal, sLink));
+    const QStringList before = Listing(dir.path());
+
+    QString sError;
+    QVERIFY(!Save(writer, SmallPage(), sLink, &sError, ExportLinkRule::Refuse));
+    QVERIFY2(sError.startsWith(QStringLiteral("Cannot save \"%1\": ").arg(sLink)) && sError.contains(u"symbolic link"),
+             qPrintable(sError));
+    QCOMPARE(Listing(dir.path()), before);
+    QVERIFY(QFileInfo(sLink).isSymLink());
+    QCOMPARE(ReadAll(sReal), dangling ? QByteArray() : QByteArray("keep me"));
+    QCOMPARE(QFileInfo::exists(sReal), !dangling);
 }
 
 QTEST_GUILESS_MAIN(tst_ExportSave)
