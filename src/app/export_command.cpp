@@ -81,19 +81,22 @@ bool SignIn(TdcDataServices &dataService, QString *psError)
 bool Write(const ExportPageView &page, QWidget *pageWidget, const QString &sSuffix, const QString &sFile,
            QString *psError)
 {
+    // Unattended, often into a shared folder under a name anyone can guess: a link
+    // placed there must not have the run replace a file elsewhere.
+    constexpr ExportLinkRule rule = ExportLinkRule::Refuse;
     if (sSuffix == u"csv")
-        return SaveCsv(page.Figures(), sFile, psError);
+        return SaveCsv(page.Figures(), sFile, psError, rule);
     if (sSuffix == u"xlsx")
-        return SaveXlsx(page.Figures(), sFile, psError);
+        return SaveXlsx(page.Figures(), sFile, psError, rule);
     if (sSuffix == u"pdf")
-        return SavePdf(page, sFile, psError);
+        return SavePdf(page, sFile, psError, rule);
     QString why;
     const QImage picture = PictureOf(*pageWidget, 1, &why);
     if (picture.isNull()) {
         *psError = u"Cannot save \"%1\": %2"_s.arg(sFile, why);
         return false;
     }
-    return SavePng(picture, sFile, psError);
+    return SavePng(picture, sFile, psError, rule);
 }
 
 } // namespace
@@ -143,6 +146,9 @@ int RunExportCommand(const TExportRequest &request)
     } restore{previousHandler};
 
     TdcDataServices &dataService = TdcDataServices::DataService();
+    // One bad night (a refused sign-in, a gateway's error page) must not forget the saved
+    // user for every later run.
+    dataService.KeepSettingsFile(true);
     dataService.LoadLocalSettings();
     QString error;
     if (request.demo) {

@@ -4,7 +4,8 @@
 // It signs the saved user in (or takes the demo data), fetches the page for the business
 // day (today without --date) as the dashboard does, and writes FILE in the format its
 // extension names: .pdf, .csv, .xlsx or .png. On any failure it prints one line on
-// standard error, leaves no FILE behind and ends with a non-zero exit code.
+// standard error, leaves no FILE behind and ends with a non-zero exit code. A symbolic
+// link at FILE is refused, and the settings file is never changed.
 
 #include <QString>
 

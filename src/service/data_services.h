@@ -66,8 +66,13 @@ public:
 
     bool LoadLocalSettings();
     // Returns true; throws IniWriteError when the file cannot be written, or when it
-    // exists but could not be read (it is then left as it is).
+    // exists but could not be read (it is then left as it is). Writes nothing while the
+    // settings file is kept as it is.
     bool SaveLocalSettings();
+    // Whatever happens in this run (a refused sign-in forgets the user in memory only),
+    // the settings file stays as it is: for runs without a window, which must not undo
+    // what the user set there.
+    void KeepSettingsFile(bool keep) { FKeepSettingsFile = keep; }
     // What the last LoadLocalSettings found wrong that the user should know (a settings
     // file that cannot be read, a remembered password that cannot be opened); each text
     // is handed out once.
@@ -172,6 +177,7 @@ private:
     bool FServerInfoRunning = false;
     int FSignInsRunning = 0;
     QStringList FSettingsNotices;
+    bool FKeepSettingsFile = false;
     // The stored password could not be opened at load: the file keeps its value until a
     // sign-in replaces it or the user is cleared, so nothing is lost while the key is away.
     bool FStoredPasswordUnreadable = false;

@@ -119,6 +119,8 @@ bool TdcDataServices::LoadLocalSettings()
 
 bool TdcDataServices::SaveLocalSettings()
 {
+    if (FKeepSettingsFile)
+        return true;
     // Read first: sections and keys this program does not know ("web" among them) are
     // written back as they stood.
     IniFile ini(SettingsFilePath());

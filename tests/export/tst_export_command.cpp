@@ -8,6 +8,7 @@
 
 #include "platform/ini_file.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -62,8 +64,10 @@ QString UnreachableUrl()
     return u"http://127.0.0.1:%1"_s.arg(port);
 }
 
-// The program with no display at all and a window system that would need one.
-Run Export(const QStringList &arguments)
+// The program with no display at all and a window system that would need one. While it
+// runs, `meanwhile` is called every few milliseconds (the test server runs on its own
+// thread, so the test may change it then).
+Run Export(const QStringList &arguments, const std::function<void()> &meanwhile = {})
 {
     QProcess program;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -73,7 +77,14 @@ Run Export(const QStringList &arguments)
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(TDC_PROGRAM_PATH), arguments);
     Run run;
-    if (!program.waitForFinished(60000) || program.exitStatus() != QProcess::NormalExit)
+    QDeadlineTimer deadline(60000);
+    bool finished = false;
+    while (!finished && !deadline.hasExpired()) {
+        finished = program.waitForFinished(meanwhile ? 20 : 60000);
+        if (!finished && meanwhile)
+            meanwhile();
+    }
+    if (!finished || program.exitStatus() != QProcess::NormalExit)
         return run;
     run.exitCode = program.exitCode();
     run.out = QString::fromLocal8Bit(program.readAllStandardOutput());
@@ -84,7 +95,13 @@ Run Export(const QStringList &arguments)
 
 QStringList FilesIn(const QString &folder)
 {
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
+}
+
+QByteArray ReadAll(const QString &file)
+{
+    QFile in(file);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
 }
 
 } // namespace
@@ -100,6 +117,10 @@ private Q_SLOTS:
     void demo_eachFormat();
     void failure_oneLineNoFile_data();
     void failure_oneLineNoFile();
+    void symbolicLinkAtFile_refused_data();
+    void symbolicLinkAtFile_refused();
+    void settingsFile_neverChanged_data();
+    void settingsFile_neverChanged();
 
 private:
     std::unique_ptr<ApiFixture> FApi;
@@ -238,6 +259,73 @@ void tst_ExportCommand::failure_oneLineNoFile()
     QCOMPARE(FilesIn(FDir.path()), QStringList());
     QVERIFY(QFileInfo(FDir.filePath(u"taken.csv"_s)).isDir());
     QVERIFY(!QFileInfo::exists(FDir.filePath(u"missing"_s)));
+}
+
+void tst_ExportCommand::symbolicLinkAtFile_refused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("dangling");
+    for (const char *format : {"pdf", "csv", "xlsx", "png"}) {
+        const QString name = u"page."_s + QLatin1String(format);
+        QTest::newRow(format) << name << false;
+        QTest::newRow(QByteArray(format + QByteArray(", pointing nowhere")).constData()) << name << true;
+    }
+}
+
+// A link at a predictable name in a shared folder would have the run replace, or create,
+// a file of the link's choosing.
+void tst_ExportCommand::symbolicLinkAtFile_refused()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, dangling);
+    QTemporaryDir elsewhere;
+    const QString victim = elsewhere.filePath(u"precious.txt"_s);
+    if (!dangling) {
+        QFile out(victim);
+        QVERIFY(out.open(QIODevice::WriteOnly) && out.write("keep me") == 7);
+    }
+    const QString file = FDir.filePath(name);
+    QVERIFY(QFile::link(victim, file));
+
+    const Run run = Export({u"--demo"_s, u"--export"_s, file});
+    QVERIFY(run.exitCode > 0);
+    QCOMPARE(run.errLines.size(), 1);
+    QVERIFY2(run.errLines.front().contains(u"symbolic link"_s), qPrintable(run.errLines.front()));
+    QVERIFY(QFileInfo(file).isSymLink());
+    QCOMPARE(QFileInfo(file).symLinkTarget(), victim);
+    if (dangling)
+        QVERIFY(!QFileInfo::exists(victim));
+    else
+        QCOMPARE(ReadAll(victim), QByteArray("keep me"));
+    QCOMPARE(FilesIn(FDir.path()), QStringList{name});
+    QFile::remove(file);
+}
+
+void tst_ExportCommand::settingsFile_neverChanged_data()
+{
+    QTest::addColumn<QString>("login"); // how the sign-in goes
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("a good export") << u"accepted"_s << 0;
+    QTest::newRow("sign-in refused") << u"refused"_s << 1;
+    QTest::newRow("a gateway answers the sign-in") << u"502"_s << 1;
+}
+
+// One bad night must not break every later unattended export: the saved user stays.
+void tst_ExportCommand::settingsFile_neverChanged()
+{
+    QFETCH(QString, login);
+    QFETCH(int, exitCode);
+    SaveSettings(FApi->baseUrl(), kUser.loginName, login == u"accepted" ? kUser.password : u"stale"_s);
+    if (login == u"502")
+        FApi->setLoginRefusal(TestApiServer::Response::text(502, "<html><body>Bad Gateway</body></html>", "text/html"));
+    const QByteArray before = ReadAll(SettingsPath());
+    QVERIFY(!before.isEmpty());
+    const QDateTime modified = QFileInfo(SettingsPath()).lastModified();
+
+    const Run run = Export({u"--export"_s, FDir.filePath(u"page.csv"_s)});
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(ReadAll(SettingsPath()), before);
+    QCOMPARE(QFileInfo(SettingsPath()).lastModified(), modified);
 }
 
 QTEST_GUILESS_MAIN(tst_ExportCommand)
