@@ -167,20 +167,23 @@ int RunExportCommand(const TExportRequest &request)
     view->setAttribute(Qt::WA_DontShowOnScreen);
     view->resize(kViewWidth, kViewHeight);
     view->show();
+    // Every panel fetched now, or no file: never an older page, a missing panel or an
+    // empty one that looks like a quiet day.
     QEventLoop loop;
     bool finished = false;
-    QObject::connect(&dashboard, &TformDashboard::refreshFinished, &loop, [&](const QString &sError) {
-        error = sError;
+    dashboard.RefreshWhole([&](const QString &sProblem) {
+        error = sProblem;
         finished = true;
         loop.quit();
     });
-    dashboard.StartRefresh();
     if (!finished)
         loop.exec();
     if (!error.isEmpty())
         return Fail(u"cannot fetch the dashboard for %1: "_s.arg(ExportDayText(day)) + OneLine(error));
+    ExportPageView page = dashboard.ExportView();
+    page.asOf = QDateTime::currentDateTimeUtc();
 
-    if (!Write(dashboard.ExportView(), dashboard.Page(), suffix, request.file, &error))
+    if (!Write(page, dashboard.Page(), suffix, request.file, &error))
         return Fail(OneLine(error));
     return EXIT_SUCCESS;
 }

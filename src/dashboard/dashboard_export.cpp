@@ -5,6 +5,7 @@
 #include "dashboard/dashboard_panel.h"
 
 #include "dashboard/dashboard_page.h"
+#include "dashboard/dashboard_refresh.h"
 #include "export/export_menu.h"
 #include "panels/report_base.h"
 #include "service/data_services.h"
@@ -64,7 +65,64 @@ private:
     QPointer<QWidget> FPage;
 };
 
+// What a whole-page refresh has received so far.
+struct TdcWholePage
+{
+    std::optional<QStringList> lines;
+    bool stores = false;
+    QList<bool> arrived; // per line of the panel list: its report came and was shown
+
+    // Empty when nothing is missing.
+    QString Missing() const
+    {
+        if (!lines)
+            return u"the server gave no panel list"_s;
+        if (lines->isEmpty())
+            return {};
+        if (!stores)
+            return u"the server gave no store list"_s;
+        for (qsizetype i = 0; i < arrived.size(); ++i)
+            if (!arrived.at(i))
+                return u"the server gave no report for \"%1\""_s.arg(lines->at(i).section(u'(', 0, 0).trimmed());
+        return {};
+    }
+};
+
 } // namespace
+
+void TformDashboard::RefreshWhole(std::function<void(const QString &sProblem)> done)
+{
+    TdcDataServices &dataService = TdcDataServices::DataService();
+    TdcDashboardRefresh::Options options;
+    options.userId = dataService.UserID();
+    options.businessDay = ReportDate();
+    if (dataService.DemoMode()) {
+        options.mode = TdcDashboardRefresh::Mode::Demo;
+        options.demoDataPath = dataService.DemoDataPath();
+    }
+    auto *run = new TdcDashboardRefresh(dataService.RESTClient(), std::move(options), this);
+    auto page = std::make_shared<TdcWholePage>();
+    run->onPanelList = [this, page](const TdcRefreshPanelList &list) {
+        page->lines = list.lines;
+        page->arrived = QList<bool>(list.lines.size(), false);
+        FPage->ClearReports();
+        FReportList = list.lines;
+    };
+    run->onStores = [this, page](const TdcRefreshStores &stores) {
+        page->stores = true;
+        StoreListArrived(stores);
+    };
+    run->onReport = [this, page](const TdcRefreshReport &report) {
+        if (report.index >= 0 && report.index < page->arrived.size())
+            page->arrived[report.index] = true;
+        ReportArrived(report);
+    };
+    run->onFinished = [run, page, done = std::move(done)](const QString &sError) {
+        run->deleteLater();
+        done(sError.isEmpty() ? page->Missing() : sError);
+    };
+    run->start();
+}
 
 ExportPageView TformDashboard::ExportView() const
 {

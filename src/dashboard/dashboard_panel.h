@@ -95,6 +95,12 @@ public:
 
     // The page as it stands, for copying, saving and printing it.
     ExportPageView ExportView() const;
+    // One refresh for a file written without a window, apart from what the screen keeps:
+    // no kept page is shown or kept, no banner shows and nothing is tried again. `done`
+    // gets an empty text when every panel of the list was fetched and built (a report
+    // that cannot be read as its notice, as on screen); otherwise why the page is not
+    // whole.
+    void RefreshWhole(std::function<void(const QString &sProblem)> done);
     // Opens the page's context menu (copy, save, PDF, print) at a point on the screen.
     void ShowPageMenu(const QPoint &globalPos);
     // When the data on the page arrived; invalid while the page shows none.

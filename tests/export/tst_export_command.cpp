@@ -117,6 +117,8 @@ private Q_SLOTS:
     void demo_eachFormat();
     void failure_oneLineNoFile_data();
     void failure_oneLineNoFile();
+    void wholePageOrNothing_data();
+    void wholePageOrNothing();
     void symbolicLinkAtFile_refused_data();
     void symbolicLinkAtFile_refused();
     void settingsFile_neverChanged_data();
@@ -259,6 +261,76 @@ void tst_ExportCommand::failure_oneLineNoFile()
     QCOMPARE(FilesIn(FDir.path()), QStringList());
     QVERIFY(QFileInfo(FDir.filePath(u"taken.csv"_s)).isDir());
     QVERIFY(!QFileInfo::exists(FDir.filePath(u"missing"_s)));
+}
+
+void tst_ExportCommand::wholePageOrNothing_data()
+{
+    QTest::addColumn<QString>("server"); // what goes wrong, and when
+    QTest::addColumn<QString>("says");   // part of the one line; empty: the file is written
+
+    QTest::newRow("every report") << u""_s << u""_s;
+    QTest::newRow("stopped after the first report request") << u"stop"_s << u"cannot fetch the dashboard"_s;
+    QTest::newRow("a later report from a gateway") << u"502"_s << u"Hourly Sales Line Graph"_s;
+    QTest::newRow("a report refused") << u"404"_s << u"Sales Detail - Week to Date"_s;
+    QTest::newRow("a report that is JSON but no report") << u"no report"_s << u"Sales Detail - Week to Date"_s;
+    QTest::newRow("the panel list from a gateway") << u"panel list 503"_s << u"panel list"_s;
+    QTest::newRow("the store list from a gateway") << u"store list 503"_s << u"store list"_s;
+    // The server's answer itself cannot be read: the panel says so, as on screen.
+    QTest::newRow("a report that is no JSON") << u"not JSON"_s << u""_s;
+}
+
+// The file holds every panel of the page as fetched now, or there is no file.
+void tst_ExportCommand::wholePageOrNothing()
+{
+    QFETCH(QString, server);
+    QFETCH(QString, says);
+    SaveSettings(FApi->baseUrl(), kUser.loginName, kUser.password);
+    using Response = TestApiServer::Response;
+    const Response gatewayPage = Response::text(502, "<html><body>Bad Gateway</body></html>", "text/html");
+    if (server == u"stop") {
+        // The first report comes at once; the others would come later, but the server goes.
+        FDash->setReportDelay(1, std::chrono::seconds(5));
+        FDash->setReportDelay(2, std::chrono::seconds(5));
+    } else if (server == u"502") {
+        FDash->setReportReply(2, gatewayPage);
+    } else if (server == u"404") {
+        FDash->setReportReply(1, Response::json(R"({"message":"No such report."})", 404));
+    } else if (server == u"no report") {
+        FDash->setReportReply(1, Response::json(R"({"rows":"none"})"));
+    } else if (server == u"panel list 503") {
+        FDash->setPanelListReply(kUser.id, Response::text(503, "Service Unavailable"));
+    } else if (server == u"store list 503") {
+        FDash->setStoreListReply(Response::text(503, "Service Unavailable"));
+    } else if (server == u"not JSON") {
+        FDash->setReportReply(1, Response::text(200, "<html>Oops</html>", "text/html"));
+    }
+    bool stopped = false;
+    const auto stopAfterFirstReport = [&] {
+        if (!stopped && !FApi->server().requestsTo("/api/reports").isEmpty()) {
+            FApi->server().setListening(false);
+            stopped = true;
+        }
+    };
+    const QString file = FDir.filePath(u"page.csv"_s);
+    const Run run = Export({u"--export"_s, file, u"--date"_s, u"2016-03-05"_s},
+                           server == u"stop" ? std::function<void()>(stopAfterFirstReport) : std::function<void()>());
+    QVERIFY(run.out.isEmpty());
+    if (says.isEmpty()) {
+        QCOMPARE(run.errLines, QStringList());
+        QCOMPARE(run.exitCode, 0);
+        const QByteArray csv = ReadAll(file);
+        for (const char *title : {"\r\nHourly Sales\r\n", "\r\nSales Detail - Week to Date\r\n",
+                                  "\r\nHourly Sales Line Graph\r\n"})
+            QVERIFY2(csv.contains(title), csv.constData());
+        if (server == u"not JSON")
+            QVERIFY2(csv.contains("\r\nMessage\r\n"), csv.constData());
+        QCOMPARE(FilesIn(FDir.path()), QStringList{u"page.csv"_s});
+        return;
+    }
+    QVERIFY(run.exitCode > 0);
+    QCOMPARE(run.errLines.size(), 1);
+    QVERIFY2(run.errLines.front().contains(says), qPrintable(run.errLines.front()));
+    QCOMPARE(FilesIn(FDir.path()), QStringList());
 }
 
 void tst_ExportCommand::symbolicLinkAtFile_refused_data()
