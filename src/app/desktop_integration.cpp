@@ -3,8 +3,8 @@
 #include "app/about.h"
 #include "tdc_build_config.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QScrollArea> // about.h returns its QPointer<QScrollArea> inline
 
@@ -95,4 +95,33 @@ TStartOptions ParseCommandLine(const QStringList &arguments)
         std::exit(EXIT_FAILURE);
     }
     return options;
+}
+
+QString InstanceName()
+{
+    QString display = qEnvironmentVariable("WAYLAND_DISPLAY");
+    if (display.isEmpty())
+        display = qEnvironmentVariable("DISPLAY");
+    QString name = u"tallymere-dashboard-"_s + QGuiApplication::platformName();
+    if (!display.isEmpty())
+        name += u'-' + display;
+    // A display name may hold a path or a host; the socket's name stays one short word.
+    for (QChar &c : name) {
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'-' && c != u'.')
+            c = u'_';
+    }
+    return name.left(64);
+}
+
+void RaiseWindow(QWidget *window)
+{
+    if (window->isMinimized())
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
+    if (QWidget *box = QApplication::activeModalWidget(); box && box != window) {
+        box->raise();
+        box->activateWindow();
+    }
 }

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 class QIcon;
+class QWidget;
 
 // The application id, in reverse-domain form, names the launcher entry, the AppStream
 // metainfo and the icon in the hicolor theme. The window carries it as its desktop file
@@ -33,3 +34,11 @@ bool AnswersOnConsole(int argc, const char *const *argv);
 // QCommandLineParser::process, it prints and ends the process for --help and --version
 // (exit code 0) and for an unknown option or an unexpected argument (exit code 1).
 TStartOptions ParseCommandLine(const QStringList &arguments);
+
+// The name of the lock and the socket that keep one window per user and display: a start
+// on another display (a second seat, a remote session) opens a window of its own there.
+QString InstanceName();
+
+// Brings the window to the front when a later start asks for it: restored when minimized,
+// with a box it has open above it.
+void RaiseWindow(QWidget *window);

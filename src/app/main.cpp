@@ -1,3 +1,4 @@
+#include "app/appearance.h"
 #include "app/desktop_integration.h"
 #include "app/export_command.h"
 #include "admin/international_formats.h"
@@ -5,9 +6,21 @@
 #include "app/message_box_presenter.h"
 #include "app/tdc_application.h"
 #include "platform/dialogs.h"
+#include "platform/single_instance.h"
 #include "tdc_build_config.h"
 
+#include <cstdio>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+
+void WarnOnConsole(const QString &text)
+{
+    std::fputs(qPrintable(QCoreApplication::applicationName() + u": "_s + text + u'\n'), stderr);
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -31,12 +44,32 @@ int main(int argc, char *argv[])
         return RunExportCommand({options.ExportFile, options.ExportDate, options.DemoMode});
     // Every orientation is allowed: nothing to restrict on a desktop.
 
+    // One window per user: a later start shows the running window and ends. Without a
+    // folder of the user's own, or with a window that does not answer, this run opens its
+    // own window rather than none.
+    QString folderProblem;
+    SingleInstance instance(UserRuntimeFolder(&folderProblem), InstanceName());
+    switch (instance.start({InstanceRequest::currentVersion, TcvApplication::arguments().mid(1)})) {
+    case SingleInstance::Role::Forwarded:
+        return 0;
+    case SingleInstance::Role::Alone:
+        WarnOnConsole((folderProblem.isEmpty() ? instance.problem() : folderProblem)
+                      + u"; this window does not take part in keeping one window per user."_s);
+        break;
+    case SingleInstance::Role::Primary:
+        break;
+    }
+
     MessageBoxPresenter presenter;
     Dialogs::setPresenter(&presenter);
 
     int result = 0;
     {
-        TformMain formMain;
+        TformMain formMain; // loads the settings, the appearance among them
+        TcvAppearance appearance(new SettingsPortal);
+        appearance.Start();
+        // The request names nothing yet that the window would act on but being shown.
+        QObject::connect(&instance, &SingleInstance::requested, &formMain, [&formMain] { RaiseWindow(&formMain); });
         formMain.show();
         if (options.DemoMode)
             formMain.StartInDemoMode();
