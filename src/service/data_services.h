@@ -17,6 +17,9 @@ class RestClient;
 struct RestRequest;
 struct RestReply;
 
+// How the window looks: with the desktop's colour scheme, or always light or dark.
+enum class TAppearance { Auto, Light, Dark };
+
 // true when a user (or demo mode) has become active, false when it has ended.
 using TLoginNotification = std::function<void(bool boLogin)>;
 
@@ -105,6 +108,9 @@ public:
     static QList<int> RefreshIntervals() { return {0, 5, 10, 15, 30}; }
     int RefreshMinutes() const { return FRefreshMinutes; }
     void SetRefreshMinutes(int minutes);
+    // Auto by default; appearanceChanged tells a change.
+    TAppearance Appearance() const { return FAppearance; }
+    void SetAppearance(TAppearance value);
     QString LocalDataPath();
     QString DemoDataPath();
     QString SettingsFilePath(); // LocalDataPath + "/TMDS.info"
@@ -139,6 +145,7 @@ public:
 Q_SIGNALS:
     void signingInChanged(bool signingIn);
     void serverInfoChanged();
+    void appearanceChanged();
 
 private:
     friend class SignInRun;
@@ -162,6 +169,7 @@ private:
     float FScaleFactor = 1.0f;
     bool FNotifyLateStores = true;
     int FRefreshMinutes = 0;
+    TAppearance FAppearance = TAppearance::Auto;
     QString FLastErrorMessage;
     TLoginNotification FOnLoginEvent;
     QString FLocalDataPath;

@@ -32,6 +32,7 @@ const QString kCaFile = QStringLiteral("CAFile");
 const QString kScaleFactor = QStringLiteral("ScaleFactor");
 const QString kNotifyLateStores = QStringLiteral("Notify Late Stores");
 const QString kRefreshMinutes = QStringLiteral("Refresh Minutes");
+const QString kAppearance = QStringLiteral("Appearance");
 const QString kLeft = QStringLiteral("Left");
 const QString kTop = QStringLiteral("Top");
 const QString kHeight = QStringLiteral("Height");
@@ -72,7 +73,25 @@ bool ReadSwitch(const IniFile &ini, const QString &section, const QString &key, 
     return ini.readInteger(section, key, defaultValue ? 1 : 0) != 0;
 }
 
+// Written as a word that a hand-edited file can repeat; anything else is Auto.
+const QString kAppearanceWords[] = {QStringLiteral("Auto"), QStringLiteral("Light"), QStringLiteral("Dark")};
+
+TAppearance ParseAppearance(const QString &text)
+{
+    for (const TAppearance value : {TAppearance::Light, TAppearance::Dark}) {
+        if (text.trimmed().compare(kAppearanceWords[int(value)], Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return TAppearance::Auto;
+}
+
 } // namespace
+
+void TdcDataServices::SetAppearance(TAppearance value)
+{
+    if (std::exchange(FAppearance, value) != value)
+        Q_EMIT appearanceChanged();
+}
 
 void TdcDataServices::SetRefreshMinutes(int minutes)
 {
@@ -107,6 +126,7 @@ bool TdcDataServices::LoadLocalSettings()
     FScaleFactor = ParseScaleFactor(ini.readString(kSetting, kScaleFactor));
     FNotifyLateStores = ReadSwitch(ini, kSetting, kNotifyLateStores, true);
     SetRefreshMinutes(ini.readInteger(kSetting, kRefreshMinutes, 0));
+    SetAppearance(ParseAppearance(ini.readString(kSetting, kAppearance)));
     FMainLeft = ini.readInteger(kMain, kLeft, 0);
     FMainTop = ini.readInteger(kMain, kTop, 0);
     FMainHeight = ini.readInteger(kMain, kHeight, 0);
@@ -147,6 +167,7 @@ bool TdcDataServices::SaveLocalSettings()
     ini.writeString(kSetting, kScaleFactor, FormatScaleFactor(FScaleFactor));
     ini.writeInteger(kSetting, kNotifyLateStores, FNotifyLateStores ? 1 : 0);
     ini.writeInteger(kSetting, kRefreshMinutes, FRefreshMinutes);
+    ini.writeString(kSetting, kAppearance, kAppearanceWords[int(FAppearance)]);
     ini.writeInteger(kMain, kLeft, FMainLeft);
     ini.writeInteger(kMain, kTop, FMainTop);
     ini.writeInteger(kMain, kHeight, FMainHeight);

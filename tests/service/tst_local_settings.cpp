@@ -12,6 +12,7 @@
 
 #include <QFileInfo>
 #include <QLocale>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <sys/stat.h>
@@ -40,6 +41,9 @@ private Q_SLOTS:
     void notifyLateStores();
     void refreshMinutes_data();
     void refreshMinutes();
+    void appearance_read_data();
+    void appearance_read();
+    void appearance_writtenAndTold();
     void dashboardSwitches_written_data();
     void dashboardSwitches_written();
     void garbageFile_keepsWhatIsReadable();
@@ -102,7 +106,7 @@ void tst_LocalSettings::save_writesEveryKeyInOrder()
         u"[id]"_qs, u"Company Code="_qs, u"Company Name="_qs, u"User Name="_qs, u"Login Name="_qs,
         u"User ID="_qs, u"User Password="_qs,
         u"[setting]"_qs, u"ScaleFactor=1"_qs, u"Notify Late Stores=1"_qs, u"Refresh Minutes=0"_qs,
-        u"[main]"_qs, u"Left=0"_qs, u"Top=0"_qs, u"Height=0"_qs, u"Width=0"_qs};
+        u"Appearance=Auto"_qs, u"[main]"_qs, u"Left=0"_qs, u"Top=0"_qs, u"Height=0"_qs, u"Width=0"_qs};
     QCOMPARE(lines, expected);
     QCOMPARE(QFile::permissions(SettingsPath()) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
 }
@@ -298,6 +302,49 @@ void tst_LocalSettings::refreshMinutes()
                                   : "[setting]\nRefresh Minutes=" + stored + "\n");
 
     QCOMPARE(RestartedModule().RefreshMinutes(), expected);
+}
+
+void tst_LocalSettings::appearance_read_data()
+{
+    QTest::addColumn<QByteArray>("stored"); // null: no key at all
+    QTest::addColumn<TAppearance>("expected");
+    QTest::newRow("no key") << QByteArray() << TAppearance::Auto;
+    QTest::newRow("empty") << QByteArray("") << TAppearance::Auto;
+    QTest::newRow("Auto") << QByteArray("Auto") << TAppearance::Auto;
+    QTest::newRow("Light") << QByteArray("Light") << TAppearance::Light;
+    QTest::newRow("Dark") << QByteArray("Dark") << TAppearance::Dark;
+    QTest::newRow("by hand, any case") << QByteArray("dARK") << TAppearance::Dark;
+    QTest::newRow("by hand, quoted blanks") << QByteArray("\" Light \"") << TAppearance::Light;
+    QTest::newRow("a number") << QByteArray("2") << TAppearance::Auto;
+    QTest::newRow("another word") << QByteArray("Black") << TAppearance::Auto;
+    QTest::newRow("a word that begins right") << QByteArray("Darker") << TAppearance::Auto;
+}
+
+void tst_LocalSettings::appearance_read()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(TAppearance, expected);
+    FreshModule();
+    WriteSettings(stored.isNull() ? QByteArray("[setting]\nScaleFactor=1.5\n")
+                                  : "[setting]\nAppearance=" + stored + "\n");
+
+    QCOMPARE(RestartedModule().Appearance(), expected);
+}
+
+void tst_LocalSettings::appearance_writtenAndTold()
+{
+    for (const auto &[value, word] : {std::pair{TAppearance::Dark, u"Dark"_qs}, std::pair{TAppearance::Light, u"Light"_qs},
+                                      std::pair{TAppearance::Auto, u"Auto"_qs}}) {
+        TdcDataServices &module = FreshModule();
+        module.LoadLocalSettings();
+        QSignalSpy told(&module, &TdcDataServices::appearanceChanged);
+        module.SetAppearance(value);
+        module.SetAppearance(value);
+        QCOMPARE(told.size(), value == TAppearance::Auto ? 0 : 1);
+        module.SaveLocalSettings();
+        QCOMPARE(RawValue(u"setting"_qs, u"Appearance"_qs), word);
+        QCOMPARE(RestartedModule().Appearance(), value);
+    }
 }
 
 void tst_LocalSettings::dashboardSwitches_written_data()

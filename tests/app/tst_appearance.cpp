@@ -1,0 +1,252 @@
+// Dark and light: the scheme chosen from the user's setting, the desktop's portal and the
+// platform palette; the palettes' text contrast; and the whole program following a portal
+// on a private session bus and the user's "Appearance" setting.
+
+#include "app_test_support.h"
+
+#include "app/appearance.h"
+#include "fake_settings_portal.h"
+
+#include <QDBusConnection>
+
+#include <cmath>
+
+using namespace AppTest;
+using namespace Qt::StringLiterals;
+
+using Scheme = SettingsPortal::ColorScheme;
+
+namespace {
+
+const QString kAppearance = u"org.freedesktop.appearance"_s;
+
+double Luminance(const QColor &colour)
+{
+    const auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+double Contrast(const QColor &a, const QColor &b)
+{
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TFakePortalBehaviour Desktop(uint scheme, uint contrast = 0)
+{
+    return {{{kAppearance + u"/color-scheme"_s, scheme}, {kAppearance + u"/contrast"_s, contrast}}};
+}
+
+bool AppIsDark()
+{
+    return IsDarkPalette(QApplication::palette());
+}
+
+} // namespace
+
+class tst_Appearance : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void choose_data();
+    void choose();
+    void palettes_textContrast_data();
+    void palettes_textContrast();
+    void desktop_followedLive();
+    void choice_overridesTheDesktop();
+    void noPortal_platformPaletteStays();
+    void slowPortal_choiceAppliedBeforeTheAnswer();
+
+private:
+    QPalette m_platform;
+};
+
+void tst_Appearance::initTestCase()
+{
+    QVERIFY2(QDBusConnection::sessionBus().isConnected(),
+             "no session bus: run this test through ctest, which gives it a private one");
+    m_platform = QApplication::palette();
+    QVERIFY2(!IsDarkPalette(m_platform), "the tests take the offscreen platform's palette to be light");
+}
+
+void tst_Appearance::init()
+{
+    FreshModule();
+}
+
+void tst_Appearance::cleanup()
+{
+    QApplication::setPalette(m_platform);
+    DropModule();
+}
+
+void tst_Appearance::choose_data()
+{
+    QTest::addColumn<TAppearance>("choice");
+    QTest::addColumn<Scheme>("desktop");
+    QTest::addColumn<bool>("desktopHighContrast");
+    QTest::addColumn<bool>("platformDark");
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<bool>("highContrast");
+
+    QTest::newRow("auto, desktop dark") << TAppearance::Auto << Scheme::Dark << false << false << true << false;
+    QTest::newRow("auto, desktop light on a dark platform")
+        << TAppearance::Auto << Scheme::Light << false << true << false << false;
+    QTest::newRow("auto, no preference: the platform's lightness")
+        << TAppearance::Auto << Scheme::NoPreference << false << true << true << false;
+    QTest::newRow("auto, no preference, light platform")
+        << TAppearance::Auto << Scheme::NoPreference << false << false << false << false;
+    QTest::newRow("light over a dark desktop") << TAppearance::Light << Scheme::Dark << false << true << false << false;
+    QTest::newRow("dark over a light desktop") << TAppearance::Dark << Scheme::Light << false << false << true << false;
+    QTest::newRow("dark, high contrast kept") << TAppearance::Dark << Scheme::Light << true << false << true << true;
+    QTest::newRow("auto, high contrast") << TAppearance::Auto << Scheme::Dark << true << false << true << true;
+}
+
+void tst_Appearance::choose()
+{
+    QFETCH(TAppearance, choice);
+    QFETCH(Scheme, desktop);
+    QFETCH(bool, desktopHighContrast);
+    QFETCH(bool, platformDark);
+    QFETCH(bool, dark);
+    QFETCH(bool, highContrast);
+    QCOMPARE(ChooseColourScheme(choice, desktop, desktopHighContrast, platformDark),
+             (TColourScheme{dark, highContrast}));
+}
+
+void tst_Appearance::palettes_textContrast_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<bool>("highContrast");
+    QTest::addColumn<QPalette::ColorGroup>("group");
+    QTest::addColumn<QPalette::ColorRole>("text");
+    QTest::addColumn<QPalette::ColorRole>("background");
+
+    using R = QPalette::ColorRole;
+    const std::pair<R, R> pairs[] = {
+        {R::Text, R::Base},           {R::Text, R::AlternateBase},      {R::WindowText, R::Window},
+        {R::ButtonText, R::Button},   {R::HighlightedText, R::Highlight}, {R::ToolTipText, R::ToolTipBase},
+        {R::PlaceholderText, R::Base}, {R::Link, R::Base},              {R::LinkVisited, R::Base},
+    };
+    for (const bool dark : {false, true}) {
+        for (const bool highContrast : {false, true}) {
+            for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+                for (const auto &[text, background] : pairs) {
+                    QTest::addRow("%s%s %s %d on %d", dark ? "dark" : "light", highContrast ? " high contrast" : "",
+                                  group == QPalette::Active ? "active" : "inactive", int(text), int(background))
+                        << dark << highContrast << group << text << background;
+                }
+            }
+            // In high contrast even a disabled text is read easily.
+            if (highContrast) {
+                QTest::addRow("%s high contrast disabled", dark ? "dark" : "light")
+                    << dark << highContrast << QPalette::Disabled << R::WindowText << R::Window;
+            }
+        }
+    }
+}
+
+void tst_Appearance::palettes_textContrast()
+{
+    QFETCH(bool, dark);
+    QFETCH(bool, highContrast);
+    QFETCH(QPalette::ColorGroup, group);
+    QFETCH(QPalette::ColorRole, text);
+    QFETCH(QPalette::ColorRole, background);
+    const QPalette palette = SchemePalette({dark, highContrast});
+    QCOMPARE(IsDarkPalette(palette), dark);
+    const double contrast = Contrast(palette.color(group, text), palette.color(group, background));
+    const double least = highContrast ? 7.0 : 4.5;
+    QVERIFY2(contrast >= least, qPrintable(u"%1 on %2: %3:1"_s.arg(palette.color(group, text).name(),
+                                                                    palette.color(group, background).name())
+                                               .arg(contrast, 0, 'f', 2)));
+}
+
+void tst_Appearance::desktop_followedLive()
+{
+    FakePortalHost host(Desktop(1));
+    QVERIFY(host.registered());
+    QWidget widget;
+    widget.show();
+    TcvAppearance appearance(new SettingsPortal);
+    appearance.Start();
+    QTRY_VERIFY(AppIsDark());
+    QVERIFY(!appearance.PlatformPalette());
+    QVERIFY(IsDarkPalette(widget.palette()));
+
+    host.Change(kAppearance, u"color-scheme"_s, 2u);
+    QTRY_VERIFY(!AppIsDark());
+    QVERIFY(appearance.PlatformPalette());
+    QCOMPARE(QApplication::palette(), m_platform);
+    QVERIFY(!IsDarkPalette(widget.palette()));
+
+    host.Change(kAppearance, u"contrast"_s, 1u);
+    QTRY_COMPARE(appearance.Scheme(), (TColourScheme{false, true}));
+    QCOMPARE(QApplication::palette().color(QPalette::Window), QColor(Qt::white));
+    QCOMPARE(QApplication::palette().color(QPalette::WindowText), QColor(Qt::black));
+
+    host.Change(kAppearance, u"color-scheme"_s, 1u);
+    QTRY_COMPARE(appearance.Scheme(), (TColourScheme{true, true}));
+    QCOMPARE(QApplication::palette().color(QPalette::Window), QColor(Qt::black));
+}
+
+void tst_Appearance::choice_overridesTheDesktop()
+{
+    FakePortalHost host(Desktop(1));
+    TdcDataServices &module = TdcDataServices::DataService();
+    TcvAppearance appearance(new SettingsPortal);
+    appearance.Start();
+    QTRY_VERIFY(AppIsDark());
+
+    module.SetAppearance(TAppearance::Light);
+    QVERIFY(!AppIsDark());
+    QVERIFY(appearance.PlatformPalette());
+    module.SetAppearance(TAppearance::Dark);
+    QVERIFY(AppIsDark());
+    // With the choice made, the desktop's turn changes nothing.
+    host.Change(kAppearance, u"color-scheme"_s, 2u);
+    QTest::qWait(100);
+    QVERIFY(AppIsDark());
+    module.SetAppearance(TAppearance::Auto);
+    QVERIFY(!AppIsDark());
+}
+
+void tst_Appearance::noPortal_platformPaletteStays()
+{
+    auto *portal = new SettingsPortal;
+    TcvAppearance appearance(portal);
+    appearance.Start();
+    QTRY_VERIFY(portal->answered());
+    QVERIFY(!portal->available());
+    QVERIFY(appearance.PlatformPalette());
+    QCOMPARE(QApplication::palette(), m_platform);
+
+    TdcDataServices::DataService().SetAppearance(TAppearance::Dark);
+    QVERIFY(AppIsDark());
+}
+
+void tst_Appearance::slowPortal_choiceAppliedBeforeTheAnswer()
+{
+    TFakePortalBehaviour slow = Desktop(2);
+    slow.hold = true;
+    FakePortalHost host(slow);
+    TdcDataServices::DataService().SetAppearance(TAppearance::Dark);
+    auto *portal = new SettingsPortal;
+    TcvAppearance appearance(portal);
+    appearance.Start();
+    QVERIFY(AppIsDark());
+    QTRY_COMPARE(host.portal().calls().size(), 2);
+    QVERIFY(!portal->answered());
+    host.Release();
+    QTRY_VERIFY(portal->answered());
+    QVERIFY(AppIsDark());
+}
+
+TDC_APP_TEST_MAIN(tst_Appearance)
+#include "tst_appearance.moc"
