@@ -1,12 +1,13 @@
 // Report builder benchmark, run offscreen: every builder turns the report of a
-// 40-store company (21 hours a day for the hourly panels) into its panel on a shown
-// page, and the panel is painted once and freed. The dashboard's budget is under
+// 40-store company (21 hours a day for the hourly panels) into its figures, shown in a
+// panel of their kind on a shown page, and the panel is painted once and freed. The dashboard's budget is under
 // 16.7 ms of client work per panel on average.
 // Usage: bench_builders [rounds]   (default 20)
 
 #include "dashboard/report_builders.h"
 #include "dashboard/report_data.h"
 #include "panels/report_base.h"
+#include "panels/report_panels.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -109,7 +110,10 @@ int main(int argc, char **argv)
     QWidget page;
     page.resize(1280, 900);
     page.show();
-    const TdcBuildContext context{&page, 1, &StoreName};
+    const TdcBuildContext context{&StoreName};
+    auto build = [&](TdcReportBuilder builder, const TdcReportData &data) {
+        return NewReportPanel(builder(data, context), &page, 1);
+    };
 
     double sum = 0;
     int families = 0;
@@ -119,12 +123,12 @@ int main(int argc, char **argv)
                              "Hourly Sales Bar Chart"}) {
         const TdcReportData data = Report(QString::fromUtf8(name));
         const TdcReportBuilder builder = FindReportBuilder(data.ReportName());
-        Paint(builder(data, context)->MainLayout()); // warm-up: fonts and glyph caches
+        Paint(build(builder, data)->MainLayout()); // warm-up: fonts and glyph caches
         std::vector<double> buildMs, totalMs;
         for (int i = 0; i < rounds; ++i) {
             QElapsedTimer timer;
             timer.start();
-            auto panel = builder(data, context);
+            auto panel = build(builder, data);
             buildMs.push_back(double(timer.nsecsElapsed()) / 1e6);
             Paint(panel->MainLayout());
             panel.reset();
@@ -133,7 +137,7 @@ int main(int argc, char **argv)
         std::sort(buildMs.begin(), buildMs.end());
         std::sort(totalMs.begin(), totalMs.end());
         const double median = totalMs[totalMs.size() / 2];
-        std::printf("%-30s build median %7.2f ms   build, paint, free median %7.2f ms   min %7.2f ms\n", name,
+        std::printf("%-30s build and show median %7.2f ms   build, paint, free median %7.2f ms   min %7.2f ms\n", name,
                     buildMs[buildMs.size() / 2], median, totalMs.front());
         sum += median;
         ++families;

@@ -1,7 +1,7 @@
 // Report grid benchmarks, run offscreen:
 //  1. build a grid of 26 rows x 42 columns (a time column, 40 stores, a total column)
-//     with AddColumn, CellText and CellNumber, compute row and column totals and paint
-//     it once, side by side with filling and painting a QTableWidget with the same
+//     as the builders do: fill its figures with AddColumn, CellText and CellNumber,
+//     compute row and column totals, show them in a grid panel and paint it once, side by side with filling and painting a QTableWidget with the same
 //     texts, and with the raw painting limit: the same texts and cell fills drawn
 //     straight into an image of the panel's size with a QPainter;
 //  2. build grids of 10, 40 and 160 stores (no paint): the time per cell stays flat
@@ -68,7 +68,7 @@ Texts MakeTexts(int nStores = kStores)
 
 std::unique_ptr<TcvReportGrid> BuildGrid(QWidget *page, const Texts &t, float scale = 1)
 {
-    auto grid = std::make_unique<TcvReportGrid>(page, scale);
+    auto grid = std::make_unique<TcvGridFigures>();
     grid->SetTitle(QStringLiteral("Hourly Sales"));
     grid->SetRowCount(kHours + 1);
     grid->AddColumn(t.titles[0], 70, TcvDataType::cdtText, false);
@@ -82,7 +82,7 @@ std::unique_ptr<TcvReportGrid> BuildGrid(QWidget *page, const Texts &t, float sc
             grid->CellNumber(s + 1, h + 1, t.values[size_t(h)][size_t(s)], QStringLiteral("#,##0.00"));
     grid->CalculateRowTotals();
     grid->AddTotalRow();
-    return grid;
+    return std::make_unique<TcvReportGrid>(page, scale, std::move(grid));
 }
 
 void Paint(QWidget *w)
@@ -98,7 +98,7 @@ std::vector<QStringList> GridBody(const TcvReportGrid &grid)
     std::vector<QStringList> rows(size_t(grid.RowCount() - 1));
     for (const auto &column : grid.Columns())
         for (int r = 1; r < grid.RowCount(); ++r)
-            rows[size_t(r - 1)] << column->RowCells()[size_t(r)]->Text();
+            rows[size_t(r - 1)] << column->RowCells()[size_t(r)].Text();
     return rows;
 }
 
@@ -131,14 +131,15 @@ RawPicture RawPictureOf(const TcvReportGrid &grid)
     raw.title = grid.Title();
     raw.titleFont = grid.TitleLabel()->font();
     raw.cellFont = area->font();
-    raw.cellFont.setPointSizeF(grid.Columns().front()->RowCells().front()->FontSize() * 72.0 / area->logicalDpiY());
-    for (const auto &column : grid.Columns()) {
+    raw.cellFont.setPointSizeF(grid.CellFontSize() * 72.0 / area->logicalDpiY());
+    for (int c = 0; c < int(grid.Columns().size()); ++c) {
+        const TcvReportColumn *column = grid.Columns()[size_t(c)].get();
         for (size_t r = 0; r < column->RowCells().size(); ++r) {
-            const TcvReportCell &cell = *column->RowCells()[r];
+            const TcvFigureCell &cell = column->RowCells()[r];
             const QRect rect = column->CellRect(int(r)).toRect().translated(area->pos());
-            const QRectF textRect(rect.left(), rect.top(), rect.width() - TcvReportCell::kRightMargin, rect.height());
-            raw.cells.push_back({rect, textRect, cell.Fill().rgba(),
-                                 int(cell.HorzAlign() | TcvReportCell::VertAlign() |
+            const QRectF textRect(rect.left(), rect.top(), rect.width() - TcvReportGrid::kCellRightMargin, rect.height());
+            raw.cells.push_back({rect, textRect, grid.CellFill(c, int(r)).rgba(),
+                                 int(cell.HorzAlign() | TcvReportGrid::CellVertAlign() |
                                      (cell.WordWrap() ? Qt::TextWordWrap : Qt::TextSingleLine)),
                                  cell.Text()});
         }

@@ -11,6 +11,7 @@
 #include "dashboard/report_data.h"
 #include "panels/report_base.h"
 #include "panels/report_grid.h"
+#include "panels/report_panels.h"
 #include "platform/json.h"
 #include "service/panel_definition.h"
 
@@ -121,21 +122,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(builder);
 
     QWidget page;
-    const TdcBuildContext context{&page, scale, [](const QString &sCode) { return StoreNameOf(Stores(), sCode); }};
-    std::unique_ptr<TcvReportBase> panel;
+    const TdcBuildContext context{[](const QString &sCode) { return StoreNameOf(Stores(), sCode); }};
+    std::unique_ptr<TcvFigures> figures;
     try {
-        panel = builder(report, context);
+        figures = builder(report, context);
     } catch (const TdcReportValueError &) {
         return 0; // the refresh ends with the builder's text
     }
+    FUZZ_CHECK(figures);
+    const std::unique_ptr<TcvReportBase> panel = NewReportPanel(std::move(figures), &page, scale);
     FUZZ_CHECK(panel);
     panel->SetTop(0);
     panel->ReplaceWithImage();
     Paint(page, *panel);
 
     if (zoom < kScaleCount) {
-        if (auto *grid = dynamic_cast<TcvReportGrid *>(panel.get()))
-            grid->ClearImage();
+        panel->ClearImage();
         panel->SetScaleFactor(kScales[zoom]);
         panel->SetTop(0);
         panel->ReplaceWithImage();

@@ -2,7 +2,7 @@
 
 #include "dashboard/builders_common.h"
 #include "dashboard/report_data.h"
-#include "panels/report_graph.h"
+#include "panels/model/chart_figures.h"
 
 #include <QHash>
 
@@ -14,9 +14,9 @@ namespace {
 
 const QString kStoreCode = QStringLiteral("Store Code");
 
-std::unique_ptr<TcvReportGraph> NewGraph(const TdcBuildContext &context, TcvSeriesType nStyle)
+std::unique_ptr<TcvChartFigures> NewGraph(TcvSeriesType nStyle)
 {
-    auto graph = std::make_unique<TcvReportGraph>(context.layout, context.scaleFactor);
+    auto graph = std::make_unique<TcvChartFigures>();
     graph->SetStyle(nStyle);
     return graph;
 }
@@ -47,11 +47,11 @@ QHash<QString, HourValues> ValuesByStore(MemTable &table, const QString &sReport
 // earliest hour (0 until the store's first record) and ends at the store's last
 // record; every bar series has a value (0 where none came) for every hour of the
 // report, so the stacks line up hour by hour.
-std::unique_ptr<TcvReportBase> BuildHourlyChart(const TdcReportData &aData, const TdcBuildContext &context,
+std::unique_ptr<TcvFigures> BuildHourlyChart(const TdcReportData &aData, const TdcBuildContext &context,
                                                 TcvSeriesType nStyle, const QString &sHourField,
                                                 const QString &sValueField)
 {
-    auto graph = NewGraph(context, nStyle);
+    auto graph = NewGraph(nStyle);
     const QString report = aData.ReportName();
     graph->SetTitle(report);
     graph->SetXTitle(QStringLiteral("Time"));
@@ -82,25 +82,25 @@ std::unique_ptr<TcvReportBase> BuildHourlyChart(const TdcReportData &aData, cons
 
 } // namespace
 
-std::unique_ptr<TcvReportBase> ShowHourlySalesLineGraph(const TdcReportData &aData, const TdcBuildContext &context)
+std::unique_ptr<TcvFigures> ShowHourlySalesLineGraph(const TdcReportData &aData, const TdcBuildContext &context)
 {
     return BuildHourlyChart(aData, context, TcvSeriesType::Line, QStringLiteral("Order Hour"), QStringLiteral("Net Sales"));
 }
 
-std::unique_ptr<TcvReportBase> ShowLaborCostsLineGraph(const TdcReportData &aData, const TdcBuildContext &context)
+std::unique_ptr<TcvFigures> ShowLaborCostsLineGraph(const TdcReportData &aData, const TdcBuildContext &context)
 {
     return BuildHourlyChart(aData, context, TcvSeriesType::Line, QStringLiteral("Work Hour"), QStringLiteral("Labor Costs"));
 }
 
-std::unique_ptr<TcvReportBase> ShowHourlySalesBarChart(const TdcReportData &aData, const TdcBuildContext &context)
+std::unique_ptr<TcvFigures> ShowHourlySalesBarChart(const TdcReportData &aData, const TdcBuildContext &context)
 {
     return BuildHourlyChart(aData, context, TcvSeriesType::StackedBar, QStringLiteral("Order Hour"),
                             QStringLiteral("Net Sales"));
 }
 
-std::unique_ptr<TcvReportBase> ShowSalesChart(const TdcReportData &aData, const TdcBuildContext &context)
+std::unique_ptr<TcvFigures> ShowSalesChart(const TdcReportData &aData, const TdcBuildContext &context)
 {
-    auto graph = NewGraph(context, TcvSeriesType::Pie);
+    auto graph = NewGraph(TcvSeriesType::Pie);
     const QString report = aData.ReportName();
     graph->SetTitle(report);
     // A pie draws no axes: the titles head its figures when they are copied or saved.
@@ -119,9 +119,9 @@ std::unique_ptr<TcvReportBase> ShowSalesChart(const TdcReportData &aData, const 
 // The chart is one store's, the first record's: a reply may hold the categories of
 // several stores, and the other stores' records are not drawn. A category that comes
 // more than once for that store is one slice of their sum, where it first came.
-std::unique_ptr<TcvReportBase> ShowCategorySalesChart(const TdcReportData &aData, const TdcBuildContext &context)
+std::unique_ptr<TcvFigures> ShowCategorySalesChart(const TdcReportData &aData, const TdcBuildContext &context)
 {
-    auto graph = NewGraph(context, TcvSeriesType::Pie);
+    auto graph = NewGraph(TcvSeriesType::Pie);
     const QString report = aData.ReportName();
     graph->SetXTitle(QStringLiteral("Category"));
     graph->SetYTitle(QStringLiteral("Sales"));

@@ -2,7 +2,7 @@
 
 #include "dashboard/builders_common.h"
 #include "dashboard/report_data.h"
-#include "panels/report_grid.h"
+#include "panels/model/grid_figures.h"
 
 using namespace tdc::builders;
 
@@ -15,7 +15,7 @@ const QString kStore = QStringLiteral("Store");
 const QString kStoreCode = QStringLiteral("Store Code");
 
 // Column 0 of a per-store grid: every store of the order, named, records or not.
-void AddStoreColumn(TcvReportGrid &grid, const TdcReportData &aData, const TdcBuildContext &context, float nWidth)
+void AddStoreColumn(TcvGridFigures &grid, const TdcReportData &aData, const TdcBuildContext &context, float nWidth)
 {
     grid.AddColumn(kStore, nWidth, TcvDataType::cdtText, false);
     const QStringList &order = aData.StoreOrder();
@@ -23,7 +23,7 @@ void AddStoreColumn(TcvReportGrid &grid, const TdcReportData &aData, const TdcBu
         grid.CellText(0, int(i) + 1, StoreName(context, order[i]));
 }
 
-TcvReportColumn *WithAverages(TcvReportColumn *column, int nDollarCol, int nCountCol)
+TcvFigureColumn *WithAverages(TcvFigureColumn *column, int nDollarCol, int nCountCol)
 {
     column->SetAverageDollarCol(nDollarCol);
     column->SetAverageCountCol(nCountCol);
@@ -33,9 +33,9 @@ TcvReportColumn *WithAverages(TcvReportColumn *column, int nDollarCol, int nCoun
 
 } // namespace
 
-std::unique_ptr<TcvReportBase> ShowSalesDetail(const TdcReportData &aData, const TdcBuildContext &context)
+std::unique_ptr<TcvFigures> ShowSalesDetail(const TdcReportData &aData, const TdcBuildContext &context)
 {
-    auto grid = std::make_unique<TcvReportGrid>(context.layout, context.scaleFactor);
+    auto grid = std::make_unique<TcvGridFigures>();
     const QString report = aData.ReportName();
     grid->SetTitle(report);
     grid->SetRowCount(aData.StoreCount() + 1);
@@ -73,13 +73,12 @@ std::unique_ptr<TcvReportBase> ShowSalesDetail(const TdcReportData &aData, const
     // rounded totals the grid reads back.
     if (const auto share = Amount::Percent(sumDiscounts.Abs(), sumNet.Abs(), PatternDecimals(kShare)))
         grid->CellNumber(6, grid->RowCount() - 1, *share, kShare);
-    grid->ReplaceWithImage();
     return grid;
 }
 
-std::unique_ptr<TcvReportBase> ShowHistoricData(const TdcReportData &aData, const TdcBuildContext &context)
+std::unique_ptr<TcvFigures> ShowHistoricData(const TdcReportData &aData, const TdcBuildContext &context)
 {
-    auto grid = std::make_unique<TcvReportGrid>(context.layout, context.scaleFactor);
+    auto grid = std::make_unique<TcvGridFigures>();
     const QString report = aData.ReportName();
     grid->SetTitle(report);
     // "Week" of "Historic Data - Last Week"; the whole title when it has no blank.
@@ -139,13 +138,12 @@ std::unique_ptr<TcvReportBase> ShowHistoricData(const TdcReportData &aData, cons
     grid->CellNumber(2, last, change(sumLW, sumLY, sumLW), kVariance);
     grid->CellNumber(4, last, change(cw, cy, cw), kVariance);
     grid->CellNumber(6, last, ticketChange(sumLW, cw, sumLY, cy), kVariance);
-    grid->ReplaceWithImage();
     return grid;
 }
 
-std::unique_ptr<TcvReportBase> ShowProductSales(const TdcReportData &aData, const TdcBuildContext &context)
+std::unique_ptr<TcvFigures> ShowProductSales(const TdcReportData &aData, const TdcBuildContext &context)
 {
-    auto grid = std::make_unique<TcvReportGrid>(context.layout, context.scaleFactor);
+    auto grid = std::make_unique<TcvGridFigures>();
     const QString report = aData.ReportName();
     // The panel editor gives this report exactly one store; without one the report's
     // name alone titles it.
@@ -168,6 +166,5 @@ std::unique_ptr<TcvReportBase> ShowProductSales(const TdcReportData &aData, cons
         grid->CellNumber(2, row, ReadAmount(table, report, QStringLiteral("LW Sales")), kMoney);
         grid->CellNumber(3, row, ReadAmount(table, report, QStringLiteral("LM Sales")), kMoney);
     }
-    grid->ReplaceWithImage();
     return grid;
 }

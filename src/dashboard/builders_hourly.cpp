@@ -2,7 +2,7 @@
 
 #include "dashboard/builders_common.h"
 #include "dashboard/report_data.h"
-#include "panels/report_grid.h"
+#include "panels/model/grid_figures.h"
 
 using namespace tdc::builders;
 
@@ -16,10 +16,10 @@ struct HourlyFamily
     TcvDataType dataType;
 };
 
-std::unique_ptr<TcvReportBase> BuildHourlyGrid(const TdcReportData &aData, const TdcBuildContext &context,
+std::unique_ptr<TcvFigures> BuildHourlyGrid(const TdcReportData &aData, const TdcBuildContext &context,
                                                const HourlyFamily &family)
 {
-    auto grid = std::make_unique<TcvReportGrid>(context.layout, context.scaleFactor);
+    auto grid = std::make_unique<TcvGridFigures>();
     const QString report = aData.ReportName();
     grid->SetTitle(report);
 
@@ -53,25 +53,24 @@ std::unique_ptr<TcvReportBase> BuildHourlyGrid(const TdcReportData &aData, const
         grid->CalculateRowTotals();
         grid->AddTotalRow();
     }
-    grid->ReplaceWithImage();
     return grid;
 }
 
 } // namespace
 
-std::unique_ptr<TcvReportBase> ShowHourlySales(const TdcReportData &aData, const TdcBuildContext &context)
+std::unique_ptr<TcvFigures> ShowHourlySales(const TdcReportData &aData, const TdcBuildContext &context)
 {
     return BuildHourlyGrid(aData, context,
                            {QStringLiteral("Order Hour"), QStringLiteral("Net Sales"), true, TcvDataType::cdtDollar});
 }
 
-std::unique_ptr<TcvReportBase> ShowHourlyLaborCosts(const TdcReportData &aData, const TdcBuildContext &context)
+std::unique_ptr<TcvFigures> ShowHourlyLaborCosts(const TdcReportData &aData, const TdcBuildContext &context)
 {
     return BuildHourlyGrid(aData, context,
                            {QStringLiteral("Work Hour"), QStringLiteral("Labor Costs"), true, TcvDataType::cdtDollar});
 }
 
-std::unique_ptr<TcvReportBase> ShowHourlyOrderCount(const TdcReportData &aData, const TdcBuildContext &context)
+std::unique_ptr<TcvFigures> ShowHourlyOrderCount(const TdcReportData &aData, const TdcBuildContext &context)
 {
     return BuildHourlyGrid(aData, context,
                            {QStringLiteral("Order Hour"), QStringLiteral("Order Count"), false, TcvDataType::cdtCount});

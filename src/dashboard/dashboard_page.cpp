@@ -1,11 +1,8 @@
 #include "dashboard/dashboard_page.h"
 
 #include "panels/report_base.h"
-#include "panels/report_graph.h"
-#include "panels/report_grid.h"
 
 #include <QApplication>
-#include <QChartView>
 #include <QContextMenuEvent>
 #include <QGestureEvent>
 #include <QPinchGesture>
@@ -159,9 +156,7 @@ void TdcDashboardPage::SetScaleFactor(float Value)
     FPageHeight = 0;
     float top = 0;
     for (const auto &panel : FReportPanels) {
-        auto *grid = dynamic_cast<TcvReportGrid *>(panel.get());
-        if (grid)
-            grid->ClearImage();
+        panel->ClearImage();
         panel->SetScaleFactor(Value);
         ApplyViewWidth(*panel);
         panel->SetTop(top);
@@ -195,21 +190,12 @@ void TdcDashboardPage::ApplyViewWidth(TcvReportBase &panel) const
 {
     if (FViewWidth <= 0)
         return;
-    const float width = std::max(kLeastPanelWidth, FViewWidth - kPanelLeft - kPagePadding);
-    if (auto *grid = dynamic_cast<TcvReportGrid *>(&panel))
-        grid->SetViewWidth(width);
-    else if (auto *graph = dynamic_cast<TcvReportGraph *>(&panel))
-        graph->SetViewWidth(width);
+    panel.SetViewWidth(std::max(kLeastPanelWidth, FViewWidth - kPanelLeft - kPagePadding));
 }
 
 QWidget *TdcDashboardPage::FocusWidget(const TcvReportBase &panel)
 {
-    if (const auto *grid = dynamic_cast<const TcvReportGrid *>(&panel))
-        return grid->GridLayout();
-    if (const auto *graph = dynamic_cast<const TcvReportGraph *>(&panel))
-        return graph->ChartView();
-    QWidget *root = panel.MainLayout();
-    return root && root->focusPolicy() != Qt::NoFocus ? root : nullptr;
+    return panel.FocusWidget();
 }
 
 void TdcDashboardPage::Restack()

@@ -4,6 +4,7 @@
 #include "dashboard/dashboard_refresh.h"
 #include "dashboard/refresh_icon.h"
 #include "dashboard/report_builders.h"
+#include "panels/report_panels.h"
 #include "dashboard/report_data.h"
 #include "panels/panel_controls.h"
 #include "panels/report_message.h"
@@ -609,21 +610,19 @@ bool TformDashboard::ShowReport(const TdcReportData &aData, bool standIn)
     if (!builder)
         return false;
     TdcBuildContext context;
-    context.layout = layoutDetail;
-    context.scaleFactor = FScaleFactor;
     context.storeName = [this](const QString &sCode) { return GetStoreName(sCode); };
-    std::unique_ptr<TcvReportBase> panel;
+    std::unique_ptr<TcvFigures> figures;
     try {
-        panel = builder(aData, context);
+        figures = builder(aData, context);
     } catch (const std::exception &error) {
         // One report's bad value costs that panel only; the rest of the page is built.
         if (standIn)
             ShowUnreadableReport(aData.ReportName(), QString::fromUtf8(error.what()));
         return false;
     }
-    if (!panel)
+    if (!figures)
         return false;
-    FPage->PlacePanel(std::move(panel));
+    FPage->PlacePanel(NewReportPanel(std::move(figures), layoutDetail, FScaleFactor));
     return true;
 }
 

@@ -120,12 +120,10 @@ struct GridSpans
                 longest = column.get();
         if (!longest)
             return;
-        float top = 0;
-        const auto &cells = longest->RowCells();
-        for (size_t r = 0; r < cells.size(); ++r) {
-            const float bottom = top + cells[r]->Height();
-            rows.append({qRound(top), r + 1 == cells.size() ? area->height() : qRound(bottom)});
-            top = bottom;
+        const int cells = int(longest->RowCells().size());
+        for (int r = 0; r < cells; ++r) {
+            const QRectF cell = longest->CellRect(r);
+            rows.append({qRound(cell.top()), r + 1 == cells ? area->height() : qRound(cell.bottom())});
         }
     }
 };
@@ -158,12 +156,17 @@ public:
 
     void Place(const TcvReportBase &panel)
     {
-        if (const auto *grid = dynamic_cast<const TcvReportGrid *>(&panel))
-            PlaceGrid(*grid);
-        else if (const auto *graph = dynamic_cast<const TcvReportGraph *>(&panel))
-            PlaceBlock(panel, Item::Kind::Chart, graph->ChartView()->size(), true);
-        else if (const auto *message = dynamic_cast<const TcvReportMessage *>(&panel))
-            PlaceMessage(*message);
+        switch (panel.Figures().Kind()) {
+        case TcvFiguresKind::Grid:
+            PlaceGrid(static_cast<const TcvReportGrid &>(panel));
+            break;
+        case TcvFiguresKind::Chart:
+            PlaceBlock(panel, Item::Kind::Chart, static_cast<const TcvReportGraph &>(panel).ChartView()->size(), true);
+            break;
+        case TcvFiguresKind::Message:
+            PlaceMessage(static_cast<const TcvReportMessage &>(panel));
+            break;
+        }
     }
 
 private:
@@ -265,7 +268,7 @@ private:
         const QWidget *rect = message.MessageRect();
         const qreal unitsPerPixel = 1 / qreal(message.ScaleFactor());
         const qreal fit = rect->width() > 0 ? std::min<qreal>(1, FWidth / (rect->width() * unitsPerPixel)) : 1;
-        PlaceRows(message, Item::Kind::Message, message.Title(), !message.TitleRect()->isHidden(),
+        PlaceRows(message, Item::Kind::Message, message.Title(), message.Figures().TitleShown(),
                   {{0, rect->width()}}, nullptr, LineSpans(message), unitsPerPixel * fit, fit, false);
     }
 
@@ -355,8 +358,10 @@ public:
     explicit WholeGrids(const QList<const TcvReportBase *> &panels)
     {
         for (const TcvReportBase *panel : panels) {
-            auto *grid = const_cast<TcvReportGrid *>(dynamic_cast<const TcvReportGrid *>(panel));
-            if (grid && grid->ViewWidth() > 0 && grid->MainLayout()) {
+            if (panel->Figures().Kind() != TcvFiguresKind::Grid)
+                continue;
+            auto *grid = const_cast<TcvReportGrid *>(static_cast<const TcvReportGrid *>(panel));
+            if (grid->ViewWidth() > 0 && grid->MainLayout()) {
                 FKept.push_back({grid, grid->ViewWidth(), grid->ScrollX()});
                 grid->SetViewWidth(0);
             }
@@ -510,7 +515,8 @@ int PaintPages(QPagedPaintDevice &device, const ExportPageView &page, QString *p
     const qreal unitsPerDot = kUnitsPerInch / device.logicalDpiX();
     const QSizeF content(device.width() * unitsPerDot, device.height() * unitsPerDot);
     for (const TcvReportBase *panel : page.panels) {
-        if (const auto *graph = dynamic_cast<const TcvReportGraph *>(panel)) {
+        if (panel->Figures().Kind() == TcvFiguresKind::Chart) {
+            const auto *graph = static_cast<const TcvReportGraph *>(panel);
             Settle(graph->ChartView());
             graph->Chart()->layout()->activate();
         }

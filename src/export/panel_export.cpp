@@ -1,23 +1,14 @@
 #include "export/panel_export.h"
 
+#include "export/figures_table.h"
 #include "panels/copied_text.h"
-#include "panels/report_graph.h"
-#include "panels/report_grid.h"
-#include "panels/report_message.h"
+#include "panels/report_base.h"
 
-#include <QLabel>
 #include <QMimeData>
 
 #include <algorithm>
 
 namespace {
-
-ExportCell GridCell(const TcvReportCell &cell)
-{
-    if (const auto &value = cell.Value())
-        return ExportCell::FromPattern(cell.Pattern(), *value, cell.Text());
-    return cell.Text().isEmpty() ? ExportCell() : ExportCell::FromText(cell.Text());
-}
 
 QString Guarded(const ExportCell &cell)
 {
@@ -51,74 +42,9 @@ QList<ExportCell> HeaderCells(const ExportTable &table, qsizetype width)
 
 } // namespace
 
-ExportTable TableOfGrid(const TcvReportGrid &grid)
-{
-    ExportTable table;
-    table.title = grid.Title();
-    const auto &columns = grid.Columns();
-    size_t rows = 0;
-    for (const auto &column : columns) {
-        table.headers << column->Title();
-        rows = std::max(rows, column->RowCells().size());
-    }
-    for (size_t r = 1; r < rows; ++r) {
-        ExportRow row;
-        row.isTotals = grid.TotalLine().has_value() && r + 1 == rows;
-        for (const auto &column : columns) {
-            const auto &cells = column->RowCells();
-            row.cells << (r < cells.size() ? GridCell(*cells[r]) : ExportCell());
-        }
-        table.rows << row;
-    }
-    return table;
-}
-
-ExportTable TableOfGraph(const TcvReportGraph &graph)
-{
-    // The figures as the chart's own table shows them, in its pattern.
-    const TcvReportGraph::FigureTable figures = graph.Figures();
-    const bool pie = graph.Style() == TcvSeriesType::Pie && figures.columns.size() == 1;
-    ExportTable table;
-    table.title = graph.Title();
-    const QString corner = graph.XTitle().isEmpty() ? figures.corner : graph.XTitle();
-    table.headers << (corner.isEmpty() ? QStringLiteral("Label") : corner);
-    for (const QString &column : figures.columns)
-        table.headers << (pie && !graph.YTitle().isEmpty() ? graph.YTitle() : column);
-    const NumberPattern pattern(figures.pattern);
-    for (size_t r = 0; r < figures.values.size(); ++r) {
-        ExportRow row;
-        row.cells << ExportCell::FromText(figures.rows.value(qsizetype(r)));
-        for (const std::optional<double> &value : figures.values[r]) {
-            const std::optional<Amount> amount = value ? Amount::FromDouble(*value) : std::nullopt;
-            row.cells << (amount ? ExportCell::FromPattern(figures.pattern, *amount, pattern.Format(*amount))
-                                 : ExportCell());
-        }
-        table.rows << row;
-    }
-    return table;
-}
-
-ExportTable TableOfMessage(const TcvReportMessage &panel)
-{
-    ExportTable table;
-    table.title = panel.Title().isEmpty() ? QStringLiteral("Notice") : panel.Title();
-    table.headers << QStringLiteral("Message");
-    for (const QLabel *line : panel.Lines())
-        table.rows.append({{ExportCell::FromText(line->toolTip().isEmpty() ? line->text() : line->toolTip())}});
-    return table;
-}
-
 ExportTable TableOfPanel(const TcvReportBase &panel)
 {
-    if (const auto *grid = dynamic_cast<const TcvReportGrid *>(&panel))
-        return TableOfGrid(*grid);
-    if (const auto *graph = dynamic_cast<const TcvReportGraph *>(&panel))
-        return TableOfGraph(*graph);
-    if (const auto *message = dynamic_cast<const TcvReportMessage *>(&panel))
-        return TableOfMessage(*message);
-    ExportTable table;
-    table.title = panel.Title();
-    return table;
+    return TableOfFigures(panel.Figures());
 }
 
 QString TsvFromTables(const QList<ExportTable> &tables)

@@ -10,23 +10,8 @@
 
 class QMimeData;
 class TcvReportBase;
-class TcvReportGraph;
-class TcvReportGrid;
-class TcvReportMessage;
 
-// A grid: the column headings, then every row with each cell's text and the value it
-// holds (kind and decimals from the pattern it was written with); the totals row is
-// marked as such.
-ExportTable TableOfGrid(const TcvReportGrid &grid);
-// A chart: its figures as its own table shows them (Figures): the labels under the x
-// title (a pie: its slices as they came, small ones not combined), then a column per
-// series (a pie: one, under its y title when it has one), each value read back into an
-// exact amount and written in the table's pattern.
-ExportTable TableOfGraph(const TcvReportGraph &graph);
-// A notice, or a stand-in for a report that could not be read: its lines under
-// "Message". A notice without a title is titled "Notice".
-ExportTable TableOfMessage(const TcvReportMessage &panel);
-// Whichever kind the panel is.
+// The figures the panel shows, as a table (TableOfFigures).
 ExportTable TableOfPanel(const TcvReportBase &panel);
 
 // The clipboard's forms of tables: the text as shown (regional separators, "$", "%"),

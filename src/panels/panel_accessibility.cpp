@@ -1,95 +1,18 @@
 #include "panels/panel_accessibility.h"
 
-#include "panels/number_format.h"
-#include "panels/report_graph.h"
-#include "panels/report_grid.h"
+#include "panels/panel_access.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QAction>
-#include <QApplication>
-#include <QWheelEvent>
-#include <QChartView>
-#include <QDialog>
-#include <QEvent>
-#include <QFocusEvent>
 #include <QHash>
-#include <QPainter>
 #include <QPointer>
-#include <QScrollArea>
-#include <QTimer>
-#include <QVBoxLayout>
+#include <QWidget>
 #include <QWindow>
 
 #include <algorithm>
-#include <cmath>
-#include <memory>
 
 namespace tdc::panels {
 namespace {
-
-// ---------------------------------------------------------------------------
-// Focus frame
-
-class FocusFrame final : public QWidget
-{
-public:
-    FocusFrame(QWidget *aMainLayout, QWidget *aFocusWidget) : QWidget(aMainLayout), FFocusWidget(aFocusWidget)
-    {
-        setObjectName(QStringLiteral("FocusFrame"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setFocusPolicy(Qt::NoFocus);
-        hide();
-        aMainLayout->installEventFilter(this);
-        aFocusWidget->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == parent() && (event->type() == QEvent::Resize || event->type() == QEvent::ChildAdded)) {
-            setGeometry(parentWidget()->rect());
-            raise();
-        } else if (watched == FFocusWidget && event->type() == QEvent::FocusIn) {
-            setGeometry(parentWidget()->rect());
-            raise();
-            show();
-            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-            // After the page's own scrolling to the focus widget, which centres a tall one.
-            if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason
-                || reason == Qt::OtherFocusReason)
-                QTimer::singleShot(0, this, [this] { ShowPanel(); });
-        } else if (watched == FFocusWidget && event->type() == QEvent::FocusOut) {
-            hide();
-        }
-        return false;
-    }
-
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setPen(QPen(palette().color(QPalette::Highlight), 2));
-        p.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
-    }
-
-private:
-    // The whole panel when the page's view holds it, its top otherwise.
-    void ShowPanel() const
-    {
-        QWidget *panel = parentWidget();
-        EnsureVisibleInPage(panel, panel->rect());
-    }
-
-    QWidget *FFocusWidget;
-};
-
-QScrollArea *PageOf(const QWidget *w)
-{
-    for (QWidget *p = w ? w->parentWidget() : nullptr; p; p = p->parentWidget())
-        if (auto *area = qobject_cast<QScrollArea *>(p); area && area->widget() && area->widget()->isAncestorOf(w))
-            return area;
-    return nullptr;
-}
 
 // ---------------------------------------------------------------------------
 // Screen readers: a grid is a table. Its children are the header row's cells and then
@@ -102,14 +25,14 @@ class GridCellAccessible final : public QAccessibleInterface, public QAccessible
 public:
     GridCellAccessible(QWidget *aArea, int nRow, int nCol) : FArea(aArea), FRow(nRow), FCol(nCol) {}
 
-    TcvReportGrid *Grid() const { return FArea ? TcvReportGrid::OfGridArea(FArea) : nullptr; }
+    TcvGridAccess *Grid() const { return FArea ? dynamic_cast<TcvGridAccess *>(FArea.data()) : nullptr; }
     int Row() const { return FRow; }
     int Col() const { return FCol; }
 
     bool isValid() const override
     {
-        const TcvReportGrid *grid = Grid();
-        return grid && FCol < int(grid->Columns().size()) && FRow < grid->RowCount();
+        const TcvGridAccess *grid = Grid();
+        return grid && FCol < grid->GridFigures().ColumnCount() && FRow < grid->GridFigures().RowCount();
     }
     QObject *object() const override { return nullptr; }
     QWindow *window() const override { return FArea ? FArea->window()->windowHandle() : nullptr; }
@@ -124,16 +47,16 @@ public:
     {
         if (t != QAccessible::Name || !isValid())
             return QString();
-        return Grid()->Columns()[size_t(FCol)]->RowCells()[size_t(FRow)]->Text();
+        return Grid()->GridFigures().Cell(FCol, FRow)->Text();
     }
     void setText(QAccessible::Text, const QString &) override {}
 
     QRect rect() const override
     {
-        const TcvReportGrid *grid = Grid();
+        const TcvGridAccess *grid = Grid();
         if (!grid || !isValid())
             return QRect();
-        const QRect r = grid->VisibleCellRect(FCol, FRow);
+        const QRect r = grid->AccessCellRect(FCol, FRow);
         return r.isEmpty() ? QRect() : QRect(FArea->mapToGlobal(r.topLeft()), r.size());
     }
 
@@ -143,7 +66,7 @@ public:
     {
         QAccessible::State st;
         st.readOnly = true;
-        const TcvReportGrid *grid = Grid();
+        const TcvGridAccess *grid = Grid();
         if (!grid || !isValid()) {
             st.invalid = true;
             return st;
@@ -153,8 +76,8 @@ public:
         st.selectable = true;
         st.focusable = true;
         st.selected = isSelected();
-        st.focused = FArea->hasFocus() && grid->CurrentCell() == QPoint(FCol, FRow);
-        if (grid->VisibleCellRect(FCol, FRow).isEmpty())
+        st.focused = FArea->hasFocus() && grid->AccessCurrentCell() == QPoint(FCol, FRow);
+        if (grid->AccessCellRect(FCol, FRow).isEmpty())
             st.offscreen = true;
         return st;
     }
@@ -169,8 +92,8 @@ public:
     // QAccessibleTableCellInterface; rows count the body rows from 0.
     bool isSelected() const override
     {
-        const TcvReportGrid *grid = Grid();
-        return grid && grid->Selection().contains(FCol, FRow);
+        const TcvGridAccess *grid = Grid();
+        return grid && grid->AccessSelection().contains(FCol, FRow);
     }
     QList<QAccessibleInterface *> columnHeaderCells() const override;
     QList<QAccessibleInterface *> rowHeaderCells() const override;
@@ -197,17 +120,17 @@ public:
             QAccessible::deleteAccessibleInterface(id);
     }
 
-    TcvReportGrid *Grid() const { return TcvReportGrid::OfGridArea(widget()); }
+    TcvGridAccess *Grid() const { return dynamic_cast<TcvGridAccess *>(widget()); }
     int Columns() const
     {
-        const TcvReportGrid *grid = Grid();
-        return grid ? int(grid->Columns().size()) : 0;
+        const TcvGridAccess *grid = Grid();
+        return grid ? grid->GridFigures().ColumnCount() : 0;
     }
     // Rows including the header row.
     int AllRows() const
     {
-        const TcvReportGrid *grid = Grid();
-        return grid && Columns() > 0 ? std::max(0, grid->RowCount()) : 0;
+        const TcvGridAccess *grid = Grid();
+        return grid && Columns() > 0 ? std::max(0, grid->GridFigures().RowCount()) : 0;
     }
 
     QAccessibleInterface *Cell(int nRow, int nCol) const
@@ -226,8 +149,8 @@ public:
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Name) {
-            const TcvReportGrid *grid = Grid();
-            return grid ? grid->Title() : QString();
+            const TcvGridAccess *grid = Grid();
+            return grid ? grid->GridFigures().Title() : QString();
         }
         return QAccessibleWidget::text(t);
     }
@@ -247,18 +170,18 @@ public:
     }
     QAccessibleInterface *childAt(int x, int y) const override
     {
-        const TcvReportGrid *grid = Grid();
+        const TcvGridAccess *grid = Grid();
         if (!grid)
             return nullptr;
-        const QPoint cell = grid->CellAt(widget()->mapFromGlobal(QPoint(x, y)));
+        const QPoint cell = grid->AccessCellAt(widget()->mapFromGlobal(QPoint(x, y)));
         return cell.x() < 0 ? nullptr : Cell(cell.y(), cell.x());
     }
     QAccessibleInterface *focusChild() const override
     {
-        const TcvReportGrid *grid = Grid();
+        const TcvGridAccess *grid = Grid();
         if (!grid || !widget()->hasFocus())
             return nullptr;
-        const QPoint cur = grid->CurrentCell();
+        const QPoint cur = grid->AccessCurrentCell();
         return cur.x() < 0 ? nullptr : Cell(cur.y(), cur.x());
     }
 
@@ -287,8 +210,8 @@ public:
     }
     QRect SelectionRect() const
     {
-        const TcvReportGrid *grid = Grid();
-        return grid ? grid->Selection() : QRect();
+        const TcvGridAccess *grid = Grid();
+        return grid ? grid->AccessSelection() : QRect();
     }
     int selectedCellCount() const override { return SelectionRect().width() * SelectionRect().height(); }
     QList<QAccessibleInterface *> selectedCells() const override
@@ -324,20 +247,20 @@ public:
     bool isRowSelected(int row) const override { return selectedRows().contains(row); }
     bool selectRow(int row) override
     {
-        TcvReportGrid *grid = Grid();
+        TcvGridAccess *grid = Grid();
         if (!grid || row < 0 || row >= rowCount())
             return false;
-        grid->SetCurrentCell(0, row + 1);
-        grid->SetCurrentCell(Columns() - 1, row + 1, true);
+        grid->AccessSetCurrentCell(0, row + 1, false);
+        grid->AccessSetCurrentCell(Columns() - 1, row + 1, true);
         return true;
     }
     bool selectColumn(int column) override
     {
-        TcvReportGrid *grid = Grid();
+        TcvGridAccess *grid = Grid();
         if (!grid || column < 0 || column >= Columns())
             return false;
-        grid->SetCurrentCell(column, 1);
-        grid->SetCurrentCell(column, AllRows() - 1, true);
+        grid->AccessSetCurrentCell(column, 1, false);
+        grid->AccessSetCurrentCell(column, AllRows() - 1, true);
         return true;
     }
     bool unselectRow(int) override { return false; }
@@ -371,15 +294,15 @@ class ChartAccessible final : public QAccessibleWidget
 public:
     explicit ChartAccessible(QWidget *aView) : QAccessibleWidget(aView, QAccessible::Chart) {}
 
-    TcvReportGraph *Graph() const { return TcvReportGraph::OfChartView(widget()); }
+    TcvChartAccess *Graph() const { return dynamic_cast<TcvChartAccess *>(widget()); }
 
     QString text(QAccessible::Text t) const override
     {
-        const TcvReportGraph *graph = Graph();
+        const TcvChartAccess *graph = Graph();
         if (graph && t == QAccessible::Name)
-            return graph->Title();
+            return graph->ChartFigures().Title();
         if (graph && t == QAccessible::Description)
-            return graph->FiguresDescription();
+            return graph->ChartFigures().Description();
         return QAccessibleWidget::text(t);
     }
     QStringList actionNames() const override
@@ -389,8 +312,8 @@ public:
     void doAction(const QString &name) override
     {
         if (name == ShowAsTable()) {
-            if (const TcvReportGraph *graph = Graph())
-                graph->ShowAsTableAction()->trigger();
+            if (TcvChartAccess *graph = Graph())
+                graph->ShowFiguresAsTable();
             return;
         }
         QAccessibleWidget::doAction(name);
@@ -406,22 +329,12 @@ QAccessibleInterface *PanelAccessibleFactory(const QString &sClass, QObject *obj
         return nullptr;
     auto *widget = static_cast<QWidget *>(object);
     // The grid area has no meta-object of its own, the chart view is a QChartView.
-    if (sClass == u"QWidget" && TcvReportGrid::OfGridArea(object))
+    if (sClass == u"QWidget" && dynamic_cast<TcvGridAccess *>(widget))
         return new GridAccessible(widget);
-    if (sClass == u"QChartView" && TcvReportGraph::OfChartView(object))
+    if (sClass == u"QChartView" && dynamic_cast<TcvChartAccess *>(widget))
         return new ChartAccessible(widget);
     return nullptr;
 }
-
-// Owns the dialog's grid, which is a plain object over the dialog's widgets.
-class GridHolder final : public QObject
-{
-public:
-    GridHolder(QObject *parent, std::unique_ptr<TcvReportGrid> grid) : QObject(parent), FGrid(std::move(grid)) {}
-
-private:
-    std::unique_ptr<TcvReportGrid> FGrid;
-};
 
 } // namespace
 
@@ -441,96 +354,6 @@ void NotifyCurrentCell(QWidget *aGridArea, int nChildIndex)
     QAccessibleEvent event(aGridArea, QAccessible::Focus);
     event.setChild(nChildIndex);
     QAccessible::updateAccessibility(&event);
-}
-
-void AttachFocusFrame(QWidget *aMainLayout, QWidget *aFocusWidget)
-{
-    new FocusFrame(aMainLayout, aFocusWidget);
-}
-
-void EnsureVisibleInPage(QWidget *w, const QRect &aRect)
-{
-    QScrollArea *page = PageOf(w);
-    if (!page)
-        return;
-    // A rectangle taller than the view shows its top.
-    const QRect r(w->mapTo(page->widget(), aRect.topLeft()),
-                  QSize(aRect.width(), std::min(aRect.height(), page->viewport()->height())));
-    // Margins of half the rectangle keep all of it in view.
-    page->ensureVisible(r.center().x(), r.center().y(), r.width() / 2 + 1, r.height() / 2 + 1);
-}
-
-int PageRows(const QWidget *w, float nRowHeight)
-{
-    const QScrollArea *page = PageOf(w);
-    if (!page || nRowHeight <= 0)
-        return 10;
-    return std::max(1, int(float(page->viewport()->height()) / nRowHeight) - 1);
-}
-
-void ShowChartAsTable(const TcvReportGraph &aGraph)
-{
-    const TcvReportGraph::FigureTable figures = aGraph.Figures();
-    QWidget *view = aGraph.ChartView();
-    auto *dialog = new QDialog(view ? view->window() : nullptr);
-    dialog->setObjectName(QStringLiteral("ChartTableDialog"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(aGraph.Title());
-    auto *box = new QVBoxLayout(dialog);
-    auto *scroll = new QScrollArea(dialog);
-    scroll->setObjectName(QStringLiteral("ChartTableScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    box->addWidget(scroll);
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("ChartTablePage"));
-    scroll->setWidget(page);
-
-    auto grid = std::make_unique<TcvReportGrid>(page, 1);
-    grid->SetTitle(aGraph.Title());
-    grid->SetRowCount(int(figures.rows.size()) + 1);
-    grid->AddColumn(figures.corner, 90, TcvDataType::cdtText, false);
-    for (qsizetype r = 0; r < figures.rows.size(); ++r)
-        grid->CellText(0, int(r) + 1, figures.rows[r]);
-    for (qsizetype c = 0; c < figures.columns.size(); ++c) {
-        grid->AddColumn(figures.columns[c], 90, TcvDataType::cdtFloat, false);
-        for (size_t r = 0; r < figures.values.size(); ++r)
-            if (const auto &value = figures.values[r][size_t(c)])
-                if (const auto amount = Amount::FromDouble(*value))
-                    grid->CellNumber(int(c) + 1, int(r) + 1, *amount, figures.pattern);
-    }
-    const int width = std::min(1000, int(std::ceil(grid->ContentWidth())) + 40);
-    grid->SetViewWidth(float(width - 40));
-    page->resize(int(std::ceil(grid->Width())) + 20, int(std::ceil(grid->Height())) + 20);
-    dialog->resize(width, std::min(700, page->height() + 30));
-    QWidget *focus = grid->GridLayout();
-    new GridHolder(dialog, std::move(grid));
-    dialog->show();
-    focus->setFocus(Qt::OtherFocusReason);
-}
-
-void PassWheelToPage(QWidget *w, QWheelEvent *e)
-{
-    QScrollArea *page = PageOf(w);
-    if (!page) {
-        e->ignore();
-        return;
-    }
-    QWidget *viewport = page->viewport();
-    const QPointF at = viewport->mapFromGlobal(e->globalPosition());
-    QWheelEvent copy(at, e->globalPosition(), e->pixelDelta(), e->angleDelta(), e->buttons(), e->modifiers(),
-                     e->phase(), e->inverted(), e->source());
-    QApplication::sendEvent(viewport, &copy);
-    e->accept();
-}
-
-bool WheelPassThrough::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::Wheel && watched->isWidgetType()) {
-        PassWheelToPage(static_cast<QWidget *>(watched), static_cast<QWheelEvent *>(event));
-        return true;
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 } // namespace tdc::panels

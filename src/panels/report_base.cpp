@@ -18,7 +18,8 @@ constexpr float kTitleFontSize = 13;
 constexpr float kTitleBottomMargin = 2;
 } // namespace
 
-TcvReportBase::TcvReportBase(QWidget *aLayout, float nScaleFactor) : FScaleFactor(nScaleFactor)
+TcvReportBase::TcvReportBase(QWidget *aLayout, float nScaleFactor, std::unique_ptr<TcvFigures> figures)
+    : FFigures(std::move(figures)), FScaleFactor(nScaleFactor)
 {
     FMainLayout = new QWidget(aLayout);
     FMainLayout->setObjectName(QStringLiteral("MainLayout"));
@@ -42,6 +43,7 @@ TcvReportBase::TcvReportBase(QWidget *aLayout, float nScaleFactor) : FScaleFacto
     font.setBold(true);
     font.setPointSizeF(tdc::panels::PointSize(kTitleFontSize * nScaleFactor, FTitleLabel));
     FTitleLabel->setFont(font);
+    FTitleLabel->setText(FFigures->Title());
 
     ApplyGeometry();
     FTitleLabel->show();
@@ -59,14 +61,16 @@ TcvReportBase::~TcvReportBase()
     delete FMainLayout.data();
 }
 
-QString TcvReportBase::Title() const
-{
-    return FTitleLabel->text();
-}
-
 void TcvReportBase::SetTitle(const QString &sTitle)
 {
+    FFigures->SetTitle(sTitle);
     FTitleLabel->setText(sTitle);
+}
+
+QWidget *TcvReportBase::FocusWidget() const
+{
+    QWidget *root = MainLayout();
+    return root && root->focusPolicy() != Qt::NoFocus ? root : nullptr;
 }
 
 QMenu *TcvReportBase::NewMenu(QWidget *aParent)

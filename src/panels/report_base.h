@@ -1,10 +1,13 @@
 #pragma once
 // The titled panel every dashboard report is shown in.
 
+#include "panels/model/figures.h"
+
 #include <QPointer>
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QMenu;
@@ -14,19 +17,22 @@ namespace tdc::panels {
 class TcvRectangle;
 }
 
-// A panel is a plain object: it builds a small tree of widgets, parents its root
-// (MainLayout) to the container given at construction, and frees that tree when it
-// is destroyed. Sizes are device-independent units; every size and font size the
-// panel sets itself is multiplied by its scale factor.
+// A panel is a plain object: it shows a built panel's figures, which it owns, in a
+// small tree of widgets, parents its root (MainLayout) to the container given at
+// construction, and frees that tree when it is destroyed. Sizes are device-independent
+// units; every size and font size the panel sets itself is multiplied by its scale
+// factor.
 class TcvReportBase
 {
 public:
-    TcvReportBase(QWidget *aLayout, float nScaleFactor);
+    TcvReportBase(QWidget *aLayout, float nScaleFactor, std::unique_ptr<TcvFigures> figures);
     virtual ~TcvReportBase();
     TcvReportBase(const TcvReportBase &) = delete;
     TcvReportBase &operator=(const TcvReportBase &) = delete;
 
-    QString Title() const;
+    // What the panel shows, for everything that reads figures rather than pixels.
+    const TcvFigures &Figures() const { return *FFigures; }
+    const QString &Title() const { return FFigures->Title(); }
     void SetTitle(const QString &sTitle);
     QWidget *MainLayout() const;
     float Top() const { return FTop; }
@@ -39,6 +45,13 @@ public:
     virtual void SetScaleFactor(float x);
     // Called by the dashboard after it has filled a panel and after each re-scale.
     virtual void ReplaceWithImage() = 0;
+    // Called by the dashboard before a re-scale; a grid shows its grid area again.
+    virtual void ClearImage() {}
+    // The width the panel may take on the page; 0 = its own width. A grid wider than
+    // that scrolls sideways inside the panel, a chart narrows; a message keeps its width.
+    virtual void SetViewWidth(float nWidth) { Q_UNUSED(nWidth); }
+    // The widget that takes the panel's keyboard focus; nullptr for none.
+    virtual QWidget *FocusWidget() const;
 
     // The context menu (a right click, the menu key or a long press). Whoever places the
     // panel gives the entries every panel has through SetMenuFiller; a panel kind adds
@@ -56,6 +69,7 @@ public:
     QLabel *TitleLabel() const { return FTitleLabel; }
 
 protected:
+    TcvFigures &MutableFigures() const { return *FFigures; }
     // Entries of this kind of panel, after the common ones.
     virtual void AddMenuActions(QMenu &menu);
     void SetHeight(float nHeight);
@@ -77,6 +91,7 @@ protected:
     void ApplyGeometry();
 
 private:
+    std::unique_ptr<TcvFigures> FFigures;
     tdc::panels::TcvRectangle *FTitleRect = nullptr;
     QLabel *FTitleLabel = nullptr;
     QPointer<QWidget> FMainLayout;

@@ -1,8 +1,11 @@
 #include "panels/report_graph.h"
 
 #include "panels/number_format.h"
+#include "panels/chart_table.h"
+#include "panels/panel_access.h"
 #include "panels/panel_accessibility.h"
 #include "panels/panel_controls.h"
+#include "panels/panel_focus.h"
 
 #include <QAction>
 #include <QBarSet>
@@ -40,8 +43,6 @@ constexpr float kLabelFontSize = 11;
 constexpr float kAxisTitleFontSize = 12;
 // Space around the legend, in units.
 constexpr float kLegendPadding = 8;
-const QString kSliceValuePattern = QStringLiteral("$#,##0.00 ");
-const QString kLegendTitle = QStringLiteral("Stores");
 const QString kCombinedSliceLabel = QStringLiteral("Other");
 const QString kNotDrawnSuffix = QStringLiteral(" (below zero, not drawn)");
 // A long legend takes smaller type, down to this size, before it takes more than
@@ -189,7 +190,7 @@ private:
 // The chart's view. Points reach the chart component in one batch, just before the
 // view paints (or when the chart is asked for): the component re-lays out its series
 // and axes after every single change, which made a chart of 40 stores take seconds.
-class GraphView final : public QChartView
+class GraphView final : public QChartView, public TcvChartAccess
 {
 public:
     GraphView(TcvReportGraph *aGraph, QWidget *aParent, std::function<void()> beforePaint)
@@ -198,6 +199,9 @@ public:
     }
 
     TcvReportGraph *const FGraph;
+
+    const TcvChartFigures &ChartFigures() const override { return FGraph->Figures(); }
+    void ShowFiguresAsTable() override { FGraph->ShowAsTableAction()->trigger(); }
 
 protected:
     void paintEvent(QPaintEvent *e) override
@@ -214,32 +218,24 @@ private:
 
 struct TcvReportGraph::Impl
 {
-    struct PieSlice
-    {
-        QString title;
-        double value;
-    };
+    // The component's objects of one series of the figures; its data are the figures'.
     struct Series
     {
-        TcvSeriesType kind;
-        QString title;
+        size_t index;
         QColor color;
         QLineSeries *line = nullptr;
         QBarSet *bar = nullptr;
         QPieSeries *pie = nullptr;
-        std::vector<PieSlice> slices; // as added, before small ones are combined
-        // Points and bar values as added; the first `flushed` are in the component.
-        std::vector<QPointF> points;
-        std::vector<qreal> values;
+        // The first `flushed` points, values or slices are in the component.
         size_t flushed = 0;
     };
 
+    const TcvChartFigures *figures = nullptr;
     QChartView *view = nullptr;
     QAction *actShowAsTable = nullptr;
     QChart *chart = nullptr;
     float scale = 1;
     std::vector<Series> series;
-    QString xTitle, yTitle;
 
     QValueAxis *yAxis = nullptr;
     // An empty series that holds the axes in place while the chart has no series of
@@ -249,19 +245,20 @@ struct TcvReportGraph::Impl
     // values, bars on their positions 0, 1, 2 ... When the labels outnumber the room,
     // every second (third ...) one is shown, so the shown ones are never cut.
     QCategoryAxis *xAxis = nullptr;
-    std::map<double, QString> xLabels;
+    size_t xLabelsKnown = 0;
     qsizetype xLabelsShown = 0, xLabelsEvery = 0;
     double lineMinY = std::numeric_limits<double>::infinity();
     double lineMaxY = -std::numeric_limits<double>::infinity();
     QStackedBarSeries *stack = nullptr; // bar series stack as the sets of one Qt series
     std::vector<double> stackUp, stackDown; // per bar position: sum of positive and of negative values
     ChartLegend *legend = nullptr;
-    QString legendTitle;
-    QString pieLegendTitle = kLegendTitle;
     bool dirty = false;       // added data not yet in the chart component
     bool flushQueued = false; // a flush waits in the event loop
     bool xLabelsMoved = false;
     std::vector<ChartLegend::Entry> pieEntries; // the pie's legend: drawn slices, then those left out
+
+    const TcvChartSeries &Data(const Series &s) const { return figures->Series()[s.index]; }
+    const std::map<double, QString> &XLabels() const { return figures->XLabels(); }
 
     void ApplyAxisFonts(QAbstractAxis *axis) const
     {
@@ -273,7 +270,7 @@ struct TcvReportGraph::Impl
     {
         if (!yAxis) {
             yAxis = new QValueAxis;
-            yAxis->setTitleText(yTitle);
+            yAxis->setTitleText(figures->YTitle());
             ApplyAxisFonts(yAxis);
             chart->addAxis(yAxis, Qt::AlignLeft);
             UpdateValueRange();
@@ -289,7 +286,7 @@ struct TcvReportGraph::Impl
         if (!xAxis) {
             xAxis = new QCategoryAxis;
             xAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-            xAxis->setTitleText(xTitle);
+            xAxis->setTitleText(figures->XTitle());
             ApplyAxisFonts(xAxis);
             // A range of its own, so that an empty chart still draws the axis and its title.
             xAxis->setRange(0, 1);
@@ -321,19 +318,22 @@ struct TcvReportGraph::Impl
         axisAnchor = nullptr;
     }
 
-    void AddXLabel(double x, const QString &sLabel)
+    // A point may have brought an x label of its own.
+    void NoteXLabels()
     {
-        if (xLabels.emplace(x, sLabel).second)
+        if (XLabels().size() != xLabelsKnown) {
+            xLabelsKnown = XLabels().size();
             xLabelsMoved = true;
+        }
     }
 
     void PlaceXLabels()
     {
-        if (!xLabelsMoved || !xAxis || xLabels.empty())
+        if (!xLabelsMoved || !xAxis || XLabels().empty())
             return;
         xLabelsMoved = false;
-        const double first = xLabels.begin()->first;
-        const double last = xLabels.rbegin()->first;
+        const double first = XLabels().begin()->first;
+        const double last = XLabels().rbegin()->first;
         // Bars stand on their positions with half a position of room at both ends.
         if (stack)
             xAxis->setRange(first - 0.5, last + 0.5);
@@ -350,6 +350,7 @@ struct TcvReportGraph::Impl
     {
         if (!xAxis)
             return;
+        const std::map<double, QString> &xLabels = XLabels();
         const auto n = qsizetype(xLabels.size());
         const bool boUpright = n > kLevelLabelsAtMost;
         const QFontMetricsF fm(xAxis->labelsFont());
@@ -435,20 +436,20 @@ struct TcvReportGraph::Impl
             if (!s.line && !s.bar && !s.pie) {
                 Create(s, newSets);
                 boValues = boValues || (!s.pie && s.flushed > 0);
-            } else if (s.line && s.points.size() > s.flushed) {
+            } else if (const auto &points = Data(s).Points(); s.line && points.size() > s.flushed) {
                 if (s.flushed == 0)
-                    s.line->replace(QList<QPointF>(s.points.begin(), s.points.end()));
+                    s.line->replace(QList<QPointF>(points.begin(), points.end()));
                 else
-                    s.line->append(QList<QPointF>(s.points.begin() + qsizetype(s.flushed), s.points.end()));
-                s.flushed = s.points.size();
+                    s.line->append(QList<QPointF>(points.begin() + qsizetype(s.flushed), points.end()));
+                s.flushed = points.size();
                 boValues = true;
-            } else if (s.bar && s.values.size() > s.flushed) {
-                s.bar->append(QList<qreal>(s.values.begin() + qsizetype(s.flushed), s.values.end()));
-                s.flushed = s.values.size();
+            } else if (const auto &values = Data(s).Values(); s.bar && values.size() > s.flushed) {
+                s.bar->append(QList<qreal>(values.begin() + qsizetype(s.flushed), values.end()));
+                s.flushed = values.size();
                 boValues = true;
-            } else if (s.pie && s.slices.size() > s.flushed) {
+            } else if (s.pie && Data(s).Slices().size() > s.flushed) {
                 PlaceSlices(s);
-                s.flushed = s.slices.size();
+                s.flushed = Data(s).Slices().size();
             }
         }
         if (!newSets.isEmpty())
@@ -464,13 +465,14 @@ struct TcvReportGraph::Impl
     // A series of the component, made with the data it already has.
     void Create(Series &s, QList<QBarSet *> &newSets)
     {
-        switch (s.kind) {
+        const TcvChartSeries &data = Data(s);
+        switch (data.Kind()) {
         case TcvSeriesType::Line:
             s.line = new QLineSeries;
-            s.line->setName(s.title);
+            s.line->setName(data.Title());
             s.line->setPen(QPen(s.color, 2 * scale));
-            s.line->replace(QList<QPointF>(s.points.begin(), s.points.end()));
-            s.flushed = s.points.size();
+            s.line->replace(QList<QPointF>(data.Points().begin(), data.Points().end()));
+            s.flushed = data.Points().size();
             chart->addSeries(s.line);
             s.line->attachAxis(XAxis());
             s.line->attachAxis(YAxis());
@@ -483,49 +485,49 @@ struct TcvReportGraph::Impl
                 stack->attachAxis(XAxis());
                 stack->attachAxis(YAxis());
             }
-            s.bar = new QBarSet(s.title);
+            s.bar = new QBarSet(data.Title());
             s.bar->setColor(s.color);
             s.bar->setPen(Qt::NoPen);
-            s.bar->append(QList<qreal>(s.values.begin(), s.values.end()));
-            s.flushed = s.values.size();
+            s.bar->append(QList<qreal>(data.Values().begin(), data.Values().end()));
+            s.flushed = data.Values().size();
             newSets << s.bar;
             break;
         case TcvSeriesType::Pie:
             s.pie = new QPieSeries;
-            s.pie->setName(s.title);
+            s.pie->setName(data.Title());
             s.pie->setPieSize(0.85);
             chart->addSeries(s.pie);
             PlaceSlices(s);
-            s.flushed = s.slices.size();
+            s.flushed = data.Slices().size();
             break;
         }
     }
 
-    void AddLinePoint(Series &s, const QString &sLabel, double x, double y)
+    // The series' last point, value or slice is new.
+    void PointAdded(Series &s)
     {
-        s.points.emplace_back(x, y);
-        lineMinY = std::min(lineMinY, y);
-        lineMaxY = std::max(lineMaxY, y);
-        AddXLabel(x, sLabel);
-        MarkDirty();
-    }
-
-    void AddBarValue(Series &s, const QString &sLabel, double y)
-    {
-        s.values.push_back(y);
-        const size_t index = s.values.size() - 1;
-        if (index >= stackUp.size()) {
-            stackUp.resize(index + 1, 0);
-            stackDown.resize(index + 1, 0);
+        const TcvChartSeries &data = Data(s);
+        switch (data.Kind()) {
+        case TcvSeriesType::Line: {
+            const double y = data.Points().back().y();
+            lineMinY = std::min(lineMinY, y);
+            lineMaxY = std::max(lineMaxY, y);
+            break;
         }
-        (y >= 0 ? stackUp : stackDown)[index] += y;
-        AddXLabel(double(index), sLabel);
-        MarkDirty();
-    }
-
-    void AddSlice(Series &s, const QString &sTitle, double nValue)
-    {
-        s.slices.push_back({sTitle, nValue});
+        case TcvSeriesType::StackedBar: {
+            const double y = data.Values().back();
+            const size_t index = data.Values().size() - 1;
+            if (index >= stackUp.size()) {
+                stackUp.resize(index + 1, 0);
+                stackDown.resize(index + 1, 0);
+            }
+            (y >= 0 ? stackUp : stackDown)[index] += y;
+            break;
+        }
+        case TcvSeriesType::Pie:
+            break;
+        }
+        NoteXLabels();
         MarkDirty();
     }
 
@@ -535,7 +537,8 @@ struct TcvReportGraph::Impl
         // left out of the pie and of the total that small slices are measured
         // against, and listed at the end of the legend as not drawn.
         double total = 0;
-        for (const PieSlice &slice : s.slices)
+        const auto &slices = Data(s).Slices();
+        for (const TcvChartSeries::Slice &slice : slices)
             total += std::max(0.0, slice.value);
         // Grouping depends on the total, so every slice is placed anew.
         s.pie->clear();
@@ -544,15 +547,15 @@ struct TcvReportGraph::Impl
         double combined = 0;
         bool boAnyCombined = false;
         auto append = [&](const QString &title, double value, const QColor &color) {
-            auto *slice = s.pie->append(FormatNumber(kSliceValuePattern, value) + title, value);
+            auto *slice = s.pie->append(FormatNumber(TcvChartFigures::SliceValuePattern(), value) + title, value);
             slice->setColor(color);
             slice->setPen(Qt::NoPen);
             pieEntries.push_back({slice->label(), color, true});
         };
-        for (size_t i = 0; i < s.slices.size(); ++i) {
-            const PieSlice &slice = s.slices[i];
+        for (size_t i = 0; i < slices.size(); ++i) {
+            const TcvChartSeries::Slice &slice = slices[i];
             if (slice.value < 0) {
-                leftOut.push_back({FormatNumber(kSliceValuePattern, slice.value) + slice.title + kNotDrawnSuffix,
+                leftOut.push_back({FormatNumber(TcvChartFigures::SliceValuePattern(), slice.value) + slice.title + kNotDrawnSuffix,
                                    PaletteColor(qsizetype(i)), false});
             } else if (slice.value * 100 < kCombinedBelowPercent * total) {
                 combined += slice.value;
@@ -572,14 +575,14 @@ struct TcvReportGraph::Impl
         std::vector<ChartLegend::Entry> entries;
         bool boPie = false;
         for (const Series &s : series) {
-            if (s.kind == TcvSeriesType::Pie)
+            if (Data(s).Kind() == TcvSeriesType::Pie)
                 boPie = true;
             else
-                entries.push_back({s.title, s.color, true});
+                entries.push_back({Data(s).Title(), s.color, true});
         }
         if (boPie)
             entries.insert(entries.end(), pieEntries.begin(), pieEntries.end());
-        legend->SetContent(legendTitle, std::move(entries));
+        legend->SetContent(figures->LegendTitle(), std::move(entries));
         const qreal padding = qreal(kLegendPadding * scale);
         const QRectF bounds(QPointF(0, 0), chart->size());
         qreal width = 0;
@@ -610,10 +613,18 @@ const std::array<QRgb, 15> &TcvReportGraph::PiePalette()
 }
 
 TcvReportGraph::TcvReportGraph(QWidget *aLayout, float nScaleFactor)
-    : TcvReportBase(aLayout, nScaleFactor), d(std::make_unique<Impl>())
+    : TcvReportGraph(aLayout, nScaleFactor, std::make_unique<TcvChartFigures>())
+{
+}
+
+TcvReportGraph::TcvReportGraph(QWidget *aLayout, float nScaleFactor, std::unique_ptr<TcvChartFigures> figures)
+    : TcvReportBase(aLayout, nScaleFactor, std::move(figures))
+    , FFigures(static_cast<TcvChartFigures *>(&MutableFigures()))
+    , d(std::make_unique<Impl>())
 {
     SetSize(kGraphWidth * nScaleFactor, kGraphHeight * nScaleFactor);
     d->scale = nScaleFactor;
+    d->figures = FFigures;
 
     d->view = new GraphView(this, MainLayout(), [impl = d.get()] { impl->Flush(); });
     d->view->setObjectName(QStringLiteral("Chart"));
@@ -661,106 +672,63 @@ TcvReportGraph::TcvReportGraph(QWidget *aLayout, float nScaleFactor)
     });
     AlignControls();
     d->view->show();
+    // Figures filled before they came here are taken as if added now.
+    if (FFigures->Style() != TcvSeriesType::Pie) {
+        if (!FFigures->XTitle().isEmpty())
+            XTitleChanged();
+        if (!FFigures->YTitle().isEmpty())
+            YTitleChanged();
+    }
+    for (int i = 0; i < FFigures->SeriesCount(); ++i) {
+        SeriesAdded(i);
+        const TcvChartSeries &s = FFigures->Series()[size_t(i)];
+        Impl::Series &shown = d->series.back();
+        const size_t points = std::max({s.Points().size(), s.Values().size(), s.Slices().size()});
+        for (size_t p = 0; p < points; ++p)
+            d->PointAdded(shown);
+    }
+    FFigures->SetObserver(this);
 }
 
 TcvReportGraph::~TcvReportGraph()
 {
+    FFigures->SetObserver(nullptr);
     if (WidgetsAlive())
         delete d->view;
 }
 
-QString TcvReportGraph::XTitle() const
+void TcvReportGraph::XTitleChanged()
 {
-    return d->xTitle;
-}
-
-void TcvReportGraph::SetXTitle(const QString &sTitle)
-{
-    d->xTitle = sTitle;
-    if (FStyle != TcvSeriesType::Pie)
+    // An empty chart still shows its axes' titles: the axis is made with its title.
+    if (Style() != TcvSeriesType::Pie)
         d->XAxis();
     if (d->xAxis)
-        d->xAxis->setTitleText(sTitle);
+        d->xAxis->setTitleText(XTitle());
 }
 
-QString TcvReportGraph::YTitle() const
+void TcvReportGraph::YTitleChanged()
 {
-    return d->yTitle;
-}
-
-void TcvReportGraph::SetYTitle(const QString &sTitle)
-{
-    d->yTitle = sTitle;
-    if (FStyle != TcvSeriesType::Pie)
+    if (Style() != TcvSeriesType::Pie)
         d->YAxis();
     if (d->yAxis)
-        d->yAxis->setTitleText(sTitle);
+        d->yAxis->setTitleText(YTitle());
 }
 
-int TcvReportGraph::AddSeries(const QString &sTitle)
+void TcvReportGraph::SeriesAdded(int nSeries)
 {
     // The component's series is made at the next flush, with its points.
-    Impl::Series s{FStyle};
-    s.title = sTitle;
-    s.color = PaletteColor(qsizetype(d->series.size()));
-    d->series.push_back(std::move(s));
+    d->series.push_back({size_t(nSeries), PaletteColor(nSeries)});
     d->MarkDirty();
-    return int(d->series.size()) - 1;
 }
 
-int TcvReportGraph::SeriesCount() const
+void TcvReportGraph::LegendTitleChanged()
 {
-    return int(d->series.size());
+    d->MarkDirty();
 }
 
-void TcvReportGraph::AddXY(int nSeries, const QString &sLabel, double axisX, double axisY)
+void TcvReportGraph::PointAdded(int nSeries)
 {
-    if (nSeries < 0 || nSeries >= SeriesCount())
-        return;
-    Impl::Series &s = d->series[size_t(nSeries)];
-    switch (s.kind) {
-    case TcvSeriesType::Line:
-        d->AddLinePoint(s, sLabel, axisX, axisY);
-        break;
-    case TcvSeriesType::StackedBar:
-        // Bars stand at the positions of their categories: 0, 1, 2 ...
-        d->AddBarValue(s, sLabel, axisY);
-        break;
-    case TcvSeriesType::Pie:
-        d->AddSlice(s, sLabel, axisY);
-        break;
-    }
-}
-
-void TcvReportGraph::AddY(int nSeries, const QString &sLabel, double axisY)
-{
-    if (nSeries < 0 || nSeries >= SeriesCount())
-        return;
-    const Impl::Series &s = d->series[size_t(nSeries)];
-    AddXY(nSeries, sLabel, s.kind == TcvSeriesType::Line ? double(s.points.size()) : 0, axisY);
-}
-
-void TcvReportGraph::AddPieSlice(const QString &sTitle, double nValue)
-{
-    if (d->series.empty())
-        AddSeries(QString());
-    if (d->series.front().kind == TcvSeriesType::Pie)
-        d->legendTitle = d->pieLegendTitle;
-    AddY(0, sTitle, nValue);
-}
-
-void TcvReportGraph::SetPieLegendTitle(const QString &sTitle)
-{
-    d->pieLegendTitle = sTitle;
-    if (!d->legendTitle.isEmpty()) {
-        d->legendTitle = sTitle;
-        d->MarkDirty();
-    }
-}
-
-QString TcvReportGraph::LegendTitle() const
-{
-    return d->legendTitle;
+    d->PointAdded(d->series[size_t(nSeries)]);
 }
 
 QStringList TcvReportGraph::LegendTexts() const
@@ -775,7 +743,7 @@ QStringList TcvReportGraph::LegendTexts() const
 QStringList TcvReportGraph::XLabels() const
 {
     QStringList labels;
-    for (const auto &[x, label] : d->xLabels)
+    for (const auto &[x, label] : FFigures->XLabels())
         labels << label;
     return labels;
 }
@@ -811,10 +779,9 @@ void TcvReportGraph::SetViewWidth(float nWidth)
         SetWidth(wanted);
 }
 
-TcvReportGraph *TcvReportGraph::OfChartView(const QObject *w)
+QWidget *TcvReportGraph::FocusWidget() const
 {
-    const auto *view = dynamic_cast<const GraphView *>(w);
-    return view ? view->FGraph : nullptr;
+    return ChartView();
 }
 
 void TcvReportGraph::AddMenuActions(QMenu &menu)
@@ -827,71 +794,6 @@ void TcvReportGraph::AddMenuActions(QMenu &menu)
 QAction *TcvReportGraph::ShowAsTableAction() const
 {
     return d->actShowAsTable;
-}
-
-TcvReportGraph::FigureTable TcvReportGraph::Figures() const
-{
-    FigureTable t;
-    if (d->series.empty())
-        return t;
-    if (d->series.front().kind == TcvSeriesType::Pie) {
-        t.corner = d->legendTitle;
-        t.columns << QStringLiteral("Amount");
-        t.pattern = kSliceValuePattern.trimmed();
-        for (const auto &slice : d->series.front().slices) {
-            t.rows << slice.title;
-            t.values.push_back({slice.value});
-        }
-        return t;
-    }
-    t.corner = d->xTitle;
-    t.pattern = QStringLiteral("#,##0.00");
-    // One row per x label, in x order; one column per series.
-    std::map<double, size_t> rowOf;
-    for (const auto &[x, label] : d->xLabels) {
-        rowOf.emplace(x, size_t(t.rows.size()));
-        t.rows << label;
-    }
-    t.values.assign(size_t(t.rows.size()), std::vector<std::optional<double>>(d->series.size()));
-    for (size_t c = 0; c < d->series.size(); ++c) {
-        const Impl::Series &s = d->series[c];
-        t.columns << s.title;
-        auto put = [&](double x, double y) {
-            const auto it = rowOf.find(x);
-            if (it == rowOf.end()) {
-                rowOf.emplace(x, size_t(t.rows.size()));
-                t.rows << QString::number(x);
-                t.values.emplace_back(d->series.size());
-                t.values.back()[c] = y;
-            } else {
-                auto &cell = t.values[it->second][c];
-                cell = cell.value_or(0) + y;
-            }
-        };
-        for (const QPointF &pt : s.points)
-            put(pt.x(), pt.y());
-        for (size_t i = 0; i < s.values.size(); ++i)
-            put(double(i), s.values[i]);
-    }
-    return t;
-}
-
-QString TcvReportGraph::FiguresDescription() const
-{
-    const FigureTable t = Figures();
-    QStringList parts;
-    if (!d->series.empty() && d->series.front().kind == TcvSeriesType::Pie) {
-        for (qsizetype r = 0; r < t.rows.size(); ++r)
-            parts << t.rows[r] + QStringLiteral(": ") + FormatNumber(t.pattern, t.values[size_t(r)][0].value_or(0));
-    } else {
-        for (qsizetype c = 0; c < t.columns.size(); ++c) {
-            double total = 0;
-            for (const auto &row : t.values)
-                total += row[size_t(c)].value_or(0);
-            parts << t.columns[c] + QStringLiteral(" total: ") + FormatNumber(t.pattern, total);
-        }
-    }
-    return parts.join(QStringLiteral("; "));
 }
 
 QChart *TcvReportGraph::Chart() const

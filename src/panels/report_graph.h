@@ -1,6 +1,7 @@
 #pragma once
 // The chart panel: a chart under the title band, for line, stacked bar and pie charts.
 
+#include "panels/model/chart_figures.h"
 #include "panels/report_base.h"
 
 #include <QColor>
@@ -18,9 +19,7 @@ class QAction;
 class QChart;
 class QChartView;
 
-enum class TcvSeriesType { Line, StackedBar, Pie };
-
-class TcvReportGraph final : public TcvReportBase
+class TcvReportGraph final : public TcvReportBase, private TcvChartFiguresObserver
 {
 public:
     // Colours that pie slices take, in the order they are added.
@@ -28,30 +27,31 @@ public:
     // Slices below this share of the pie's total are drawn as one combined slice.
     static constexpr double kCombinedBelowPercent = 3;
 
+    // A chart of figures of its own, filled through the calls below.
     TcvReportGraph(QWidget *aLayout, float nScaleFactor);
+    // Shows the figures a builder filled; the calls below go on filling them.
+    TcvReportGraph(QWidget *aLayout, float nScaleFactor, std::unique_ptr<TcvChartFigures> figures);
     ~TcvReportGraph() override;
 
-    // The kind of series AddSeries creates; existing series keep their kind.
-    TcvSeriesType Style() const { return FStyle; }
-    void SetStyle(TcvSeriesType nStyle) { FStyle = nStyle; }
-    QString XTitle() const;
-    void SetXTitle(const QString &sTitle);
-    QString YTitle() const;
-    void SetYTitle(const QString &sTitle);
+    const TcvChartFigures &Figures() const { return *FFigures; }
 
-    // Returns the new series' index.
-    int AddSeries(const QString &sTitle);
-    int SeriesCount() const;
-    // Invalid series indexes are ignored. The label is shown along the x axis.
-    void AddXY(int nSeries, const QString &sLabel, double axisX, double axisY);
-    // The point takes the series' next x position: 0, 1, 2 ...
-    void AddY(int nSeries, const QString &sLabel, double axisY);
-    // Adds a slice to series 0, creating that series on an empty chart.
-    void AddPieSlice(const QString &sTitle, double nValue);
-
-    // The title over the legend's entries: what a pie's slices are ("Stores" unless set).
-    QString LegendTitle() const;
-    void SetPieLegendTitle(const QString &sTitle);
+    // The figures' own calls (see TcvChartFigures).
+    TcvSeriesType Style() const { return FFigures->Style(); }
+    void SetStyle(TcvSeriesType nStyle) { FFigures->SetStyle(nStyle); }
+    const QString &XTitle() const { return FFigures->XTitle(); }
+    void SetXTitle(const QString &sTitle) { FFigures->SetXTitle(sTitle); }
+    const QString &YTitle() const { return FFigures->YTitle(); }
+    void SetYTitle(const QString &sTitle) { FFigures->SetYTitle(sTitle); }
+    int AddSeries(const QString &sTitle) { return FFigures->AddSeries(sTitle); }
+    int SeriesCount() const { return FFigures->SeriesCount(); }
+    void AddXY(int nSeries, const QString &sLabel, double axisX, double axisY)
+    {
+        FFigures->AddXY(nSeries, sLabel, axisX, axisY);
+    }
+    void AddY(int nSeries, const QString &sLabel, double axisY) { FFigures->AddY(nSeries, sLabel, axisY); }
+    void AddPieSlice(const QString &sTitle, double nValue) { FFigures->AddPieSlice(sTitle, nValue); }
+    const QString &LegendTitle() const { return FFigures->LegendTitle(); }
+    void SetPieLegendTitle(const QString &sTitle) { FFigures->SetPieLegendTitle(sTitle); }
     // The legend: one entry per line or bar series, or per drawn pie slice (the
     // combined one included) followed by the slices below zero, which a pie cannot
     // show. Entries fill columns at the right of the chart, so all of them stay
@@ -66,38 +66,29 @@ public:
     void ReplaceWithImage() override {}
     // The width the panel may take on the page; 0 (the default) = its own width. A
     // narrower room narrows the chart, which lays itself out anew.
-    void SetViewWidth(float nWidth);
+    void SetViewWidth(float nWidth) override;
+    QWidget *FocusWidget() const override;
 
     QChart *Chart() const;
     QChartView *ChartView() const;
 
-    // The chart's figures as a table: one row per x label (or per pie slice, in the
-    // order added, none combined), one column per series; empty where a series has no
-    // point. Values are written with pattern.
-    struct FigureTable
-    {
-        QString corner; // what the rows are: the x axis title, or "Stores" for a pie
-        QStringList columns;
-        QStringList rows;
-        std::vector<std::vector<std::optional<double>>> values; // [row][column]
-        QString pattern;
-    };
-    FigureTable Figures() const;
-    // What a screen reader says of the chart: every slice with its value, or each
-    // series with its total.
-    QString FiguresDescription() const;
     // The context-menu entry that shows the figures as a grid in a dialog.
     QAction *ShowAsTableAction() const;
-    // The graph whose chart view w is; nullptr for any other widget.
-    static TcvReportGraph *OfChartView(const QObject *w);
 
 protected:
     void AlignControls() override;
     void AddMenuActions(QMenu &menu) override;
 
 private:
+    // TcvChartFiguresObserver: the figures changed.
+    void XTitleChanged() override;
+    void YTitleChanged() override;
+    void SeriesAdded(int nSeries) override;
+    void PointAdded(int nSeries) override;
+    void LegendTitleChanged() override;
+
     struct Impl;
+    TcvChartFigures *FFigures;
     std::unique_ptr<Impl> d;
-    TcvSeriesType FStyle = TcvSeriesType::Line;
     float FViewWidth = 0;
 };

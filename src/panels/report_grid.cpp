@@ -2,8 +2,10 @@
 
 #include "panels/copied_text.h"
 #include "panels/number_format.h"
+#include "panels/panel_access.h"
 #include "panels/panel_accessibility.h"
 #include "panels/panel_controls.h"
+#include "panels/panel_focus.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -32,16 +34,12 @@ constexpr QRgb kTintedFill = 0xFFE4EDF1;
 // Room beyond the measured text, so that rounding at any scale never pushes a
 // figure's last digit against the column edge.
 constexpr float kFitSlack = 2;
-
-bool IsHeader(TcvRowType t)
-{
-    return t == TcvRowType::rtHeader || t == TcvRowType::rtDoubleHeader;
-}
 } // namespace
 
 // The grid area: one widget that paints the frame, every column and the totals rule,
-// and takes the keyboard and the mouse for the current cell and the selection.
-class TcvReportGrid::GridArea final : public QWidget
+// and takes the keyboard and the mouse for the current cell and the selection. Screen
+// readers read the grid through it.
+class TcvReportGrid::GridArea final : public QWidget, public TcvGridAccess
 {
 public:
     GridArea(TcvReportGrid *aGrid, QWidget *aParent) : QWidget(aParent), FGrid(aGrid)
@@ -50,6 +48,13 @@ public:
     }
 
     TcvReportGrid *Grid() const { return FGrid; }
+
+    const TcvGridFigures &GridFigures() const override { return FGrid->Figures(); }
+    QPoint AccessCurrentCell() const override { return FGrid->CurrentCell(); }
+    QRect AccessSelection() const override { return FGrid->Selection(); }
+    void AccessSetCurrentCell(int nCol, int nRow, bool boExtend) override { FGrid->SetCurrentCell(nCol, nRow, boExtend); }
+    QRect AccessCellRect(int nCol, int nRow) const override { return FGrid->VisibleCellRect(nCol, nRow); }
+    QPoint AccessCellAt(const QPoint &aPoint) const override { return FGrid->CellAt(aPoint); }
 
     // Every written cell asks for a repaint of the whole area: while one is pending,
     // asking again only costs time (a grid of a thousand cells asks a thousand times).
@@ -164,84 +169,19 @@ private:
 };
 
 // ---------------------------------------------------------------------------
-// TcvReportCell
-
-TcvReportCell::TcvReportCell(TcvReportColumn *aColumn, TcvRowType nType) : FColumn(aColumn), FRowType(nType)
-{
-    const TcvReportGrid *grid = aColumn->Grid();
-    FHeight = HeightFor(grid->RowHeight());
-    FFontSize = kCellFontSize * grid->ScaleFactor();
-    FAlign = nType == TcvRowType::rtDoubleHeader ? Qt::AlignHCenter : aColumn->TextAlign();
-    if (IsHeader(nType))
-        FFill = kHeaderFill;
-    else
-        FFill = aColumn->RowCells().size() % 2 == 0 ? kTintedFill : tdc::panels::kWhite;
-}
-
-void TcvReportCell::SetText(const QString &sText)
-{
-    FText = sText;
-    FColumn->FitCell(*this);
-    FColumn->Changed();
-}
-
-void TcvReportCell::SetFontSize(float nSize)
-{
-    FFontSize = nSize;
-    FColumn->Changed();
-}
-
-void TcvReportCell::SetHeight(float nRowHeight)
-{
-    FHeight = HeightFor(nRowHeight);
-    FColumn->Changed();
-}
-
-float TcvReportCell::HeightFor(float nRowHeight) const
-{
-    return FRowType == TcvRowType::rtDoubleHeader ? 2 * nRowHeight : nRowHeight;
-}
-
-void TcvReportCell::SetHorzAlign(Qt::Alignment nAlign)
-{
-    FAlign = nAlign & Qt::AlignHorizontal_Mask;
-    FColumn->Changed();
-}
-
-Qt::Edges TcvReportCell::Sides() const
-{
-    return IsHeader(FRowType) ? Qt::Edges(Qt::TopEdge | Qt::BottomEdge) : Qt::Edges();
-}
-
-QColor TcvReportCell::Stroke()
-{
-    return QColor::fromRgb(tdc::panels::kSilver);
-}
-
-void TcvReportCell::Paint(QPainter &p, const QRect &r) const
-{
-    p.fillRect(r, QColor::fromRgb(FFill));
-    tdc::panels::DrawSides(p, r, Sides(), Stroke());
-    if (FText.isEmpty())
-        return;
-    if (const qreal points = tdc::panels::PointSize(FFontSize, p.device()); p.font().pointSizeF() != points) {
-        QFont font = p.font();
-        font.setPointSizeF(points);
-        p.setFont(font);
-    }
-    const QRectF textRect(r.left(), r.top(), std::max(0.0f, float(r.width()) - kRightMargin), r.height());
-    p.drawText(textRect, int(FAlign | VertAlign() | (WordWrap() ? Qt::TextWordWrap : Qt::TextSingleLine)), FText);
-}
-
-// ---------------------------------------------------------------------------
 // TcvReportColumn
 
-TcvReportColumn::TcvReportColumn(TcvReportGrid *aGrid) : FGrid(aGrid)
+TcvReportColumn::TcvReportColumn(TcvReportGrid *aGrid, int nIndex) : FGrid(aGrid), FIndex(nIndex) {}
+
+const TcvFigureColumn &TcvReportColumn::Figures() const
 {
-    SetShowColumnLine(false);
+    return *FGrid->FFigures->Columns()[size_t(FIndex)];
 }
 
-TcvReportColumn::~TcvReportColumn() = default;
+TcvFigureColumn &TcvReportColumn::MutableFigures() const
+{
+    return *FGrid->FFigures->Columns()[size_t(FIndex)];
+}
 
 float TcvReportColumn::Width() const
 {
@@ -252,11 +192,8 @@ QRectF TcvReportColumn::LineLayout() const
 {
     // Columns are docked left after the one-unit left frame line.
     float left = 1;
-    for (const auto &c : FGrid->Columns()) {
-        if (c.get() == this)
-            break;
-        left += c->Width();
-    }
+    for (int c = 0; c < FIndex; ++c)
+        left += FGrid->FColumns[size_t(c)]->Width();
     return QRectF(left, 0, 1, std::max(0.0f, FGrid->FGridHeight - 1));
 }
 
@@ -266,23 +203,30 @@ QRectF TcvReportColumn::ColLayout() const
     return QRectF(strip.right(), 0, FBodyWidth, strip.height());
 }
 
+float TcvReportColumn::HeaderHeight() const
+{
+    const auto &cells = RowCells();
+    const float row = FGrid->RowHeight();
+    return !cells.empty() && cells.front().RowType() == TcvRowType::rtDoubleHeader ? 2 * row : row;
+}
+
 QRectF TcvReportColumn::CellRect(int nRow) const
 {
-    if (nRow < 0 || size_t(nRow) >= FRowCells.size())
+    if (nRow < 0 || size_t(nRow) >= RowCells().size())
         return QRectF();
-    float top = 0;
-    for (int i = 0; i < nRow; ++i)
-        top += FRowCells[size_t(i)]->Height();
-    return QRectF(ColLayout().left(), top, FBodyWidth, FRowCells[size_t(nRow)]->Height());
+    const float row = FGrid->RowHeight();
+    const float top = nRow == 0 ? 0 : HeaderHeight() + float(nRow - 1) * row;
+    return QRectF(ColLayout().left(), top, FBodyWidth, nRow == 0 ? HeaderHeight() : row);
 }
 
 void TcvReportColumn::SetNormalWidth(float nWidth)
 {
     if (nWidth <= 0)
         return;
-    FNormalWidth = nWidth;
+    FGrid->FFigures->SetColumnNormalWidth(FIndex, nWidth);
     FitAll();
     FGrid->ApplyWidth();
+    FGrid->Repaint();
 }
 
 void TcvReportColumn::SetBodyWidth(float nWidth)
@@ -293,7 +237,7 @@ void TcvReportColumn::SetBodyWidth(float nWidth)
     FBodyWidth = nWidth;
 }
 
-float TcvReportColumn::Fitted(const TcvReportCell &cell, float nWidth) const
+float TcvReportColumn::Fitted(const TcvFigureCell &cell, float nWidth) const
 {
     // Most texts are far narrower than their column: only those that may not fit are
     // measured, which is what building a large grid would otherwise spend its time on.
@@ -302,7 +246,7 @@ float TcvReportColumn::Fitted(const TcvReportCell &cell, float nWidth) const
     return std::max(nWidth, FGrid->NeededWidth(cell));
 }
 
-void TcvReportColumn::FitCell(const TcvReportCell &cell)
+void TcvReportColumn::FitCell(const TcvFigureCell &cell)
 {
     if (const float needed = Fitted(cell, FBodyWidth); needed > FBodyWidth) {
         SetBodyWidth(needed);
@@ -312,91 +256,64 @@ void TcvReportColumn::FitCell(const TcvReportCell &cell)
 
 void TcvReportColumn::FitAll()
 {
-    float body = FNormalWidth * FGrid->ScaleFactor();
-    for (const auto &cell : FRowCells)
-        body = Fitted(*cell, body);
+    float body = NormalWidth() * FGrid->ScaleFactor();
+    for (const TcvFigureCell &cell : RowCells())
+        body = Fitted(cell, body);
     SetBodyWidth(body);
 }
 
 void TcvReportColumn::SetTitle(const QString &sTitle)
 {
-    FTitle = sTitle;
-    if (!FRowCells.empty())
-        FRowCells.front()->SetText(sTitle);
+    FGrid->FFigures->SetColumnTitle(FIndex, sTitle);
 }
 
 void TcvReportColumn::SetTextAlign(Qt::Alignment nAlign)
 {
-    FTextAlign = nAlign & Qt::AlignHorizontal_Mask;
-    for (const auto &cell : FRowCells)
-        cell->SetHorzAlign(FTextAlign);
+    FGrid->FFigures->SetColumnTextAlign(FIndex, nAlign);
+    FGrid->Repaint();
 }
 
 void TcvReportColumn::SetShowColumnLine(bool boShow)
 {
-    FShowColumnLine = boShow;
-    if (boShow)
-        FColumnLineHeight = FGrid->FGridHeight;
-    else
-        FColumnLineHeight = FGrid->RowHeight() * (FGrid->UseDoubleHeader() ? 2 : 1);
-    Changed();
+    FGrid->FFigures->SetColumnShowLine(FIndex, boShow);
+    FColumnLineHeight = FGrid->ColumnLineHeightAt(boShow, FGrid->FGridHeight);
+    FGrid->Repaint();
 }
 
-void TcvReportColumn::AddRow(TcvRowType nType)
+void TcvReportColumn::SetAverageDollarCol(int nCol)
 {
-    FRowCells.push_back(std::make_unique<TcvReportCell>(this, nType));
-    // The height follows the longest column: only a new longest changes it.
-    if (FGrid->FMostCellsStale) {
-        FGrid->UpdateHeight();
-    } else if (FRowCells.size() > FGrid->FMostCells) {
-        FGrid->FMostCells = FRowCells.size();
-        FGrid->UpdateHeight();
-    }
+    MutableFigures().SetAverageDollarCol(nCol);
 }
 
-void TcvReportColumn::DeleteRow(int nRow)
+void TcvReportColumn::SetAverageCountCol(int nCol)
 {
-    if (nRow < 0 || size_t(nRow) >= FRowCells.size())
-        return;
-    if (FRowCells.size() == FGrid->FMostCells)
-        FGrid->FMostCellsStale = true;
-    FRowCells.erase(FRowCells.begin() + nRow);
-    Changed();
+    MutableFigures().SetAverageCountCol(nCol);
 }
 
 void TcvReportColumn::UpdateSize()
 {
-    const float rowHeight = FGrid->RowHeight();
-    const float fontSize = kCellFontSize * FGrid->ScaleFactor();
-    // Straight to the fields: the grid repaints once after a re-scale, not per cell.
-    for (const auto &cell : FRowCells) {
-        cell->FHeight = cell->HeightFor(rowHeight);
-        cell->FFontSize = fontSize;
-    }
     // Text does not grow exactly with the scale (hinting): measure again.
     FitAll();
-    SetShowColumnLine(FShowColumnLine);
-}
-
-void TcvReportColumn::Changed() const
-{
-    FGrid->Repaint();
+    FColumnLineHeight = FGrid->ColumnLineHeightAt(ShowColumnLine(), FGrid->FGridHeight);
 }
 
 void TcvReportColumn::Paint(QPainter &p, float nLeft, const QRect &aExposed) const
 {
-    const QColor silver = TcvReportCell::Stroke();
+    const QColor silver = TcvReportGrid::CellStroke();
     p.fillRect(PixelRect(QRectF(nLeft, 0, 1, FColumnLineHeight)), silver);
     const float bodyLeft = nLeft + 1;
+    const float row = FGrid->RowHeight();
+    const auto &cells = RowCells();
     float top = 0;
-    for (const auto &cell : FRowCells) {
-        const QRect r = PixelRect(QRectF(bodyLeft, top, FBodyWidth, cell->FHeight));
-        top += cell->FHeight;
-        if (r.bottom() < aExposed.top())
+    for (size_t r = 0; r < cells.size(); ++r) {
+        const float height = r == 0 ? HeaderHeight() : row;
+        const QRect rect = PixelRect(QRectF(bodyLeft, top, FBodyWidth, height));
+        top += height;
+        if (rect.bottom() < aExposed.top())
             continue;
-        if (r.top() > aExposed.bottom())
+        if (rect.top() > aExposed.bottom())
             break;
-        cell->Paint(p, r);
+        FGrid->PaintCell(p, cells[r], FGrid->CellFill(FIndex, int(r)), rect);
     }
 }
 
@@ -452,9 +369,15 @@ struct TcvReportGrid::TextWidths
     }
 };
 
-TcvReportGrid::TcvReportGrid(QWidget *aLayout, float nScaleFactor) : TcvReportBase(aLayout, nScaleFactor)
+TcvReportGrid::TcvReportGrid(QWidget *aLayout, float nScaleFactor)
+    : TcvReportGrid(aLayout, nScaleFactor, std::make_unique<TcvGridFigures>())
 {
-    FPatterns.reserve(4);
+}
+
+TcvReportGrid::TcvReportGrid(QWidget *aLayout, float nScaleFactor, std::unique_ptr<TcvGridFigures> figures)
+    : TcvReportBase(aLayout, nScaleFactor, std::move(figures))
+    , FFigures(static_cast<TcvGridFigures *>(&MutableFigures()))
+{
     // The picture layer stays hidden: panels are always drawn live.
     FPanelImage = new QLabel(MainLayout());
     FPanelImage->setObjectName(QStringLiteral("PanelImage"));
@@ -472,18 +395,35 @@ TcvReportGrid::TcvReportGrid(QWidget *aLayout, float nScaleFactor) : TcvReportBa
     QObject::connect(FHorzBar, &QScrollBar::valueChanged, FGridLayout, [this] { FGridLayout->update(); });
     tdc::panels::InstallPanelAccessibility();
     tdc::panels::AttachFocusFrame(MainLayout(), FGridLayout);
+
+    // Figures filled before they came here are laid out as they would have been had
+    // they been written here: each separator as high as the grid area was when its
+    // column was added, before its body rows and the totals row came.
+    const size_t totalsRow = FFigures->HasTotalRow() ? 1 : 0;
+    size_t earlier = 0;
+    for (int c = 0; c < FFigures->ColumnCount(); ++c) {
+        FColumns.push_back(std::make_unique<TcvReportColumn>(this, c));
+        TcvReportColumn &column = *FColumns.back();
+        FColumnsWidth += column.Width();
+        column.FitAll();
+        column.FColumnLineHeight = ColumnLineHeightAt(column.ShowColumnLine(), GridHeightFor(std::max<size_t>(earlier, 1)));
+        earlier = std::max(earlier, column.RowCells().size() - std::min(totalsRow, column.RowCells().size()));
+    }
+    // Without columns the panel keeps its base size, as a new grid does.
+    if (!FColumns.empty()) {
+        UpdateHeight();
+        if (FFigures->HasTotalRow())
+            FTotalLine = QRectF(0, TotalLineTop(), Width(), 1);
+        UpdateWidth();
+    }
+    FFigures->SetObserver(this);
     AlignControls();
     FGridLayout->show();
 }
 
-TcvReportGrid *TcvReportGrid::OfGridArea(const QObject *w)
-{
-    const auto *area = dynamic_cast<const GridArea *>(w);
-    return area ? area->Grid() : nullptr;
-}
-
 TcvReportGrid::~TcvReportGrid()
 {
+    FFigures->SetObserver(nullptr);
     FTotalLine.reset();
     FColumns.clear();
     if (!WidgetsAlive())
@@ -512,201 +452,109 @@ void TcvReportGrid::SetRowHeight(float nBaseHeight)
 {
     FRowHeight = nBaseHeight;
     UpdateHeight();
-}
-
-void TcvReportGrid::SetRowCount(int nCount)
-{
-    FRowCount = nCount;
-    if (nCount <= 0)
-        return;
-    for (const auto &column : FColumns) {
-        while (column->FRowCells.size() < size_t(nCount))
-            column->AddRow(TcvRowType::rtBody);
-        while (column->FRowCells.size() > size_t(nCount))
-            column->DeleteRow(int(column->FRowCells.size()) - 1);
-    }
+    Repaint();
 }
 
 TcvReportColumn *TcvReportGrid::AddColumn(const QString &sTitle, float nWidth, TcvDataType nDataType, bool boShowLine)
 {
-    FColumns.push_back(std::make_unique<TcvReportColumn>(this));
-    TcvReportColumn *column = FColumns.back().get();
-    FColumnsWidth += column->Width();
-    column->SetNormalWidth(nWidth);
-    column->SetDataType(nDataType);
-    if (nDataType == TcvDataType::cdtText)
-        column->SetTextAlign(Qt::AlignLeading);
-    column->AddRow(FUseDoubleHeader ? TcvRowType::rtDoubleHeader : TcvRowType::rtHeader);
-    column->SetTitle(sTitle);
-    column->SetShowColumnLine(boShowLine);
-    for (int i = 1; i < FRowCount; ++i)
-        column->AddRow(TcvRowType::rtBody);
-    return column;
+    FFigures->AddColumn(sTitle, nWidth, nDataType, boShowLine);
+    return FColumns.back().get();
 }
 
-TcvReportCell *TcvReportGrid::Cell(int nCol, int nRow) const
+QColor TcvReportGrid::CellFill(int nCol, int nRow) const
 {
-    if (nCol < 0 || size_t(nCol) >= FColumns.size())
-        return nullptr;
-    const auto &cells = FColumns[size_t(nCol)]->FRowCells;
-    if (nRow < 0 || size_t(nRow) >= cells.size())
-        return nullptr;
-    return cells[size_t(nRow)].get();
+    const TcvFigureCell *cell = FFigures->Cell(nCol, nRow);
+    if (!cell)
+        return QColor();
+    if (cell->IsHeader())
+        return QColor::fromRgb(kHeaderFill);
+    return QColor::fromRgb(nRow % 2 == 0 ? kTintedFill : tdc::panels::kWhite);
 }
 
-void TcvReportGrid::Align(TcvReportCell &cell, TcvTextAlign aAlign)
+Qt::Edges TcvReportGrid::CellSides(const TcvFigureCell &cell)
 {
-    switch (aAlign) {
-    case TcvTextAlign::ctaLeft:
-        cell.SetHorzAlign(Qt::AlignLeading);
-        break;
-    case TcvTextAlign::ctaCenter:
-        cell.SetHorzAlign(Qt::AlignHCenter);
-        break;
-    case TcvTextAlign::ctaRight:
-        cell.SetHorzAlign(Qt::AlignTrailing);
-        break;
-    case TcvTextAlign::ctaDefault:
-        break;
+    return cell.IsHeader() ? Qt::Edges(Qt::TopEdge | Qt::BottomEdge) : Qt::Edges();
+}
+
+QColor TcvReportGrid::CellStroke()
+{
+    return QColor::fromRgb(tdc::panels::kSilver);
+}
+
+float TcvReportGrid::CellFontSize() const
+{
+    return kCellFontSize * ScaleFactor();
+}
+
+void TcvReportGrid::PaintCell(QPainter &p, const TcvFigureCell &cell, QColor fill, const QRect &r) const
+{
+    p.fillRect(r, fill);
+    tdc::panels::DrawSides(p, r, CellSides(cell), CellStroke());
+    if (cell.Text().isEmpty())
+        return;
+    if (const qreal points = tdc::panels::PointSize(CellFontSize(), p.device()); p.font().pointSizeF() != points) {
+        QFont font = p.font();
+        font.setPointSizeF(points);
+        p.setFont(font);
     }
+    const QRectF textRect(r.left(), r.top(), std::max(0.0f, float(r.width()) - kCellRightMargin), r.height());
+    p.drawText(textRect, int(cell.HorzAlign() | CellVertAlign() | (cell.WordWrap() ? Qt::TextWordWrap : Qt::TextSingleLine)),
+               cell.Text());
 }
 
-void TcvReportGrid::CellText(int nCol, int nRow, const QString &sText, TcvTextAlign aAlign)
+// The figures changed ------------------------------------------------------------
+
+void TcvReportGrid::ColumnAdded(int nCol)
 {
-    TcvReportCell *cell = Cell(nCol, nRow);
-    if (!cell)
-        return;
-    cell->FValue.reset();
-    cell->FPattern.clear();
-    cell->SetText(sText);
-    Align(*cell, aAlign);
+    // The separator is as high as the grid area is with the new column's header: its
+    // body rows come after it.
+    size_t earlier = 0;
+    for (const auto &before : FColumns)
+        earlier = std::max(earlier, before->RowCells().size());
+    FColumns.push_back(std::make_unique<TcvReportColumn>(this, nCol));
+    TcvReportColumn &column = *FColumns.back();
+    FColumnsWidth += column.Width();
+    column.FitAll();
+    column.FColumnLineHeight = ColumnLineHeightAt(column.ShowColumnLine(), GridHeightFor(std::max<size_t>(earlier, 1)));
+    ApplyWidth();
+    UpdateHeight();
+    Repaint();
 }
 
-void TcvReportGrid::CellNumber(int nCol, int nRow, Amount nValue, const QString &sPattern, TcvTextAlign aAlign)
+void TcvReportGrid::CellsAdded(int, int)
 {
-    TcvReportCell *cell = Cell(nCol, nRow);
-    if (!cell)
-        return;
-    // A grid writes with a handful of patterns: each is read once.
-    auto pattern = std::find_if(FPatterns.begin(), FPatterns.end(),
-                                [&](const NumberPattern &p) { return p.Pattern() == sPattern; });
-    if (pattern == FPatterns.end())
-        pattern = FPatterns.insert(FPatterns.end(), NumberPattern(sPattern, FLocale));
-    cell->FValue = nValue;
-    cell->FPattern = pattern->Pattern();
-    cell->SetText(pattern->Format(nValue));
-    Align(*cell, aAlign);
+    UpdateHeight();
+    Repaint();
 }
 
-std::optional<Amount> TcvReportGrid::CellValue(int nCol, int nRow) const
+void TcvReportGrid::CellsRemoved(int)
 {
-    const TcvReportCell *cell = Cell(nCol, nRow);
-    return cell ? cell->Value() : std::nullopt;
+    // The panel keeps its height until it is next laid out.
+    Repaint();
 }
 
-void TcvReportGrid::AddTotalRow()
+void TcvReportGrid::CellWritten(int nCol, int nRow)
 {
-    if (FTotalLine)
-        return;
-    for (const auto &column : FColumns)
-        column->AddRow(TcvRowType::rtFooter);
-    ++FRowCount;
+    if (nCol < int(FColumns.size()))
+        FColumns[size_t(nCol)]->FitCell(*FFigures->Cell(nCol, nRow));
+    Repaint();
+}
+
+void TcvReportGrid::TotalRowAdded()
+{
+    UpdateHeight();
     FTotalLine = QRectF(0, TotalLineTop(), Width(), 1);
     Repaint();
-    CalculateColumnTotals();
 }
 
-void TcvReportGrid::CalculateRowTotals()
+float TcvReportGrid::ColumnLineHeightAt(bool boShow, float nGridHeight) const
 {
-    if (FRowCount <= 1 || FColumns.empty())
-        return;
-    const int lastCol = int(FColumns.size()) - 1;
-    QString pattern; // general number text for a text column
-    switch (FColumns.back()->DataType()) {
-    case TcvDataType::cdtDollar:
-    case TcvDataType::cdtAverage:
-        pattern = QStringLiteral("$#,##0.00");
-        break;
-    case TcvDataType::cdtFloat:
-        pattern = QStringLiteral("#,##0.00");
-        break;
-    case TcvDataType::cdtPercent:
-        pattern = QStringLiteral("###0.00%");
-        break;
-    case TcvDataType::cdtCount:
-        pattern = QStringLiteral("##,##0");
-        break;
-    case TcvDataType::cdtText:
-        break;
-    }
-    for (int r = 1; r < FRowCount; ++r) {
-        Amount sum;
-        for (int c = 1; c < lastCol; ++c)
-            sum += CellValue(c, r).value_or(Amount());
-        CellNumber(lastCol, r, sum, pattern);
-    }
+    return boShow ? nGridHeight : RowHeight() * (UseDoubleHeader() ? 2 : 1);
 }
 
-void TcvReportGrid::CalculateColumnTotals()
+float TcvReportGrid::GridHeightFor(size_t nMostCells) const
 {
-    const int last = FRowCount - 1;
-    // A referenced total: empty for an index that is no column, 0 for a total that
-    // holds no number (a text column's).
-    auto total = [&](int nCol) -> std::optional<Amount> {
-        if (!Cell(nCol, last))
-            return std::nullopt;
-        return CellValue(nCol, last).value_or(Amount());
-    };
-    for (int c = 0; c < int(FColumns.size()); ++c) {
-        const TcvReportColumn &column = *FColumns[size_t(c)];
-        const bool boRefsSet = column.AverageDollarCol() > 0 && column.AverageCountCol() > 0;
-        switch (column.DataType()) {
-        case TcvDataType::cdtAverage: {
-            if (!boRefsSet)
-                break;
-            const auto amount = total(column.AverageDollarCol());
-            const auto count = total(column.AverageCountCol());
-            if (!amount || !count || *count <= Amount())
-                break;
-            const QString pattern = QStringLiteral("$#,##0.00");
-            if (const auto average = Amount::Quotient(*amount, *count, PatternDecimals(pattern)))
-                CellNumber(c, last, *average, pattern);
-            break;
-        }
-        case TcvDataType::cdtPercent: {
-            if (!boRefsSet)
-                break;
-            const auto base = total(column.AverageDollarCol());
-            const auto part = total(column.AverageCountCol());
-            if (!base || !part)
-                break;
-            const QString pattern = QStringLiteral("##0.00%");
-            std::optional<Amount> percent;
-            if (part->IsZero())
-                percent = Amount();
-            else if (!base->IsZero())
-                percent = Amount::Percent(part->Abs(), *base, PatternDecimals(pattern));
-            if (percent)
-                CellNumber(c, last, *percent, pattern);
-            break;
-        }
-        case TcvDataType::cdtText:
-            CellText(c, last, QStringLiteral("Totals"), TcvTextAlign::ctaRight);
-            break;
-        case TcvDataType::cdtDollar:
-        case TcvDataType::cdtCount:
-        case TcvDataType::cdtFloat: {
-            Amount sum;
-            for (int r = 1; r < last; ++r)
-                sum += CellValue(c, r).value_or(Amount());
-            const QString pattern = column.DataType() == TcvDataType::cdtDollar ? QStringLiteral("$#,##0.00")
-                                    : column.DataType() == TcvDataType::cdtCount ? QStringLiteral("#,##0")
-                                                                                  : QStringLiteral("#,##0.0");
-            CellNumber(c, last, sum, pattern);
-            break;
-        }
-        }
-    }
+    return float(nMostCells + (UseDoubleHeader() ? 1 : 0)) * RowHeight() + 1;
 }
 
 void TcvReportGrid::SetScaleFactor(float x)
@@ -728,14 +576,8 @@ void TcvReportGrid::ClearImage()
 
 void TcvReportGrid::UpdateHeight()
 {
-    if (FMostCellsStale) {
-        FMostCells = 0;
-        for (const auto &column : FColumns)
-            FMostCells = std::max(FMostCells, column->FRowCells.size());
-        FMostCellsStale = false;
-    }
-    size_t n = FMostCells;
-    if (FUseDoubleHeader)
+    size_t n = FFigures->MostCells();
+    if (UseDoubleHeader())
         ++n;
     const float rowHeight = RowHeight();
     const float gridHeight = float(n) * rowHeight + 1;
@@ -760,12 +602,12 @@ TcvReportGrid::TextWidths &TcvReportGrid::Widths(float nFontSize) const
     return *FWidths;
 }
 
-float TcvReportGrid::NeededWidth(const TcvReportCell &cell) const
+float TcvReportGrid::NeededWidth(const TcvFigureCell &cell) const
 {
     const QString &text = cell.Text();
     if (text.isEmpty() || !FGridLayout)
         return 0;
-    TextWidths &widths = Widths(cell.FontSize());
+    TextWidths &widths = Widths(CellFontSize());
     const QFontMetricsF &fm = widths.metrics;
     float advance = widths.Measured(widths.singleLine, text, [&] { return fm.horizontalAdvance(text); });
     if (cell.WordWrap()) {
@@ -781,17 +623,17 @@ float TcvReportGrid::NeededWidth(const TcvReportCell &cell) const
             return best;
         });
     }
-    return std::ceil(advance) + TcvReportCell::kRightMargin + kFitSlack;
+    return std::ceil(advance) + kCellRightMargin + kFitSlack;
 }
 
-bool TcvReportGrid::SurelyFits(const TcvReportCell &cell, float nWidth) const
+bool TcvReportGrid::SurelyFits(const TcvFigureCell &cell, float nWidth) const
 {
     const QString &text = cell.Text();
     if (text.isEmpty())
         return true;
     if (cell.WordWrap() || !FGridLayout)
         return false;
-    TextWidths &widths = Widths(cell.FontSize());
+    TextWidths &widths = Widths(CellFontSize());
     float sum = 0;
     for (QChar c : text) {
         // Beyond Latin-1 (and for control characters) shaping may change the widths.
@@ -805,7 +647,7 @@ bool TcvReportGrid::SurelyFits(const TcvReportCell &cell, float nWidth) const
     // A text is drawn as its characters' advances plus kerning, which moves a Latin
     // text by far less than a quarter of a character plus a fiftieth of its width:
     // within that room, the text fits without being measured.
-    return std::ceil(sum * 1.02f + cell.FontSize() * 0.25f) + TcvReportCell::kRightMargin + kFitSlack <= nWidth;
+    return std::ceil(sum * 1.02f + CellFontSize() * 0.25f) + kCellRightMargin + kFitSlack <= nWidth;
 }
 
 void TcvReportGrid::UpdateWidth()
@@ -897,7 +739,7 @@ void TcvReportGrid::ScrollToColumn(int nCol)
 
 float TcvReportGrid::TotalLineTop() const
 {
-    return float(FUseDoubleHeader ? FRowCount : FRowCount - 1) * RowHeight();
+    return float(UseDoubleHeader() ? RowCount() : RowCount() - 1) * RowHeight();
 }
 
 void TcvReportGrid::AlignControls()
@@ -929,7 +771,7 @@ void TcvReportGrid::Repaint() const
 
 void TcvReportGrid::PaintGrid(QPainter &p, const QRect &aExposed) const
 {
-    const QColor silver = TcvReportCell::Stroke();
+    const QColor silver = CellStroke();
     const QRect area = FGridLayout->rect();
     // Frame: the bottom line runs the full width; the side lines stand on it.
     p.fillRect(QRect(0, area.bottom(), area.width(), 1), silver);
@@ -973,9 +815,9 @@ void TcvReportGrid::PaintGrid(QPainter &p, const QRect &aExposed) const
 
 QPoint TcvReportGrid::CurrentCell() const
 {
-    if (FColumns.empty() || FRowCount < 2)
+    if (FColumns.empty() || RowCount() < 2)
         return QPoint(-1, -1);
-    return QPoint(std::clamp(FCurCol, 0, int(FColumns.size()) - 1), std::clamp(FCurRow, 1, FRowCount - 1));
+    return QPoint(std::clamp(FCurCol, 0, int(FColumns.size()) - 1), std::clamp(FCurRow, 1, RowCount() - 1));
 }
 
 QRect TcvReportGrid::Selection() const
@@ -984,17 +826,17 @@ QRect TcvReportGrid::Selection() const
     if (cur.x() < 0)
         return QRect();
     const int cols = int(FColumns.size());
-    const QPoint anchor(std::clamp(FAnchorCol, 0, cols - 1), std::clamp(FAnchorRow, 1, FRowCount - 1));
+    const QPoint anchor(std::clamp(FAnchorCol, 0, cols - 1), std::clamp(FAnchorRow, 1, RowCount() - 1));
     return QRect(QPoint(std::min(cur.x(), anchor.x()), std::min(cur.y(), anchor.y())),
                  QPoint(std::max(cur.x(), anchor.x()), std::max(cur.y(), anchor.y())));
 }
 
 void TcvReportGrid::SetCurrentCell(int nCol, int nRow, bool boExtend)
 {
-    if (FColumns.empty() || FRowCount < 2)
+    if (FColumns.empty() || RowCount() < 2)
         return;
     FCurCol = std::clamp(nCol, 0, int(FColumns.size()) - 1);
-    FCurRow = std::clamp(nRow, 1, FRowCount - 1);
+    FCurRow = std::clamp(nRow, 1, RowCount() - 1);
     if (!boExtend) {
         FAnchorCol = FCurCol;
         FAnchorRow = FCurRow;
@@ -1025,7 +867,7 @@ QString TcvReportGrid::SelectedText() const
         for (int c = sel.left(); c <= sel.right(); ++c) {
             if (c > sel.left())
                 text += u'\t';
-            if (const TcvReportCell *cell = Cell(c, r))
+            if (const TcvFigureCell *cell = FFigures->Cell(c, r))
                 text += CopiedField(cell->Text(), cell->Value().has_value());
         }
         text += u'\n';
@@ -1035,7 +877,7 @@ QString TcvReportGrid::SelectedText() const
 
 QRect TcvReportGrid::VisibleCellRect(int nCol, int nRow) const
 {
-    if (!Cell(nCol, nRow))
+    if (!FFigures->Cell(nCol, nRow))
         return QRect();
     const TcvReportColumn &column = *FColumns[size_t(nCol)];
     QRectF r = column.CellRect(nRow);
@@ -1067,13 +909,10 @@ QPoint TcvReportGrid::CellAt(const QPoint &aPoint) const
     }
     if (col < 0)
         return QPoint(-1, -1);
-    float top = 0;
-    const auto &cells = FColumns[size_t(col)]->RowCells();
-    for (size_t r = 0; r < cells.size(); ++r) {
-        top += cells[r]->Height();
-        if (float(aPoint.y()) < top)
-            return QPoint(col, int(r));
-    }
+    const TcvReportColumn &column = *FColumns[size_t(col)];
+    for (int r = 0; r < int(column.RowCells().size()); ++r)
+        if (float(aPoint.y()) < column.CellRect(r).bottom())
+            return QPoint(col, r);
     return QPoint(-1, -1);
 }
 
@@ -1092,14 +931,14 @@ void TcvReportGrid::HandleKey(QKeyEvent *e)
         FAnchorCol = 0;
         FAnchorRow = 1;
         FCurCol = int(FColumns.size()) - 1;
-        FCurRow = FRowCount - 1;
+        FCurRow = RowCount() - 1;
         CurrentMoved(false);
         return;
     }
     const bool extend = e->modifiers() & Qt::ShiftModifier;
     const bool ctrl = e->modifiers() & Qt::ControlModifier;
     const int lastCol = int(FColumns.size()) - 1;
-    const int lastRow = FRowCount - 1;
+    const int lastRow = RowCount() - 1;
     int col = cur.x();
     int row = cur.y();
     switch (e->key()) {

@@ -1,8 +1,9 @@
 #pragma once
-// The table panel: a titled block of text cells in columns, with a header row, body
-// rows, an optional totals row, column separators and a one-unit frame.
+// The table panel: a grid's figures shown as a titled block of text cells in columns,
+// with a header row, body rows, an optional totals row, column separators and a
+// one-unit frame.
 
-#include "panels/number_format.h"
+#include "panels/model/grid_figures.h"
 #include "panels/report_base.h"
 
 #include <QColor>
@@ -18,80 +19,21 @@ class QPainter;
 class QPoint;
 class QRect;
 class QScrollBar;
-class TcvReportColumn;
 class TcvReportGrid;
 
-enum class TcvDataType { cdtText, cdtDollar, cdtPercent, cdtCount, cdtFloat, cdtAverage };
-enum class TcvRowType { rtBody, rtHeader, rtDoubleHeader, rtFooter };
-// The alignment a builder asks for when it writes a cell; ctaDefault keeps the cell's.
-enum class TcvTextAlign { ctaDefault, ctaLeft, ctaCenter, ctaRight };
-
-// One cell. Cells are light objects without widgets of their own: their column
-// paints them. Horizontal alignments are Qt::AlignLeading, Qt::AlignHCenter or
-// Qt::AlignTrailing.
-class TcvReportCell
-{
-public:
-    // Right margin of the text inside the cell, in units; not scaled.
-    static constexpr float kRightMargin = 3;
-
-    TcvReportCell(TcvReportColumn *aColumn, TcvRowType nType);
-
-    const QString &Text() const { return FText; }
-    void SetText(const QString &sText);
-    // The number the text shows, for totals; empty for a label or an empty cell.
-    const std::optional<Amount> &Value() const { return FValue; }
-    // The number pattern the text was written with; empty for a label or an empty cell.
-    const QString &Pattern() const { return FPattern; }
-    float FontSize() const { return FFontSize; }
-    void SetFontSize(float nSize);
-    float Height() const { return FHeight; }
-    // Takes a row height: a double-height header cell becomes twice as high.
-    void SetHeight(float nRowHeight);
-    Qt::Alignment HorzAlign() const { return FAlign; }
-    void SetHorzAlign(Qt::Alignment nAlign);
-    Qt::Alignment TextAlign() const { return FAlign; }
-    void SetTextAlign(Qt::Alignment nAlign) { SetHorzAlign(nAlign); }
-
-    // The look fixed when the cell was created.
-    TcvRowType RowType() const { return FRowType; }
-    QColor Fill() const { return QColor::fromRgb(FFill); }
-    Qt::Edges Sides() const;
-    static QColor Stroke();
-    // Text is centred vertically. Only a double-height header wraps (at word
-    // boundaries, onto its two lines); every other cell stays on one line, and its
-    // column widens to show it whole: a wrapped figure reads as a different number.
-    static constexpr Qt::Alignment VertAlign() { return Qt::AlignVCenter; }
-    bool WordWrap() const { return FRowType == TcvRowType::rtDoubleHeader; }
-
-private:
-    friend class TcvReportColumn;
-    friend class TcvReportGrid;
-    float HeightFor(float nRowHeight) const;
-    void Paint(QPainter &p, const QRect &r) const;
-
-    TcvReportColumn *FColumn;
-    QString FText;
-    std::optional<Amount> FValue;
-    QString FPattern;
-    float FHeight = 0;
-    float FFontSize = 0;
-    Qt::Alignment FAlign;
-    TcvRowType FRowType;
-    QRgb FFill;
-};
-
+// The view of one column: where its body and the one-unit strip left of it (with the
+// separator) lie in the grid area, and how wide the body is drawn. Its figures (title,
+// kind, cells) are the grid's figures' column of the same index.
 class TcvReportColumn
 {
 public:
-    explicit TcvReportColumn(TcvReportGrid *aGrid);
-    ~TcvReportColumn();
+    TcvReportColumn(TcvReportGrid *aGrid, int nIndex);
     TcvReportColumn(const TcvReportColumn &) = delete;
     TcvReportColumn &operator=(const TcvReportColumn &) = delete;
 
     TcvReportGrid *Grid() const { return FGrid; }
-    // Where the column body and the one-unit strip left of it (with the separator)
-    // lie in the grid area. Both are drawn by the grid area, not widgets of their own.
+    const TcvFigureColumn &Figures() const;
+    // Both are drawn by the grid area, not widgets of their own.
     QRectF ColLayout() const;
     QRectF LineLayout() const;
     float ColumnLineHeight() const { return FColumnLineHeight; }
@@ -101,100 +43,102 @@ public:
     float Width() const; // body plus strip
     // The base width asked for. It is a minimum: the body widens to show every cell
     // text whole (a double-height header on at most two lines).
-    float NormalWidth() const { return FNormalWidth; }
+    float NormalWidth() const { return Figures().NormalWidth(); }
     // A value of 0 or less is ignored.
     void SetNormalWidth(float nWidth);
-    const QString &Title() const { return FTitle; }
+    const QString &Title() const { return Figures().Title(); }
     void SetTitle(const QString &sTitle);
-    const std::vector<std::unique_ptr<TcvReportCell>> &RowCells() const { return FRowCells; }
-    Qt::Alignment TextAlign() const { return FTextAlign; }
+    const std::vector<TcvFigureCell> &RowCells() const { return Figures().RowCells(); }
+    Qt::Alignment TextAlign() const { return Figures().TextAlign(); }
     // Applies to every existing cell, the header included, and to cells added later.
     void SetTextAlign(Qt::Alignment nAlign);
-    bool ShowColumnLine() const { return FShowColumnLine; }
+    bool ShowColumnLine() const { return Figures().ShowColumnLine(); }
+    // The separator runs the grid area's height as it is now, or divides the header only.
     void SetShowColumnLine(bool boShow);
-    TcvDataType DataType() const { return FDataType; }
-    void SetDataType(TcvDataType nType) { FDataType = nType; }
-    // Column indexes used by average and percentage totals; 0 or less = not set.
-    int AverageDollarCol() const { return FAverageDollarCol; }
-    void SetAverageDollarCol(int nCol) { FAverageDollarCol = nCol; }
-    int AverageCountCol() const { return FAverageCountCol; }
-    void SetAverageCountCol(int nCol) { FAverageCountCol = nCol; }
+    TcvDataType DataType() const { return Figures().DataType(); }
+    int AverageDollarCol() const { return Figures().AverageDollarCol(); }
+    void SetAverageDollarCol(int nCol);
+    int AverageCountCol() const { return Figures().AverageCountCol(); }
+    void SetAverageCountCol(int nCol);
 
-    void AddRow(TcvRowType nType);
-    void DeleteRow(int nRow);
     void UpdateSize();
 
 private:
     friend class TcvReportGrid;
-    friend class TcvReportCell;
     // Paints the strip's separator and the cells that meet the exposed rectangle.
     void Paint(QPainter &p, float nLeft, const QRect &aExposed) const;
-    void Changed() const;
+    TcvFigureColumn &MutableFigures() const;
     // nWidth, or the body width the cell's text needs when that is more.
-    float Fitted(const TcvReportCell &cell, float nWidth) const;
+    float Fitted(const TcvFigureCell &cell, float nWidth) const;
     // Widens the body when the cell's text needs more room than it has.
-    void FitCell(const TcvReportCell &cell);
+    void FitCell(const TcvFigureCell &cell);
     void SetBodyWidth(float nWidth);
     // Body width := the larger of the base width (scaled) and what the texts need.
     void FitAll();
+    float HeaderHeight() const;
 
     TcvReportGrid *FGrid;
-    QString FTitle;
-    Qt::Alignment FTextAlign = Qt::AlignTrailing;
+    int FIndex;
     float FBodyWidth = 0;
     float FColumnLineHeight = 0;
-    bool FShowColumnLine = false;
-    std::vector<std::unique_ptr<TcvReportCell>> FRowCells;
-    TcvDataType FDataType = TcvDataType::cdtText;
-    float FNormalWidth = 0;
-    int FAverageDollarCol = 0;
-    int FAverageCountCol = 0;
 };
 
-class TcvReportGrid final : public TcvReportBase
+class TcvReportGrid final : public TcvReportBase, private TcvGridFiguresObserver
 {
 public:
+    // Right margin of a cell's text inside the cell, in units; not scaled.
+    static constexpr float kCellRightMargin = 3;
+
+    // A grid of figures of its own, filled through the calls below.
     TcvReportGrid(QWidget *aLayout, float nScaleFactor);
+    // Shows the figures a builder filled; the calls below go on filling them.
+    TcvReportGrid(QWidget *aLayout, float nScaleFactor, std::unique_ptr<TcvGridFigures> figures);
     ~TcvReportGrid() override;
 
+    const TcvGridFigures &Figures() const { return *FFigures; }
+
     // Set before adding columns: the header row becomes one cell of twice the row height.
-    bool UseDoubleHeader() const { return FUseDoubleHeader; }
-    void SetUseDoubleHeader(bool boUse) { FUseDoubleHeader = boUse; }
+    bool UseDoubleHeader() const { return FFigures->UseDoubleHeader(); }
+    void SetUseDoubleHeader(bool boUse) { FFigures->SetUseDoubleHeader(boUse); }
     // Rows including the header (and the totals row once added). Set before adding
     // columns; later writes add body cells to or remove cells from every column.
-    int RowCount() const { return FRowCount; }
-    void SetRowCount(int nCount);
-    // Reads the scaled row height; writing sets the unscaled base height.
+    int RowCount() const { return FFigures->RowCount(); }
+    void SetRowCount(int nCount) { FFigures->SetRowCount(nCount); }
+    // Reads the scaled row height; writing sets the unscaled base height, for every row.
     float RowHeight() const;
     void SetRowHeight(float nBaseHeight);
     const std::vector<std::unique_ptr<TcvReportColumn>> &Columns() const { return FColumns; }
 
     TcvReportColumn *AddColumn(const QString &sTitle, float nWidth, TcvDataType nDataType, bool boShowLine);
-    // Writes a text that holds no number (a label): totals pass it by. Invalid column
-    // or row indexes are ignored, here and below.
-    void CellText(int nCol, int nRow, const QString &sText, TcvTextAlign aAlign = TcvTextAlign::ctaDefault);
-    // Writes a number: its text is nValue written with sPattern (FormatNumber, in the
-    // default locale of the grid's creation), and the cell keeps nValue itself, which
-    // the totals add up. Totals never read a text back: a text is rounded, and its
-    // separators depend on the locale.
+    // The figures' cell writers (see TcvGridFigures); invalid indexes are ignored.
+    void CellText(int nCol, int nRow, const QString &sText, TcvTextAlign aAlign = TcvTextAlign::ctaDefault)
+    {
+        FFigures->CellText(nCol, nRow, sText, aAlign);
+    }
     void CellNumber(int nCol, int nRow, Amount nValue, const QString &sPattern,
-                    TcvTextAlign aAlign = TcvTextAlign::ctaDefault);
-    // The number a cell holds; empty for a label, an empty cell or an invalid index.
-    std::optional<Amount> CellValue(int nCol, int nRow) const;
-    // Appends the totals row, once, and fills it with CalculateColumnTotals.
-    void AddTotalRow();
-    // The last column of rows 1 to RowCount - 1 gets the sum of the row's other
-    // columns except the first.
-    void CalculateRowTotals();
-    // The last row of every column: sums, or for average and percentage columns the
-    // ratio of the totals of their two reference columns, from the exact sums and
-    // rounded once to what is shown.
-    void CalculateColumnTotals();
+                    TcvTextAlign aAlign = TcvTextAlign::ctaDefault)
+    {
+        FFigures->CellNumber(nCol, nRow, nValue, sPattern, aAlign);
+    }
+    std::optional<Amount> CellValue(int nCol, int nRow) const { return FFigures->CellValue(nCol, nRow); }
+    void AddTotalRow() { FFigures->AddTotalRow(); }
+    void CalculateRowTotals() { FFigures->CalculateRowTotals(); }
+    void CalculateColumnTotals() { FFigures->CalculateColumnTotals(); }
+
+    // How a cell is drawn: its fill (the header tinted, body rows alternating white and
+    // tinted from white at row 1), the sides its stroke is drawn on, its font size.
+    QColor CellFill(int nCol, int nRow) const;
+    static Qt::Edges CellSides(const TcvFigureCell &cell);
+    static QColor CellStroke();
+    float CellFontSize() const;
+    // Text is centred vertically; a double-height header wraps onto its two lines.
+    static constexpr Qt::Alignment CellVertAlign() { return Qt::AlignVCenter; }
 
     void SetScaleFactor(float x) override;
     void ReplaceWithImage() override {}
     // Shows the title band and the grid area and hides the picture layer.
-    void ClearImage();
+    void ClearImage() override;
+    QWidget *FocusWidget() const override { return GridLayout(); }
 
     QWidget *GridLayout() const;
     QWidget *PanelImage() const;
@@ -204,7 +148,7 @@ public:
     // below the rows, keeping its first column in place; the bar's height is added to
     // the panel's height while it shows.
     float ViewWidth() const { return FViewWidth; }
-    void SetViewWidth(float nWidth);
+    void SetViewWidth(float nWidth) override;
     // The columns' full width with the frame, whatever the panel shows of it.
     float ContentWidth() const;
     int ScrollX() const;
@@ -228,8 +172,6 @@ public:
     QRect VisibleCellRect(int nCol, int nRow) const;
     // The cell under a point of the grid area; (-1, -1) for none.
     QPoint CellAt(const QPoint &aPoint) const;
-    // The grid whose grid area w is; nullptr for any other widget.
-    static TcvReportGrid *OfGridArea(const QObject *w);
 
     // The rule above the totals row, in grid area coordinates; empty before AddTotalRow.
     std::optional<QRectF> TotalLine() const { return FTotalLine; }
@@ -240,9 +182,19 @@ protected:
 
 private:
     friend class TcvReportColumn;
-    friend class TcvReportCell;
     class GridArea;
 
+    // TcvGridFiguresObserver: the figures changed.
+    void ColumnAdded(int nCol) override;
+    void CellsAdded(int nCol, int nAdded) override;
+    void CellsRemoved(int nCol) override;
+    void CellWritten(int nCol, int nRow) override;
+    void TotalRowAdded() override;
+
+    // The separator's height when it was set with the grid area nRows rows high (before
+    // the column's body rows came).
+    float ColumnLineHeightAt(bool boShow, float nGridHeight) const;
+    float GridHeightFor(size_t nMostCells) const;
     void UpdateHeight();
     // Shows or hides the sideways bar for the width the panel has; true when its
     // visibility changed.
@@ -259,18 +211,17 @@ private:
     void ApplyWidth();
     // Scaled body width a cell needs to show its text whole; 0 for an empty cell.
     // Measured once per text and font size.
-    float NeededWidth(const TcvReportCell &cell) const;
+    float NeededWidth(const TcvFigureCell &cell) const;
     // Whether a cell's text surely fits nWidth without measuring it: its characters'
     // widths summed, with room for kerning to spare. False when unsure: the text must
     // then be measured.
-    bool SurelyFits(const TcvReportCell &cell, float nWidth) const;
+    bool SurelyFits(const TcvFigureCell &cell, float nWidth) const;
     float TotalLineTop() const;
     void Repaint() const;
     void PaintGrid(QPainter &p, const QRect &aExposed) const;
-    TcvReportCell *Cell(int nCol, int nRow) const;
-    static void Align(TcvReportCell &cell, TcvTextAlign aAlign);
+    void PaintCell(QPainter &p, const TcvFigureCell &cell, QColor fill, const QRect &r) const;
 
-    int FRowCount = 0;
+    TcvGridFigures *FFigures;
     float FRowHeight = 22; // unscaled
     float FViewWidth = 0;
     QScrollBar *FHorzBar = nullptr;
@@ -278,19 +229,13 @@ private:
     int FAnchorCol = 0, FAnchorRow = 1;
     GridArea *FGridLayout = nullptr;
     std::vector<std::unique_ptr<TcvReportColumn>> FColumns;
-    bool FUseDoubleHeader = false;
     QWidget *FPanelImage = nullptr;
     std::optional<QRectF> FTotalLine;
     float FGridHeight = 0;
-    float FColumnsWidth = 0;   // sum of the columns' Width()
-    size_t FMostCells = 0;     // cells of the longest column
-    bool FMostCellsStale = false;
+    float FColumnsWidth = 0; // sum of the columns' Width()
     // The widths of texts in the cell font at the size they were made for.
     struct TextWidths;
     TextWidths &Widths(float nFontSize) const;
     mutable std::shared_ptr<TextWidths> FWidths;
     mutable float FWidthsSize = 0;
-    // Numbers are written in the locale of the grid's creation, each pattern read once.
-    QLocale FLocale;
-    std::vector<NumberPattern> FPatterns;
 };

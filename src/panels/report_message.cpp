@@ -1,6 +1,6 @@
 #include "panels/report_message.h"
 
-#include "panels/panel_accessibility.h"
+#include "panels/panel_focus.h"
 #include "panels/panel_controls.h"
 
 #include <QLabel>
@@ -14,7 +14,14 @@ constexpr float kMessageWidth = 500;
 constexpr float kLineFontSize = 13;
 } // namespace
 
-TcvReportMessage::TcvReportMessage(QWidget *aLayout, float nScaleFactor) : TcvReportBase(aLayout, nScaleFactor)
+TcvReportMessage::TcvReportMessage(QWidget *aLayout, float nScaleFactor)
+    : TcvReportMessage(aLayout, nScaleFactor, std::make_unique<TcvMessageFigures>())
+{
+}
+
+TcvReportMessage::TcvReportMessage(QWidget *aLayout, float nScaleFactor, std::unique_ptr<TcvMessageFigures> figures)
+    : TcvReportBase(aLayout, nScaleFactor, std::move(figures))
+    , FFigures(static_cast<TcvMessageFigures *>(&MutableFigures()))
 {
     SetTitleVisible(false);
     SetWidth(kMessageWidth * nScaleFactor);
@@ -25,6 +32,10 @@ TcvReportMessage::TcvReportMessage(QWidget *aLayout, float nScaleFactor) : TcvRe
     tdc::panels::AttachFocusFrame(MainLayout(), MainLayout());
     AlignControls();
     FMessageRect->show();
+    if (FFigures->TitleShown())
+        SetTitleShown(true);
+    for (const TcvMessageFigures::Line &line : FFigures->Lines())
+        ShowLine(line.text, line.style);
 }
 
 TcvReportMessage::~TcvReportMessage()
@@ -36,6 +47,12 @@ TcvReportMessage::~TcvReportMessage()
 }
 
 void TcvReportMessage::AddLine(const QString &sText, TReportMessageStyle nStyle)
+{
+    FFigures->AddLine(sText, nStyle);
+    ShowLine(sText, nStyle);
+}
+
+void TcvReportMessage::ShowLine(const QString &sText, TReportMessageStyle nStyle)
 {
     auto *label = new QLabel(FMessageRect);
     label->setTextFormat(Qt::PlainText);
@@ -94,6 +111,7 @@ void TcvReportMessage::SetScaleFactor(float x)
 
 void TcvReportMessage::SetTitleShown(bool boShown)
 {
+    FFigures->SetTitleShown(boShown);
     SetTitleVisible(boShown);
     UpdateHeight();
 }

@@ -1,8 +1,10 @@
-// The chart panels: style, titles, series in store order, points, bar values, slices.
+// The chart panels: style, titles, series in store order, points, bar values, slices;
+// in the figures the builders fill, and as the chart panel shows them.
 
 #include "tst_builders_fixture.h"
 
 #include "panels/report_graph.h"
+#include "panels/report_panels.h"
 
 #include <QAbstractAxis>
 #include <QBarSet>
@@ -15,10 +17,16 @@
 
 namespace {
 
-std::unique_ptr<TcvReportGraph> BuildGraph(QWidget *page, const QString &sReport, const QString &sOrder,
-                                           const QStringList &fields, const QList<QStringList> &rows)
+std::unique_ptr<TcvChartFigures> BuildChart(const QString &sReport, const QString &sOrder, const QStringList &fields,
+                                            const QList<QStringList> &rows)
 {
-    auto panel = Build(MakeReport(sReport, sOrder, fields, rows), MakeContext(page));
+    return BuildAs<TcvChartFigures>(MakeReport(sReport, sOrder, fields, rows));
+}
+
+// The figures in the chart panel that shows them.
+std::unique_ptr<TcvReportGraph> Show(std::unique_ptr<TcvChartFigures> figures, QWidget *page)
+{
+    auto panel = NewReportPanel(std::move(figures), page, 1);
     auto *graph = dynamic_cast<TcvReportGraph *>(panel.get());
     if (!graph)
         return nullptr;
@@ -26,7 +34,37 @@ std::unique_ptr<TcvReportGraph> BuildGraph(QWidget *page, const QString &sReport
     return std::unique_ptr<TcvReportGraph>(graph);
 }
 
-// Every series as "name: label=x,y label=x,y ..." (bars: "label=y"; pie: "label").
+// Every series of the figures as "name: x,y x,y ..." (bars: "name: y y ..."; a pie:
+// "title=value" per slice).
+QStringList Points(const TcvChartFigures &figures)
+{
+    QStringList out;
+    for (const TcvChartSeries &s : figures.Series()) {
+        QStringList points;
+        for (const QPointF &p : s.Points())
+            points << QStringLiteral("%1,%2").arg(p.x()).arg(p.y());
+        for (double v : s.Values())
+            points << QString::number(v, 'g', 15);
+        if (s.Kind() == TcvSeriesType::Pie) {
+            for (const TcvChartSeries::Slice &slice : s.Slices())
+                out << slice.title + u'=' + QString::number(slice.value, 'g', 15);
+        } else {
+            out << s.Title() + QStringLiteral(": ") + points.join(u' ');
+        }
+    }
+    return out;
+}
+
+QStringList XLabels(const TcvChartFigures &figures)
+{
+    QStringList labels;
+    for (const auto &[x, label] : figures.XLabels())
+        labels << label;
+    return labels;
+}
+
+// Every series as the chart shows it: "name: x,y x,y ..." (bars: "name: y y ...";
+// pie: each drawn slice's label).
 QStringList Points(const TcvReportGraph &graph)
 {
     QStringList out;
@@ -110,16 +148,21 @@ void tst_BuildersCharts::hourlyCharts()
     QFETCH(QList<QStringList>, rows);
     QFETCH(QStringList, points);
     QFETCH(QStringList, xLabels);
+    auto figures = BuildChart(report, order, fields, rows);
+    QVERIFY(figures);
+    QCOMPARE(figures->Title(), report);
+    QCOMPARE(figures->Style(), report.contains(u"Bar") ? TcvSeriesType::StackedBar : TcvSeriesType::Line);
+    QCOMPARE(Points(*figures), points);
+    QCOMPARE(XLabels(*figures), xLabels);
+    QCOMPARE(figures->XTitle(), QStringLiteral("Time"));
+    QCOMPARE(figures->YTitle(), QStringLiteral("Dollars"));
+
     QWidget page;
-    auto graph = BuildGraph(&page, report, order, fields, rows);
+    auto graph = Show(std::move(figures), &page);
     QVERIFY(graph);
-    QCOMPARE(graph->Title(), report);
-    QCOMPARE(graph->Style(), report.contains(u"Bar") ? TcvSeriesType::StackedBar : TcvSeriesType::Line);
     QCOMPARE(Points(*graph), points);
     QCOMPARE(graph->XLabels(), xLabels);
     // The axes carry their titles even on an empty chart.
-    QCOMPARE(graph->XTitle(), QStringLiteral("Time"));
-    QCOMPARE(graph->YTitle(), QStringLiteral("Dollars"));
     QCOMPARE(graph->Chart()->axes(Qt::Horizontal).value(0)->titleText(), QStringLiteral("Time"));
     QCOMPARE(graph->Chart()->axes(Qt::Vertical).value(0)->titleText(), QStringLiteral("Dollars"));
 }
@@ -131,25 +174,28 @@ void tst_BuildersCharts::pies_data()
     QTest::addColumn<QString>("order");
     QTest::addColumn<QList<QStringList>>("rows");
     QTest::addColumn<QString>("title");
-    QTest::addColumn<QStringList>("slices");
+    QTest::addColumn<QStringList>("figures"); // the slices as added
+    QTest::addColumn<QStringList>("slices");  // as drawn, small ones combined
 
     const QStringList sales = S({"Store Code", "Net Sales"});
     const QStringList categories = S({"Store Code", "Category", "Sales"});
     QTest::newRow("sales: one slice per record, in record order")
         << "Sales Chart - Month to Date" << sales << "A,B,C" << Rows({{"C", "300000"}, {"A", "1234567.5"}, {"X", "400000"}})
-        << "Sales Chart - Month to Date" << S({"$300,000.00 Harbour", "$1,234,567.50 Downtown", "$400,000.00 DELETED"});
+        << "Sales Chart - Month to Date" << S({"Harbour=300000", "Downtown=1234567.5", "DELETED=400000"})
+        << S({"$300,000.00 Harbour", "$1,234,567.50 Downtown", "$400,000.00 DELETED"});
     QTest::newRow("sales: no store order") << "Sales Chart - Week to Date" << sales << "" << Rows({{"A", "1"}})
-                                           << "Sales Chart - Week to Date" << QStringList();
+                                           << "Sales Chart - Week to Date" << QStringList() << QStringList();
     QTest::newRow("category: titled by the first record's store")
         << "Category Sales Chart" << categories << "B" << Rows({{"B", "Food", "700"}, {"B", "Drinks", "250.25"}, {"B", "Merch", "10"}})
-        << "Category Sales Chart - Airport" << S({"$700.00 Food", "$250.25 Drinks", "$10.00 Other"});
+        << "Category Sales Chart - Airport" << S({"Food=700", "Drinks=250.25", "Merch=10"})
+        << S({"$700.00 Food", "$250.25 Drinks", "$10.00 Other"});
     QTest::newRow("category: several stores in the reply, the first record's drawn, a repeated category summed")
         << "Category Sales Chart" << categories << "A,B"
         << Rows({{"B", "Food", "700"}, {"A", "Food", "9000"}, {"B", "Drinks", "250.25"}, {"A", "Drinks", "8000"},
                  {"B", "Food", "100.5"}, {"A", "Merch", "7000"}})
-        << "Category Sales Chart - Airport" << S({"$800.50 Food", "$250.25 Drinks"});
+        << "Category Sales Chart - Airport" << S({"Food=800.5", "Drinks=250.25"}) << S({"$800.50 Food", "$250.25 Drinks"});
     QTest::newRow("category: no rows") << "Category Sales Chart" << categories << "B" << QList<QStringList>()
-                                       << "Category Sales Chart" << QStringList();
+                                       << "Category Sales Chart" << QStringList() << QStringList();
 }
 
 void tst_BuildersCharts::pies()
@@ -159,11 +205,17 @@ void tst_BuildersCharts::pies()
     QFETCH(QString, order);
     QFETCH(QList<QStringList>, rows);
     QFETCH(QString, title);
+    QFETCH(QStringList, figures);
     QFETCH(QStringList, slices);
+    auto chart = BuildChart(report, order, fields, rows);
+    QVERIFY(chart);
+    QCOMPARE(chart->Style(), TcvSeriesType::Pie);
+    QCOMPARE(chart->Title(), title);
+    QCOMPARE(Points(*chart), figures);
+
     QWidget page;
-    auto graph = BuildGraph(&page, report, order, fields, rows);
+    auto graph = Show(std::move(chart), &page);
     QVERIFY(graph);
-    QCOMPARE(graph->Style(), TcvSeriesType::Pie);
     QCOMPARE(graph->Title(), title);
     QCOMPARE(Points(*graph), slices);
     QVERIFY(graph->Chart()->axes().isEmpty());

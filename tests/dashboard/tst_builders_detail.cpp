@@ -138,9 +138,7 @@ void tst_BuildersDetail::grids()
     QFETCH(QList<QStringList>, rows);
     QFETCH(QList<QStringList>, expected);
     QLocale::setDefault(locale);
-    QWidget page;
-    auto panel = Build(MakeReport(report, order, FieldsOf(report), rows), MakeContext(&page));
-    auto *grid = dynamic_cast<TcvReportGrid *>(panel.get());
+    auto grid = BuildAs<TcvGridFigures>(MakeReport(report, order, FieldsOf(report), rows));
     QVERIFY(grid);
     QList<QStringList> texts = GridTexts(*grid);
     texts.removeFirst();
@@ -185,10 +183,8 @@ void tst_BuildersDetail::layouts()
     QFETCH(QList<float>, widths);
     QFETCH(QList<int>, types);
     QFETCH(QList<int>, references);
-    QWidget page;
     // Store B first: the product sales title names the first store of the order.
-    auto panel = Build(MakeReport(report, QStringLiteral("B,A"), FieldsOf(report), {}), MakeContext(&page));
-    auto *grid = dynamic_cast<TcvReportGrid *>(panel.get());
+    auto grid = BuildAs<TcvGridFigures>(MakeReport(report, QStringLiteral("B,A"), FieldsOf(report), {}));
     QVERIFY(grid);
     QCOMPARE(grid->Title(), title);
     QCOMPARE(grid->UseDoubleHeader(), doubleHeader);
@@ -204,10 +200,10 @@ void tst_BuildersDetail::layouts()
     }
     if (!report.startsWith(u"Product")) {
         // Every store of the order is named, in order, records or not.
-        QCOMPARE(columns[0]->RowCells()[1]->Text(), QStringLiteral("Airport"));
-        QCOMPARE(columns[0]->RowCells()[2]->Text(), QStringLiteral("Downtown"));
+        QCOMPARE(columns[0]->RowCells()[1].Text(), QStringLiteral("Airport"));
+        QCOMPARE(columns[0]->RowCells()[2].Text(), QStringLiteral("Downtown"));
     }
 }
 
-QTEST_MAIN(tst_BuildersDetail)
+QTEST_GUILESS_MAIN(tst_BuildersDetail)
 #include "tst_builders_detail.moc"

@@ -4,11 +4,11 @@
 
 #include "dashboard/report_builders.h"
 #include "dashboard/report_data.h"
-#include "panels/report_grid.h"
+#include "panels/model/chart_figures.h"
+#include "panels/model/grid_figures.h"
 
 #include <QHash>
 #include <QStringList>
-#include <QWidget>
 
 #include <memory>
 
@@ -46,25 +46,36 @@ inline QString FixtureStoreName(const QString &sCode)
     return it->isEmpty() ? sCode : *it; // an empty short name shows the code
 }
 
-inline TdcBuildContext MakeContext(QWidget *page, float scale = 1)
+inline TdcBuildContext MakeContext()
 {
-    return TdcBuildContext{page, scale, &FixtureStoreName};
+    return TdcBuildContext{&FixtureStoreName};
 }
 
-inline std::unique_ptr<TcvReportBase> Build(const TdcReportData &data, const TdcBuildContext &context)
+inline std::unique_ptr<TcvFigures> Build(const TdcReportData &data, const TdcBuildContext &context = MakeContext())
 {
     const TdcReportBuilder builder = FindReportBuilder(data.ReportName());
     return builder ? builder(data, context) : nullptr;
 }
 
+// The figures when they are of kind T (TcvGridFigures, TcvChartFigures); nullptr otherwise.
+template <typename T>
+std::unique_ptr<T> BuildAs(const TdcReportData &data)
+{
+    auto figures = Build(data);
+    const bool match = figures && dynamic_cast<T *>(figures.get());
+    return match ? std::unique_ptr<T>(static_cast<T *>(figures.release())) : nullptr;
+}
+
 // Every row of a grid as its cell texts, header first.
-inline QList<QStringList> GridTexts(const TcvReportGrid &grid)
+inline QList<QStringList> GridTexts(const TcvGridFigures &grid)
 {
     QList<QStringList> rows;
     for (int r = 0; r < grid.RowCount(); ++r) {
         QStringList texts;
-        for (const auto &column : grid.Columns())
-            texts << (size_t(r) < column->RowCells().size() ? column->RowCells()[size_t(r)]->Text() : QStringLiteral("?"));
+        for (int c = 0; c < grid.ColumnCount(); ++c) {
+            const TcvFigureCell *cell = grid.Cell(c, r);
+            texts << (cell ? cell->Text() : QStringLiteral("?"));
+        }
         rows << texts;
     }
     return rows;

@@ -21,15 +21,9 @@ QStringList HourlyFields(const QString &sReport)
     return {QStringLiteral("Store Code"), QStringLiteral("Order Hour"), QStringLiteral("Net Sales")};
 }
 
-std::unique_ptr<TcvReportGrid> BuildGrid(QWidget *page, const QString &sReport, const QString &sOrder,
-                                         const QList<QStringList> &rows)
+std::unique_ptr<TcvGridFigures> BuildGrid(const QString &sReport, const QString &sOrder, const QList<QStringList> &rows)
 {
-    auto panel = Build(MakeReport(sReport, sOrder, HourlyFields(sReport), rows), MakeContext(page));
-    auto *grid = dynamic_cast<TcvReportGrid *>(panel.get());
-    if (!grid)
-        return nullptr;
-    panel.release();
-    return std::unique_ptr<TcvReportGrid>(grid);
+    return BuildAs<TcvGridFigures>(MakeReport(sReport, sOrder, HourlyFields(sReport), rows));
 }
 
 } // namespace
@@ -151,23 +145,20 @@ void tst_BuildersHourly::grids()
     QFETCH(QList<QStringList>, rows);
     QFETCH(QList<QStringList>, expected);
     QLocale::setDefault(locale);
-    QWidget page;
-    auto grid = BuildGrid(&page, report, order, rows);
+    auto grid = BuildGrid(report, order, rows);
     QVERIFY(grid);
     QCOMPARE(grid->Title(), report);
     QCOMPARE(GridTexts(*grid), expected);
-    QCOMPARE(grid->MainLayout()->parentWidget(), &page);
 }
 
 void tst_BuildersHourly::fullDay_hasTwentyOneHourRows()
 {
-    QWidget page;
-    auto grid = BuildGrid(&page, QStringLiteral("Hourly Sales"), QStringLiteral("A,B"),
+    auto grid = BuildGrid(QStringLiteral("Hourly Sales"), QStringLiteral("A,B"),
                           Rows({{"A", "26", "1"}, {"B", "6", "1"}, {"A", "13", "1"}}));
     QCOMPARE(grid->RowCount(), 23); // 22 before the totals row
     QStringList labels;
     for (int r = 1; r <= 21; ++r)
-        labels << grid->Columns()[0]->RowCells()[size_t(r)]->Text();
+        labels << grid->Columns()[0]->RowCells()[size_t(r)].Text();
     QStringList expected;
     for (const char *label : {"6:00 am", "7:00 am", "8:00 am", "9:00 am", "10:00 am", "11:00 am", "12:00 pm",
                               "1:00 pm", "2:00 pm", "3:00 pm", "4:00 pm", "5:00 pm", "6:00 pm", "7:00 pm",
@@ -181,8 +172,7 @@ void tst_BuildersHourly::columns_widthsTypesAndTitles()
     for (const auto &[report, type] : {std::pair{QStringLiteral("Hourly Sales"), TcvDataType::cdtDollar},
                                        std::pair{QStringLiteral("Hourly Labor Costs"), TcvDataType::cdtDollar},
                                        std::pair{QStringLiteral("Hourly Order Count"), TcvDataType::cdtCount}}) {
-        QWidget page;
-        auto grid = BuildGrid(&page, report, QStringLiteral("A,B"), Rows({{"A", "9", "1"}}));
+        auto grid = BuildGrid(report, QStringLiteral("A,B"), Rows({{"A", "9", "1"}}));
         const auto &columns = grid->Columns();
         QCOMPARE(columns.size(), size_t(4));
         const float widths[] = {70, 80, 80, 100};
@@ -191,7 +181,7 @@ void tst_BuildersHourly::columns_widthsTypesAndTitles()
             QCOMPARE(columns[c]->DataType(), c == 0 ? TcvDataType::cdtText : type);
             QCOMPARE(columns[c]->ShowColumnLine(), c == 3);
         }
-        QVERIFY(grid->TotalLine().has_value());
+        QVERIFY(grid->HasTotalRow());
     }
 }
 
@@ -235,18 +225,15 @@ void tst_BuildersHourly::badValues_endTheRefresh()
     QFETCH(QStringList, fields);
     QFETCH(QStringList, row);
     QFETCH(QString, field);
-    QWidget page;
     const TdcReportData data = MakeReport(report, QStringLiteral("A"), fields, {row});
     try {
-        Build(data, MakeContext(&page));
+        Build(data);
         QFAIL("no error raised");
     } catch (const TdcReportValueError &e) {
         const QString message = QString::fromUtf8(e.what());
         QVERIFY2(message.contains(u'"' + report + u'"') && message.contains(u'"' + field + u'"'), qPrintable(message));
     }
-    // Nothing of the half-built panel stays on the page.
-    QVERIFY(page.findChildren<QWidget *>().isEmpty());
 }
 
-QTEST_MAIN(tst_BuildersHourly)
+QTEST_GUILESS_MAIN(tst_BuildersHourly)
 #include "tst_builders_hourly.moc"

@@ -9,6 +9,8 @@
 #include "panels/panel_controls.h"
 #include "platform/json.h"
 #include "panels/report_graph.h"
+#include "panels/report_grid.h"
+#include "panels/report_panels.h"
 
 #include <QChartView>
 #include <QDir>
@@ -103,11 +105,11 @@ void CheckGrid(const TcvReportGrid &grid)
     QFont font = grid.GridLayout()->font();
     for (const auto &column : grid.Columns()) {
         for (size_t r = 0; r < column->RowCells().size(); ++r) {
-            const TcvReportCell &cell = *column->RowCells()[r];
-            font.setPointSizeF(tdc::panels::PointSize(cell.FontSize(), grid.GridLayout()));
+            const TcvFigureCell &cell = column->RowCells()[r];
+            font.setPointSizeF(tdc::panels::PointSize(grid.CellFontSize(), grid.GridLayout()));
             const QFontMetricsF fm(font, grid.GridLayout());
             const QRectF rect = column->CellRect(int(r));
-            const qreal room = rect.width() - TcvReportCell::kRightMargin;
+            const qreal room = rect.width() - TcvReportGrid::kCellRightMargin;
             const QRectF needed = fm.boundingRect(QRectF(0, 0, room, 1000),
                                                   int(cell.HorzAlign() | (cell.WordWrap() ? Qt::TextWordWrap : 0)), cell.Text());
             QVERIFY2(needed.width() <= room && needed.height() <= rect.height(),
@@ -180,8 +182,7 @@ void tst_BuildersRender::panels()
     pal.setColor(QPalette::Window, Qt::white);
     page.setPalette(pal);
     const TdcReportData data = CompanyReport(report);
-    TdcBuildContext context{&page, scale, &CompanyStoreName};
-    auto panel = Build(data, context);
+    auto panel = NewReportPanel(Build(data, TdcBuildContext{&CompanyStoreName}), &page, scale);
     QVERIFY(panel);
     panel->SetTop(10);
     page.resize(qCeil(panel->Width()) + 20, qCeil(panel->Height()) + 20);
@@ -241,7 +242,7 @@ void tst_BuildersRender::demoPanels()
     QPalette pal = page.palette();
     pal.setColor(QPalette::Window, Qt::white);
     page.setPalette(pal);
-    auto built = Build(data, TdcBuildContext{&page, scale, storeName});
+    auto built = NewReportPanel(Build(data, TdcBuildContext{storeName}), &page, scale);
     QVERIFY2(built, qPrintable(data.ReportName()));
     built->SetTop(10);
     page.resize(qCeil(built->Width()) + 20, qCeil(built->Height()) + 20);

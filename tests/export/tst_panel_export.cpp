@@ -116,7 +116,7 @@ private:
 void tst_PanelExport::grid_isWhatTheGridShowsWithItsValues()
 {
     const auto grid = SalesGrid(&FPage);
-    const ExportTable table = TableOfGrid(*grid);
+    const ExportTable table = TableOfPanel(*grid);
     QCOMPARE(table.title, u"Sales Detail - Week to Date"_s);
     QCOMPARE(table.headers, (QStringList{u"Store"_s, u"Net Sales"_s, u"Orders #"_s, u"Discount %"_s}));
     QCOMPARE(table.rows.size(), 4);
@@ -124,7 +124,7 @@ void tst_PanelExport::grid_isWhatTheGridShowsWithItsValues()
     // Texts as the screen shows them, cell for cell.
     for (int r = 1; r <= 4; ++r)
         for (int c = 0; c < 4; ++c)
-            QCOMPARE(table.rows[r - 1].cells[c].DisplayText(), grid->Columns()[c]->RowCells()[r]->Text());
+            QCOMPARE(table.rows[r - 1].cells[c].DisplayText(), grid->Columns()[c]->RowCells()[r].Text());
 
     const ExportRow &first = table.rows[0];
     QCOMPARE(first.cells[0].Kind(), ExportCellKind::Text);
@@ -165,7 +165,7 @@ void tst_PanelExport::chart_labelsByValueTable()
     lines->AddXY(0, u"11am"_s, 11, 1234567.25);
     lines->AddXY(1, u"11am"_s, 11, -50.25);
     lines->AddXY(1, u"12pm"_s, 12, 75);
-    ExportTable table = TableOfGraph(*lines);
+    ExportTable table = TableOfPanel(*lines);
     QCOMPARE(table.headers, (QStringList{u"Time"_s, u"Midtown"_s, u"Harbor"_s}));
     QCOMPARE(table.rows.size(), 3);
     QCOMPARE(Texts(table.rows[0]), (QStringList{u"10am"_s, u"100.50"_s, QString()}));
@@ -183,7 +183,7 @@ void tst_PanelExport::chart_labelsByValueTable()
     bars->AddSeries(u"S2"_s);
     bars->AddY(1, u"6am"_s, 1);
     bars->AddY(1, u"7am"_s, 2);
-    table = TableOfGraph(*bars);
+    table = TableOfPanel(*bars);
     QCOMPARE(Texts(table.rows[0]), (QStringList{u"6am"_s, u"10.00"_s, u"1.00"_s}));
     QCOMPARE(Texts(table.rows[1]), (QStringList{u"7am"_s, u"20.00"_s, u"2.00"_s}));
 
@@ -194,7 +194,7 @@ void tst_PanelExport::chart_labelsByValueTable()
     pie->AddPieSlice(u"Main St"_s, 1000);
     pie->AddPieSlice(u"Kiosk"_s, 5);
     pie->AddPieSlice(u"Closed"_s, -20);
-    table = TableOfGraph(*pie);
+    table = TableOfPanel(*pie);
     QCOMPARE(table.headers, (QStringList{u"Store"_s, u"Net Sales"_s}));
     QCOMPARE(table.rows.size(), 3);
     QCOMPARE(Texts(table.rows[1]), (QStringList{u"Kiosk"_s, u"$5.00"_s}));

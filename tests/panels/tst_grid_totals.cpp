@@ -90,7 +90,7 @@ QStringList Row(const TcvReportGrid &grid, int row)
 {
     QStringList texts;
     for (const auto &column : grid.Columns())
-        texts << column->RowCells()[size_t(row)]->Text();
+        texts << column->RowCells()[size_t(row)].Text();
     return texts;
 }
 
@@ -222,7 +222,7 @@ void tst_GridTotals::totals()
     if (!lastColumn.isEmpty()) {
         QStringList actual;
         for (int r = 1; r <= body.size(); ++r)
-            actual << grid->Columns().back()->RowCells()[size_t(r)]->Text();
+            actual << grid->Columns().back()->RowCells()[size_t(r)].Text();
         QCOMPARE(actual, lastColumn);
     }
     grid->AddTotalRow();
@@ -249,8 +249,8 @@ void tst_GridTotals::totalsLabel_isRightAligned()
     auto grid = MakeGrid(page.get(), QStringLiteral("TT$"), QString(), Rows({{"a", "b", "1"}}));
     grid->AddTotalRow();
     for (int c = 0; c < 2; ++c) {
-        QCOMPARE(grid->Columns()[size_t(c)]->RowCells()[2]->HorzAlign(), Qt::AlignTrailing);
-        QCOMPARE(grid->Columns()[size_t(c)]->RowCells()[1]->HorzAlign(), Qt::AlignLeading);
+        QCOMPARE(grid->Columns()[size_t(c)]->RowCells()[2].HorzAlign(), Qt::AlignTrailing);
+        QCOMPARE(grid->Columns()[size_t(c)]->RowCells()[1].HorzAlign(), Qt::AlignLeading);
     }
 }
 

@@ -42,7 +42,7 @@ std::unique_ptr<TcvReportGrid> MakeGrid(QWidget *page, int nStores = 2)
 
 QString CellText(const TcvReportGrid &grid, int col, int row)
 {
-    return grid.Columns()[size_t(col)]->RowCells()[size_t(row)]->Text();
+    return grid.Columns()[size_t(col)]->RowCells()[size_t(row)].Text();
 }
 
 QStringList Texts(const QList<QAccessibleInterface *> &cells)

@@ -178,15 +178,15 @@ void tst_PanelRender::grid_largeCompanyFigures_showWhole()
     Shoot(page.get(), file);
     QLocale::setDefault(QLocale::system());
 
-    QCOMPARE(grid.Columns()[4]->RowCells()[4]->Text(),
+    QCOMPARE(grid.Columns()[4]->RowCells()[4].Text(),
              locale.language() == QLocale::German ? QStringLiteral("$6.443.089,53") : QStringLiteral("$6,443,089.53"));
     for (const auto &column : grid.Columns()) {
         for (size_t r = 0; r < column->RowCells().size(); ++r) {
-            const TcvReportCell &cell = *column->RowCells()[r];
+            const TcvFigureCell &cell = column->RowCells()[r];
             QFont font = grid.GridLayout()->font();
-            font.setPointSizeF(tdc::panels::PointSize(cell.FontSize(), grid.GridLayout()));
+            font.setPointSizeF(tdc::panels::PointSize(grid.CellFontSize(), grid.GridLayout()));
             const qreal needed = QFontMetricsF(font, grid.GridLayout()).horizontalAdvance(cell.Text());
-            QVERIFY2(needed <= column->CellRect(int(r)).width() - TcvReportCell::kRightMargin, qPrintable(cell.Text()));
+            QVERIFY2(needed <= column->CellRect(int(r)).width() - TcvReportGrid::kCellRightMargin, qPrintable(cell.Text()));
         }
     }
 }

@@ -33,7 +33,7 @@ QStringList AllTexts(const TcvReportGrid &grid)
     QStringList texts;
     for (const auto &column : grid.Columns())
         for (const auto &cell : column->RowCells())
-            texts << cell->Text();
+            texts << cell.Text();
     return texts;
 }
 
@@ -122,9 +122,10 @@ void tst_ReportGrid::sizes()
         QCOMPARE(*grid->TotalLine(), QRectF(0, totalLineTop, width, 1));
     for (const auto &column : grid->Columns()) {
         QCOMPARE(column->RowCells().size(), size_t(totals ? 6 : 5));
-        for (const auto &cell : column->RowCells()) {
-            QCOMPARE(cell->FontSize(), 13 * scale);
-            QCOMPARE(cell->Height(), 22 * scale * (cell->RowType() == TcvRowType::rtDoubleHeader ? 2 : 1));
+        QCOMPARE(grid->CellFontSize(), 13 * scale);
+        for (int r = 0; r < int(column->RowCells().size()); ++r) {
+            const TcvFigureCell &cell = column->RowCells()[size_t(r)];
+            QCOMPARE(column->CellRect(r).height(), 22 * scale * (cell.RowType() == TcvRowType::rtDoubleHeader ? 2 : 1));
         }
     }
     // The root widget reaches one unit below the panel's height, for the bottom frame line.
@@ -208,14 +209,14 @@ void tst_ReportGrid::cellText_widensTheColumnToShowItWhole()
     grid.SetScaleFactor(scale); // measured again at the same scale: nothing moves
     QCOMPARE(grid.Width(), before);
 
-    const TcvReportCell &cell = *column->RowCells()[size_t(row)];
+    const TcvFigureCell &cell = column->RowCells()[size_t(row)];
     QFont font = grid.GridLayout()->font();
-    font.setPointSizeF(cell.FontSize() * 72.0 / grid.GridLayout()->logicalDpiY());
+    font.setPointSizeF(grid.CellFontSize() * 72.0 / grid.GridLayout()->logicalDpiY());
     const QFontMetricsF fm(font, grid.GridLayout());
     const QRectF rect = column->CellRect(row);
-    const QRectF needed = fm.boundingRect(QRectF(0, 0, rect.width() - TcvReportCell::kRightMargin, 1000),
+    const QRectF needed = fm.boundingRect(QRectF(0, 0, rect.width() - TcvReportGrid::kCellRightMargin, 1000),
                                           int(cell.WordWrap() ? Qt::TextWordWrap : 0), text);
-    QVERIFY2(needed.width() <= rect.width() - TcvReportCell::kRightMargin, qPrintable(text));
+    QVERIFY2(needed.width() <= rect.width() - TcvReportGrid::kCellRightMargin, qPrintable(text));
     QVERIFY2(needed.height() <= rect.height(), qPrintable(text));
     QCOMPARE(column->NormalWidth(), 86.0f);
     QCOMPARE(rect.width() > 86 * scale, widened);
@@ -259,7 +260,7 @@ void tst_ReportGrid::cellText_fitsWhetherMeasuredOrNot()
         grid.CellNumber(0, 2, Amount::FromUnits(12345), QStringLiteral("#,##0.00"));
         for (int step = 0; step < 2; ++step) {
             const TcvReportColumn &column = *grid.Columns().front();
-            QVERIFY2(width <= column.CellRect(1).width() - TcvReportCell::kRightMargin,
+            QVERIFY2(width <= column.CellRect(1).width() - TcvReportGrid::kCellRightMargin,
                      qPrintable(QStringLiteral("%1 at %2, step %3: %4 in %5").arg(text).arg(slack).arg(step).arg(width).arg(column.CellRect(1).width())));
             // A zoom step and back measures the candidates again.
             grid.SetScaleFactor(scale * 2);
@@ -333,13 +334,13 @@ void tst_ReportGrid::cells_lookByRowType()
     grid.AddColumn(QStringLiteral("Net Sales"), 100, TcvDataType::cdtDollar, false);
     grid.AddTotalRow();
 
-    const TcvReportCell &cell = *grid.Columns()[size_t(col)]->RowCells()[size_t(row)];
+    const TcvFigureCell &cell = grid.Columns()[size_t(col)]->RowCells()[size_t(row)];
     QCOMPARE(int(cell.RowType()), rowType);
-    QCOMPARE(cell.Fill().rgba(), fill);
-    QCOMPARE(cell.Sides(), bordered ? Qt::Edges(Qt::TopEdge | Qt::BottomEdge) : Qt::Edges());
-    QCOMPARE(cell.Stroke().rgba(), QRgb(0xFFC0C0C0));
+    QCOMPARE(grid.CellFill(col, row).rgba(), fill);
+    QCOMPARE(TcvReportGrid::CellSides(cell), bordered ? Qt::Edges(Qt::TopEdge | Qt::BottomEdge) : Qt::Edges());
+    QCOMPARE(TcvReportGrid::CellStroke().rgba(), QRgb(0xFFC0C0C0));
     QCOMPARE(int(cell.HorzAlign()), align);
-    QCOMPARE(cell.VertAlign(), Qt::AlignVCenter);
+    QCOMPARE(TcvReportGrid::CellVertAlign(), Qt::AlignVCenter);
     QCOMPARE(cell.WordWrap(), cell.RowType() == TcvRowType::rtDoubleHeader);
 }
 
@@ -348,10 +349,11 @@ void tst_ReportGrid::rowCount_growsAndShrinksEveryColumn()
     auto page = MakePage();
     auto grid = MakeGrid(page.get(), 1);
     grid->SetRowCount(8);
-    for (const auto &column : grid->Columns()) {
-        QCOMPARE(column->RowCells().size(), size_t(8));
-        QCOMPARE(column->RowCells().back()->RowType(), TcvRowType::rtBody);
-        QCOMPARE(column->RowCells().back()->Fill().rgba(), QRgb(0xFFFFFFFF)); // index 7
+    for (int c = 0; c < int(grid->Columns().size()); ++c) {
+        const TcvReportColumn &column = *grid->Columns()[size_t(c)];
+        QCOMPARE(column.RowCells().size(), size_t(8));
+        QCOMPARE(column.RowCells().back().RowType(), TcvRowType::rtBody);
+        QCOMPARE(grid->CellFill(c, 7).rgba(), QRgb(0xFFFFFFFF)); // index 7
     }
     QCOMPARE(grid->Height(), 40.0f + 8 * 22);
 
@@ -392,7 +394,7 @@ void tst_ReportGrid::cellText_ignoresInvalidIndexes()
     grid->CellText(col, row, QStringLiteral("x"), TcvTextAlign::ctaCenter);
     QCOMPARE(AllTexts(*grid), before);
     grid->CellText(3, 4, QStringLiteral("last cell"));
-    QCOMPARE(grid->Columns()[3]->RowCells()[4]->Text(), QStringLiteral("last cell"));
+    QCOMPARE(grid->Columns()[3]->RowCells()[4].Text(), QStringLiteral("last cell"));
 }
 
 void tst_ReportGrid::cellText_alignment_data()
@@ -416,9 +418,9 @@ void tst_ReportGrid::cellText_alignment()
     auto grid = MakeGrid(page.get(), 1);
     grid->CellText(1, 2, QStringLiteral("1.00"), requested);
     grid->CellText(0, 2, QStringLiteral("6:00 am"), requested);
-    QCOMPARE(int(grid->Columns()[1]->RowCells()[2]->HorzAlign()), dollarCell);
-    QCOMPARE(int(grid->Columns()[0]->RowCells()[2]->HorzAlign()), textCell);
-    QCOMPARE(grid->Columns()[0]->RowCells()[2]->Text(), QStringLiteral("6:00 am"));
+    QCOMPARE(int(grid->Columns()[1]->RowCells()[2].HorzAlign()), dollarCell);
+    QCOMPARE(int(grid->Columns()[0]->RowCells()[2].HorzAlign()), textCell);
+    QCOMPARE(grid->Columns()[0]->RowCells()[2].Text(), QStringLiteral("6:00 am"));
 }
 
 void tst_ReportGrid::columnLine_length_data()
@@ -465,7 +467,7 @@ void tst_ReportGrid::addTotalRow_addsOnlyOnce()
     grid->AddTotalRow();
     QCOMPARE(grid->RowCount(), 6);
     QCOMPARE(grid->Columns()[1]->RowCells().size(), size_t(6));
-    QCOMPARE(grid->Columns()[1]->RowCells()[5]->Text(), QStringLiteral("kept"));
+    QCOMPARE(grid->Columns()[1]->RowCells()[5].Text(), QStringLiteral("kept"));
     QCOMPARE(grid->Height(), 172.0f);
 }
 
@@ -475,13 +477,13 @@ void tst_ReportGrid::columnProperties_applyToExistingCells()
     auto grid = MakeGrid(page.get(), 2);
     TcvReportColumn &column = *grid->Columns()[1];
     QCOMPARE(column.Title(), QStringLiteral("Store A"));
-    QCOMPARE(column.RowCells()[0]->Text(), QStringLiteral("Store A"));
+    QCOMPARE(column.RowCells()[0].Text(), QStringLiteral("Store A"));
     column.SetTitle(QStringLiteral("Harbour"));
-    QCOMPARE(column.RowCells()[0]->Text(), QStringLiteral("Harbour"));
+    QCOMPARE(column.RowCells()[0].Text(), QStringLiteral("Harbour"));
 
     column.SetTextAlign(Qt::AlignHCenter);
     for (const auto &cell : column.RowCells())
-        QCOMPARE(cell->HorzAlign(), Qt::AlignHCenter);
+        QCOMPARE(cell.HorzAlign(), Qt::AlignHCenter);
 
     // A non-positive width is ignored; a new one is scaled and widens the panel.
     column.SetNormalWidth(0);

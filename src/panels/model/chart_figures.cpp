@@ -1,0 +1,170 @@
+#include "panels/model/chart_figures.h"
+
+#include "panels/model/grid_figures.h"
+#include "panels/number_format.h"
+
+const QString &TcvChartFigures::SliceValuePattern()
+{
+    static const QString pattern = QStringLiteral("$#,##0.00 ");
+    return pattern;
+}
+
+void TcvChartFigures::SetXTitle(const QString &sTitle)
+{
+    FXTitle = sTitle;
+    if (FObserver)
+        FObserver->XTitleChanged();
+}
+
+void TcvChartFigures::SetYTitle(const QString &sTitle)
+{
+    FYTitle = sTitle;
+    if (FObserver)
+        FObserver->YTitleChanged();
+}
+
+void TcvChartFigures::SetPieLegendTitle(const QString &sTitle)
+{
+    FPieLegendTitle = sTitle;
+    if (FLegendTitle.isEmpty())
+        return;
+    FLegendTitle = sTitle;
+    if (FObserver)
+        FObserver->LegendTitleChanged();
+}
+
+int TcvChartFigures::AddSeries(const QString &sTitle)
+{
+    TcvChartSeries s;
+    s.FKind = FStyle;
+    s.FTitle = sTitle;
+    FSeries.push_back(std::move(s));
+    const int index = SeriesCount() - 1;
+    if (FObserver)
+        FObserver->SeriesAdded(index);
+    return index;
+}
+
+void TcvChartFigures::AddXY(int nSeries, const QString &sLabel, double axisX, double axisY)
+{
+    if (nSeries < 0 || nSeries >= SeriesCount())
+        return;
+    TcvChartSeries &s = FSeries[size_t(nSeries)];
+    switch (s.FKind) {
+    case TcvSeriesType::Line:
+        s.FPoints.emplace_back(axisX, axisY);
+        FXLabels.emplace(axisX, sLabel);
+        break;
+    case TcvSeriesType::StackedBar:
+        // Bars stand at the positions of their categories: 0, 1, 2 ...
+        s.FValues.push_back(axisY);
+        FXLabels.emplace(double(s.FValues.size() - 1), sLabel);
+        break;
+    case TcvSeriesType::Pie:
+        s.FSlices.push_back({sLabel, axisY});
+        break;
+    }
+    if (FObserver)
+        FObserver->PointAdded(nSeries);
+}
+
+void TcvChartFigures::AddY(int nSeries, const QString &sLabel, double axisY)
+{
+    if (nSeries < 0 || nSeries >= SeriesCount())
+        return;
+    const TcvChartSeries &s = FSeries[size_t(nSeries)];
+    AddXY(nSeries, sLabel, s.FKind == TcvSeriesType::Line ? double(s.FPoints.size()) : 0, axisY);
+}
+
+void TcvChartFigures::AddPieSlice(const QString &sTitle, double nValue)
+{
+    if (FSeries.empty())
+        AddSeries(QString());
+    if (FSeries.front().FKind == TcvSeriesType::Pie)
+        FLegendTitle = FPieLegendTitle;
+    AddY(0, sTitle, nValue);
+}
+
+TcvChartFigures::Table TcvChartFigures::FigureTable() const
+{
+    Table t;
+    if (FSeries.empty())
+        return t;
+    if (IsPie()) {
+        t.corner = FLegendTitle;
+        t.columns << QStringLiteral("Amount");
+        t.pattern = SliceValuePattern().trimmed();
+        for (const auto &slice : FSeries.front().FSlices) {
+            t.rows << slice.title;
+            t.values.push_back({slice.value});
+        }
+        return t;
+    }
+    t.corner = FXTitle;
+    t.pattern = QStringLiteral("#,##0.00");
+    // One row per x label, in x order; one column per series.
+    std::map<double, size_t> rowOf;
+    for (const auto &[x, label] : FXLabels) {
+        rowOf.emplace(x, size_t(t.rows.size()));
+        t.rows << label;
+    }
+    t.values.assign(size_t(t.rows.size()), std::vector<std::optional<double>>(FSeries.size()));
+    for (size_t c = 0; c < FSeries.size(); ++c) {
+        const TcvChartSeries &s = FSeries[c];
+        t.columns << s.FTitle;
+        auto put = [&](double x, double y) {
+            const auto it = rowOf.find(x);
+            if (it == rowOf.end()) {
+                rowOf.emplace(x, size_t(t.rows.size()));
+                t.rows << QString::number(x);
+                t.values.emplace_back(FSeries.size());
+                t.values.back()[c] = y;
+            } else {
+                auto &cell = t.values[it->second][c];
+                cell = cell.value_or(0) + y;
+            }
+        };
+        for (const QPointF &pt : s.FPoints)
+            put(pt.x(), pt.y());
+        for (size_t i = 0; i < s.FValues.size(); ++i)
+            put(double(i), s.FValues[i]);
+    }
+    return t;
+}
+
+std::unique_ptr<TcvGridFigures> TcvChartFigures::TableFigures() const
+{
+    const Table figures = FigureTable();
+    auto grid = std::make_unique<TcvGridFigures>();
+    grid->SetTitle(Title());
+    grid->SetRowCount(int(figures.rows.size()) + 1);
+    grid->AddColumn(figures.corner, 90, TcvDataType::cdtText, false);
+    for (qsizetype r = 0; r < figures.rows.size(); ++r)
+        grid->CellText(0, int(r) + 1, figures.rows[r]);
+    for (qsizetype c = 0; c < figures.columns.size(); ++c) {
+        grid->AddColumn(figures.columns[c], 90, TcvDataType::cdtFloat, false);
+        for (size_t r = 0; r < figures.values.size(); ++r)
+            if (const auto &value = figures.values[r][size_t(c)])
+                if (const auto amount = Amount::FromDouble(*value))
+                    grid->CellNumber(int(c) + 1, int(r) + 1, *amount, figures.pattern);
+    }
+    return grid;
+}
+
+QString TcvChartFigures::Description() const
+{
+    const Table t = FigureTable();
+    QStringList parts;
+    if (IsPie()) {
+        for (qsizetype r = 0; r < t.rows.size(); ++r)
+            parts << t.rows[r] + QStringLiteral(": ") + FormatNumber(t.pattern, t.values[size_t(r)][0].value_or(0));
+    } else {
+        for (qsizetype c = 0; c < t.columns.size(); ++c) {
+            double total = 0;
+            for (const auto &row : t.values)
+                total += row[size_t(c)].value_or(0);
+            parts << t.columns[c] + QStringLiteral(" total: ") + FormatNumber(t.pattern, total);
+        }
+    }
+    return parts.join(QStringLiteral("; "));
+}

@@ -1,0 +1,124 @@
+#pragma once
+// The figures of a chart panel: its kind, axis titles, and series with their labels and
+// values (line points, stacked bar values, pie slices), as the builders add them.
+
+#include "panels/model/figures.h"
+
+#include <QList>
+#include <QPointF>
+#include <QString>
+#include <QStringList>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class TcvGridFigures;
+
+class TcvChartSeries
+{
+public:
+    struct Slice
+    {
+        QString title;
+        double value = 0;
+    };
+
+    TcvSeriesType Kind() const { return FKind; }
+    const QString &Title() const { return FTitle; }
+    // A line's points, in the order added.
+    const std::vector<QPointF> &Points() const { return FPoints; }
+    // A bar series' values, one per position 0, 1, 2 ...
+    const std::vector<double> &Values() const { return FValues; }
+    // A pie's slices as added, before small ones are drawn combined.
+    const std::vector<Slice> &Slices() const { return FSlices; }
+
+private:
+    friend class TcvChartFigures;
+    TcvSeriesType FKind = TcvSeriesType::Line;
+    QString FTitle;
+    std::vector<QPointF> FPoints;
+    std::vector<double> FValues;
+    std::vector<Slice> FSlices;
+};
+
+// What a view of a chart's figures hears of their changes while it shows them.
+class TcvChartFiguresObserver
+{
+public:
+    virtual void XTitleChanged() = 0;
+    virtual void YTitleChanged() = 0;
+    virtual void SeriesAdded(int nSeries) = 0;
+    // The series' last point, value or slice is new.
+    virtual void PointAdded(int nSeries) = 0;
+    virtual void LegendTitleChanged() = 0;
+
+protected:
+    ~TcvChartFiguresObserver() = default;
+};
+
+class TcvChartFigures final : public TcvFigures
+{
+public:
+    // How a pie's slice values are shown (with the trailing blank before the label).
+    static const QString &SliceValuePattern();
+
+    TcvChartFigures() : TcvFigures(TcvFiguresKind::Chart) {}
+
+    // The kind of series AddSeries creates; existing series keep their kind.
+    TcvSeriesType Style() const { return FStyle; }
+    void SetStyle(TcvSeriesType nStyle) { FStyle = nStyle; }
+    const QString &XTitle() const { return FXTitle; }
+    void SetXTitle(const QString &sTitle);
+    const QString &YTitle() const { return FYTitle; }
+    void SetYTitle(const QString &sTitle);
+    // The title over the legend's entries: what a pie's slices are ("Stores" unless set).
+    const QString &LegendTitle() const { return FLegendTitle; }
+    void SetPieLegendTitle(const QString &sTitle);
+
+    // Returns the new series' index.
+    int AddSeries(const QString &sTitle);
+    int SeriesCount() const { return int(FSeries.size()); }
+    const std::vector<TcvChartSeries> &Series() const { return FSeries; }
+    // Invalid series indexes are ignored. The label is shown along the x axis. A bar
+    // stands at its series' next position, a pie slice takes the label as its title.
+    void AddXY(int nSeries, const QString &sLabel, double axisX, double axisY);
+    // The point takes the series' next x position: 0, 1, 2 ...
+    void AddY(int nSeries, const QString &sLabel, double axisY);
+    // Adds a slice to series 0, creating that series on an empty chart.
+    void AddPieSlice(const QString &sTitle, double nValue);
+    // The x labels given with the points, by x (bars: by position); the first label
+    // given for an x stands.
+    const std::map<double, QString> &XLabels() const { return FXLabels; }
+    bool IsPie() const { return !FSeries.empty() && FSeries.front().Kind() == TcvSeriesType::Pie; }
+
+    // The figures as a table: one row per x label (or per pie slice, in the order
+    // added, none combined), one column per series; empty where a series has no point.
+    // Values are written with pattern.
+    struct Table
+    {
+        QString corner; // what the rows are: the x axis title, or "Stores" for a pie
+        QStringList columns;
+        QStringList rows;
+        std::vector<std::vector<std::optional<double>>> values; // [row][column]
+        QString pattern;
+    };
+    Table FigureTable() const;
+    // That table as a grid's figures ("Show as table"): the labels under the corner,
+    // a column per series, every value an exact amount in the table's pattern.
+    std::unique_ptr<TcvGridFigures> TableFigures() const;
+    // What a screen reader says of the chart: every slice with its value, or each
+    // series with its total.
+    QString Description() const;
+
+    void SetObserver(TcvChartFiguresObserver *observer) { FObserver = observer; }
+
+private:
+    TcvSeriesType FStyle = TcvSeriesType::Line;
+    QString FXTitle, FYTitle, FLegendTitle;
+    QString FPieLegendTitle = QStringLiteral("Stores");
+    std::vector<TcvChartSeries> FSeries;
+    std::map<double, QString> FXLabels;
+    TcvChartFiguresObserver *FObserver = nullptr;
+};

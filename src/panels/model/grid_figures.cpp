@@ -1,0 +1,179 @@
+#include "panels/model/grid_figures.h"
+
+#include <algorithm>
+
+namespace {
+
+Qt::Alignment AlignmentOf(TcvTextAlign aAlign, Qt::Alignment nKeep)
+{
+    switch (aAlign) {
+    case TcvTextAlign::ctaLeft:
+        return Qt::AlignLeading;
+    case TcvTextAlign::ctaCenter:
+        return Qt::AlignHCenter;
+    case TcvTextAlign::ctaRight:
+        return Qt::AlignTrailing;
+    case TcvTextAlign::ctaDefault:
+        break;
+    }
+    return nKeep;
+}
+
+} // namespace
+
+TcvGridFigures::TcvGridFigures() : TcvFigures(TcvFiguresKind::Grid)
+{
+    FPatterns.reserve(4);
+}
+
+size_t TcvGridFigures::MostCells() const
+{
+    size_t most = 0;
+    for (const auto &column : FColumns)
+        most = std::max(most, column->FRowCells.size());
+    return most;
+}
+
+const TcvFigureCell *TcvGridFigures::Cell(int nCol, int nRow) const
+{
+    if (nCol < 0 || nCol >= ColumnCount())
+        return nullptr;
+    const auto &cells = FColumns[size_t(nCol)]->FRowCells;
+    if (nRow < 0 || size_t(nRow) >= cells.size())
+        return nullptr;
+    return &cells[size_t(nRow)];
+}
+
+TcvFigureCell *TcvGridFigures::MutableCell(int nCol, int nRow)
+{
+    return const_cast<TcvFigureCell *>(Cell(nCol, nRow));
+}
+
+void TcvGridFigures::AddCells(int nCol, TcvRowType nType, int nCount)
+{
+    if (nCount <= 0)
+        return;
+    TcvFigureColumn &column = *FColumns[size_t(nCol)];
+    // A double-height header is centred; every other cell takes its column's alignment.
+    const Qt::Alignment align = nType == TcvRowType::rtDoubleHeader ? Qt::AlignHCenter : column.FTextAlign;
+    column.FRowCells.reserve(column.FRowCells.size() + size_t(nCount));
+    for (int i = 0; i < nCount; ++i)
+        column.FRowCells.push_back(TcvFigureCell(nType, align));
+}
+
+void TcvGridFigures::SetRowCount(int nCount)
+{
+    FRowCount = nCount;
+    if (nCount <= 0)
+        return;
+    for (int c = 0; c < ColumnCount(); ++c) {
+        auto &cells = FColumns[size_t(c)]->FRowCells;
+        const int have = int(cells.size());
+        if (have < nCount) {
+            AddCells(c, TcvRowType::rtBody, nCount - have);
+            if (FObserver)
+                FObserver->CellsAdded(c, nCount - have);
+        } else if (have > nCount) {
+            cells.erase(cells.begin() + nCount, cells.end());
+            if (FObserver)
+                FObserver->CellsRemoved(c);
+        }
+    }
+}
+
+TcvFigureColumn *TcvGridFigures::AddColumn(const QString &sTitle, float nWidth, TcvDataType nDataType, bool boShowLine)
+{
+    FColumns.push_back(std::make_unique<TcvFigureColumn>());
+    TcvFigureColumn *column = FColumns.back().get();
+    const int c = ColumnCount() - 1;
+    if (nWidth > 0)
+        column->FNormalWidth = nWidth;
+    column->FDataType = nDataType;
+    if (nDataType == TcvDataType::cdtText)
+        column->FTextAlign = Qt::AlignLeading;
+    AddCells(c, FUseDoubleHeader ? TcvRowType::rtDoubleHeader : TcvRowType::rtHeader, 1);
+    column->FTitle = sTitle;
+    column->FRowCells.front().FText = sTitle;
+    column->FShowColumnLine = boShowLine;
+    AddCells(c, TcvRowType::rtBody, FRowCount - 1);
+    if (FObserver)
+        FObserver->ColumnAdded(c);
+    return column;
+}
+
+void TcvGridFigures::SetColumnTitle(int nCol, const QString &sTitle)
+{
+    if (nCol < 0 || nCol >= ColumnCount())
+        return;
+    TcvFigureColumn &column = *FColumns[size_t(nCol)];
+    column.FTitle = sTitle;
+    if (column.FRowCells.empty())
+        return;
+    column.FRowCells.front().FText = sTitle;
+    Written(nCol, 0);
+}
+
+void TcvGridFigures::SetColumnTextAlign(int nCol, Qt::Alignment nAlign)
+{
+    if (nCol < 0 || nCol >= ColumnCount())
+        return;
+    TcvFigureColumn &column = *FColumns[size_t(nCol)];
+    column.FTextAlign = nAlign & Qt::AlignHorizontal_Mask;
+    for (TcvFigureCell &cell : column.FRowCells)
+        cell.FAlign = column.FTextAlign;
+}
+
+void TcvGridFigures::SetColumnNormalWidth(int nCol, float nWidth)
+{
+    if (nCol < 0 || nCol >= ColumnCount() || nWidth <= 0)
+        return;
+    FColumns[size_t(nCol)]->FNormalWidth = nWidth;
+}
+
+void TcvGridFigures::SetColumnShowLine(int nCol, bool boShow)
+{
+    if (nCol < 0 || nCol >= ColumnCount())
+        return;
+    FColumns[size_t(nCol)]->FShowColumnLine = boShow;
+}
+
+void TcvGridFigures::Written(int nCol, int nRow) const
+{
+    if (FObserver)
+        FObserver->CellWritten(nCol, nRow);
+}
+
+void TcvGridFigures::CellText(int nCol, int nRow, const QString &sText, TcvTextAlign aAlign)
+{
+    TcvFigureCell *cell = MutableCell(nCol, nRow);
+    if (!cell)
+        return;
+    cell->FValue.reset();
+    cell->FPattern.clear();
+    cell->FText = sText;
+    cell->FAlign = AlignmentOf(aAlign, cell->FAlign);
+    Written(nCol, nRow);
+}
+
+void TcvGridFigures::CellNumber(int nCol, int nRow, Amount nValue, const QString &sPattern, TcvTextAlign aAlign)
+{
+    TcvFigureCell *cell = MutableCell(nCol, nRow);
+    if (!cell)
+        return;
+    // A grid writes with a handful of patterns: each is read once.
+    auto pattern = std::find_if(FPatterns.begin(), FPatterns.end(),
+                                [&](const NumberPattern &p) { return p.Pattern() == sPattern; });
+    if (pattern == FPatterns.end())
+        pattern = FPatterns.insert(FPatterns.end(), NumberPattern(sPattern, FLocale));
+    cell->FValue = nValue;
+    cell->FPattern = pattern->Pattern();
+    cell->FText = pattern->Format(nValue);
+    cell->FAlign = AlignmentOf(aAlign, cell->FAlign);
+    Written(nCol, nRow);
+}
+
+std::optional<Amount> TcvGridFigures::CellValue(int nCol, int nRow) const
+{
+    const TcvFigureCell *cell = Cell(nCol, nRow);
+    return cell ? cell->Value() : std::nullopt;
+}

@@ -1,0 +1,163 @@
+#pragma once
+// The figures of a grid panel: columns with their headers and kinds, and every cell's
+// text as shown with, for a figure, the exact value it holds and the pattern it is
+// written with; the totals row and column are computed from the values.
+
+#include "panels/model/figures.h"
+#include "panels/number_format.h"
+
+#include <QLocale>
+#include <QString>
+#include <QtCore/qnamespace.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class TcvFigureCell
+{
+public:
+    const QString &Text() const { return FText; }
+    // The number the text shows; empty for a label or an empty cell.
+    const std::optional<Amount> &Value() const { return FValue; }
+    // The pattern the number was written with; empty for a label or an empty cell.
+    const QString &Pattern() const { return FPattern; }
+    // Qt::AlignLeading, Qt::AlignHCenter or Qt::AlignTrailing.
+    Qt::Alignment HorzAlign() const { return FAlign; }
+    TcvRowType RowType() const { return FRowType; }
+    bool IsHeader() const { return FRowType == TcvRowType::rtHeader || FRowType == TcvRowType::rtDoubleHeader; }
+    // Only a double-height header wraps (at word boundaries, onto its two lines): a
+    // wrapped figure would read as a different number.
+    bool WordWrap() const { return FRowType == TcvRowType::rtDoubleHeader; }
+
+private:
+    friend class TcvGridFigures;
+    TcvFigureCell(TcvRowType nType, Qt::Alignment nAlign) : FAlign(nAlign), FRowType(nType) {}
+
+    QString FText;
+    std::optional<Amount> FValue;
+    QString FPattern;
+    Qt::Alignment FAlign;
+    TcvRowType FRowType;
+};
+
+class TcvFigureColumn
+{
+public:
+    const QString &Title() const { return FTitle; }
+    TcvDataType DataType() const { return FDataType; }
+    // The base (unscaled) width asked for; 0 when none was given.
+    float NormalWidth() const { return FNormalWidth; }
+    // The alignment of cells made from now on.
+    Qt::Alignment TextAlign() const { return FTextAlign; }
+    // The separator left of the column runs the grid's full height (else the header's).
+    bool ShowColumnLine() const { return FShowColumnLine; }
+    // Column indexes used by average and percentage totals; 0 or less = not set.
+    int AverageDollarCol() const { return FAverageDollarCol; }
+    void SetAverageDollarCol(int nCol) { FAverageDollarCol = nCol; }
+    int AverageCountCol() const { return FAverageCountCol; }
+    void SetAverageCountCol(int nCol) { FAverageCountCol = nCol; }
+    // Index = row; the header is row 0.
+    const std::vector<TcvFigureCell> &RowCells() const { return FRowCells; }
+
+private:
+    friend class TcvGridFigures;
+
+    QString FTitle;
+    TcvDataType FDataType = TcvDataType::cdtText;
+    float FNormalWidth = 0;
+    Qt::Alignment FTextAlign = Qt::AlignTrailing;
+    bool FShowColumnLine = false;
+    int FAverageDollarCol = 0;
+    int FAverageCountCol = 0;
+    std::vector<TcvFigureCell> FRowCells;
+};
+
+// What a view of a grid's figures hears of their changes while it shows them: new
+// columns, rows and written cells. A column's width, alignment and separator are told
+// by the view that sets them.
+class TcvGridFiguresObserver
+{
+public:
+    virtual void ColumnAdded(int nCol) = 0;
+    // A column's cells grew at the bottom (nAdded cells) or shrank.
+    virtual void CellsAdded(int nCol, int nAdded) = 0;
+    virtual void CellsRemoved(int nCol) = 0;
+    virtual void CellWritten(int nCol, int nRow) = 0;
+    virtual void TotalRowAdded() = 0;
+
+protected:
+    ~TcvGridFiguresObserver() = default;
+};
+
+class TcvGridFigures final : public TcvFigures
+{
+public:
+    // Numbers are written in the default locale of the moment the figures are made.
+    TcvGridFigures();
+
+    // Set before adding columns: the header row becomes one cell of twice the row height.
+    bool UseDoubleHeader() const { return FUseDoubleHeader; }
+    void SetUseDoubleHeader(bool boUse) { FUseDoubleHeader = boUse; }
+    // Rows including the header (and the totals row once added). Set before adding
+    // columns; later writes add body cells to or remove cells from every column.
+    int RowCount() const { return FRowCount; }
+    void SetRowCount(int nCount);
+    const std::vector<std::unique_ptr<TcvFigureColumn>> &Columns() const { return FColumns; }
+    int ColumnCount() const { return int(FColumns.size()); }
+    // The cells of the longest column.
+    size_t MostCells() const;
+    // nullptr for an index that is no cell.
+    const TcvFigureCell *Cell(int nCol, int nRow) const;
+
+    // Appends a column with its header cell and RowCount - 1 body cells. A text column
+    // is aligned left, every other kind right. A width of 0 or less is not taken.
+    TcvFigureColumn *AddColumn(const QString &sTitle, float nWidth, TcvDataType nDataType, bool boShowLine);
+    // The title is the text of the column's header cell.
+    void SetColumnTitle(int nCol, const QString &sTitle);
+    // Applies to every existing cell of the column, the header included, and to cells
+    // added later.
+    void SetColumnTextAlign(int nCol, Qt::Alignment nAlign);
+    // A value of 0 or less is ignored.
+    void SetColumnNormalWidth(int nCol, float nWidth);
+    void SetColumnShowLine(int nCol, bool boShow);
+
+    // Writes a text that holds no number (a label): totals pass it by. Invalid column
+    // or row indexes are ignored, here and below.
+    void CellText(int nCol, int nRow, const QString &sText, TcvTextAlign aAlign = TcvTextAlign::ctaDefault);
+    // Writes a number: its text is nValue written with sPattern, and the cell keeps nValue
+    // itself, which the totals add up. Totals never read a text back: a text is rounded,
+    // and its separators depend on the locale.
+    void CellNumber(int nCol, int nRow, Amount nValue, const QString &sPattern,
+                    TcvTextAlign aAlign = TcvTextAlign::ctaDefault);
+    // The number a cell holds; empty for a label, an empty cell or an invalid index.
+    std::optional<Amount> CellValue(int nCol, int nRow) const;
+
+    bool HasTotalRow() const { return FHasTotalRow; }
+    // Appends the totals row, once, and fills it with CalculateColumnTotals.
+    void AddTotalRow();
+    // The last column of rows 1 to RowCount - 1 gets the sum of the row's other
+    // columns except the first.
+    void CalculateRowTotals();
+    // The last row of every column: sums, or for average and percentage columns the
+    // ratio of the totals of their two reference columns, from the exact sums and
+    // rounded once to what is shown.
+    void CalculateColumnTotals();
+
+    // The view showing the figures, told of every change; nullptr for none.
+    void SetObserver(TcvGridFiguresObserver *observer) { FObserver = observer; }
+
+private:
+    TcvFigureCell *MutableCell(int nCol, int nRow);
+    void AddCells(int nCol, TcvRowType nType, int nCount);
+    void Written(int nCol, int nRow) const;
+
+    int FRowCount = 0;
+    bool FUseDoubleHeader = false;
+    bool FHasTotalRow = false;
+    std::vector<std::unique_ptr<TcvFigureColumn>> FColumns;
+    TcvGridFiguresObserver *FObserver = nullptr;
+    // Each pattern a grid writes with is read once, in the locale of its making.
+    QLocale FLocale;
+    std::vector<NumberPattern> FPatterns;
+};

@@ -1,0 +1,38 @@
+#pragma once
+// What the screen-reader layer reads of a panel's view: the figures it shows, and where
+// and how it shows them. The grid area and the chart view implement it, so that the
+// screen-reader layer needs neither panel class.
+
+#include "panels/model/chart_figures.h"
+#include "panels/model/grid_figures.h"
+
+#include <QPoint>
+#include <QRect>
+
+class TcvGridAccess
+{
+public:
+    virtual const TcvGridFigures &GridFigures() const = 0;
+    // As TcvReportGrid has them: rows count from the header (row 0); the current cell
+    // moves over the body rows and the totals row.
+    virtual QPoint AccessCurrentCell() const = 0;
+    virtual QRect AccessSelection() const = 0;
+    virtual void AccessSetCurrentCell(int nCol, int nRow, bool boExtend) = 0;
+    // In the view's own coordinates; empty when out of view sideways.
+    virtual QRect AccessCellRect(int nCol, int nRow) const = 0;
+    virtual QPoint AccessCellAt(const QPoint &aPoint) const = 0;
+
+protected:
+    ~TcvGridAccess() = default;
+};
+
+class TcvChartAccess
+{
+public:
+    virtual const TcvChartFigures &ChartFigures() const = 0;
+    // Shows the figures as a grid in a window of their own.
+    virtual void ShowFiguresAsTable() = 0;
+
+protected:
+    ~TcvChartAccess() = default;
+};
