@@ -1,8 +1,12 @@
 #include "app/export_command.h"
 
 #include "dashboard/dashboard_panel.h"
+#include "dashboard/dashboard_refresh.h"
+#include "dashboard/page_figures.h"
+#include "dashboard/report_builders.h"
 #include "export/export_csv.h"
 #include "export/export_xlsx.h"
+#include "export/figures_table.h"
 #include "export/page_render.h"
 #include "platform/dialogs.h"
 #include "service/data_services.h"
@@ -78,16 +82,85 @@ bool SignIn(TdcDataServices &dataService, QString *psError)
     return false;
 }
 
+// Unattended, often into a shared folder under a name anyone can guess: a link placed
+// there must not have the run replace a file elsewhere.
+constexpr ExportLinkRule kLinkRule = ExportLinkRule::Refuse;
+
+bool IsFiguresSuffix(const QString &sSuffix)
+{
+    return sSuffix == u"csv" || sSuffix == u"xlsx";
+}
+
+bool WriteFigures(const ExportPage &page, const QString &sSuffix, const QString &sFile, QString *psError)
+{
+    if (sSuffix == u"csv")
+        return SaveCsv(page, sFile, psError, kLinkRule);
+    return SaveXlsx(page, sFile, psError, kLinkRule);
+}
+
+// The page's figures as the dashboard builds its panels, without a widget: the
+// late-store notice, each report's figures or the stand-in for one that cannot be read.
+// Every panel fetched now, or an error: never a missing panel.
+QString FetchFigures(TdcDataServices &dataService, QDate day, ExportPage *pPage)
+{
+    TdcDashboardRefresh::Options options;
+    options.userId = dataService.UserID();
+    options.businessDay = day;
+    if (dataService.DemoMode()) {
+        options.mode = TdcDashboardRefresh::Mode::Demo;
+        options.demoDataPath = dataService.DemoDataPath();
+    }
+    TdcDashboardRefresh run(dataService.RESTClient(), std::move(options));
+    TdcWholePage whole;
+    MemTable stores;
+    TdcBuildContext context;
+    context.storeName = [&stores](const QString &sCode) { return StoreNameOf(stores, sCode); };
+    auto add = [pPage](const std::unique_ptr<TcvMessageFigures> &figures) {
+        if (figures)
+            pPage->tables << TableOfFigures(*figures);
+    };
+    run.onPanelList = [&](const TdcRefreshPanelList &list) { whole.ListArrived(list.lines); };
+    run.onStores = [&](const TdcRefreshStores &list) {
+        whole.stores = true;
+        stores = list.table;
+        add(LateStoresFigures(list.lateLines));
+    };
+    run.onReport = [&](const TdcRefreshReport &report) {
+        whole.ReportArrived(report.index);
+        if (!report.data) {
+            add(UnreadableReportFigures(report.title, report.reason));
+            return;
+        }
+        const TdcReportBuilder builder = FindReportBuilder(report.data->ReportName());
+        if (!builder)
+            return;
+        try {
+            pPage->tables << TableOfFigures(*builder(*report.data, context));
+        } catch (const std::exception &error) {
+            // One report's bad value costs that panel only, as on the screen.
+            add(UnreadableReportFigures(report.data->ReportName(), QString::fromUtf8(error.what())));
+        }
+    };
+    QEventLoop loop;
+    QString error;
+    bool finished = false;
+    run.onFinished = [&](const QString &sError) {
+        error = sError.isEmpty() ? whole.Missing() : sError;
+        finished = true;
+        loop.quit();
+    };
+    run.start();
+    if (!finished)
+        loop.exec();
+    return error;
+}
+
 bool Write(const ExportPageView &page, QWidget *pageWidget, const QString &sSuffix, const QString &sFile,
            QString *psError)
 {
-    // Unattended, often into a shared folder under a name anyone can guess: a link
-    // placed there must not have the run replace a file elsewhere.
-    constexpr ExportLinkRule rule = ExportLinkRule::Refuse;
-    if (sSuffix == u"csv")
-        return SaveCsv(page.Figures(), sFile, psError, rule);
-    if (sSuffix == u"xlsx")
-        return SaveXlsx(page.Figures(), sFile, psError, rule);
+    constexpr ExportLinkRule rule = kLinkRule;
+    if (IsFiguresSuffix(sSuffix))
+        return WriteFigures(page.Figures(), sSuffix, sFile, psError);
     if (sSuffix == u"pdf")
         return SavePdf(page, sFile, psError, rule);
     QString why;
@@ -111,6 +184,26 @@ bool AsksForExport(int argc, const char *const *argv)
             return true;
     }
     return false;
+}
+
+bool ExportWritesFiguresOnly(int argc, const char *const *argv)
+{
+    // The file named as the command line parser will read it: the last --export wins.
+    std::string_view file;
+    bool found = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg(argv[i]);
+        if (arg == "--")
+            break;
+        if (arg.starts_with("--export=")) {
+            file = arg.substr(9);
+            found = true;
+        } else if (arg == "--export" && i + 1 < argc) {
+            file = argv[++i];
+            found = true;
+        }
+    }
+    return found && IsFiguresSuffix(QFileInfo(QString::fromLocal8Bit(file.data(), qsizetype(file.size()))).suffix().toLower());
 }
 
 void UseWindowlessPlatform()
@@ -156,6 +249,19 @@ int RunExportCommand(const TExportRequest &request)
         dataService.SetDemoMode(true);
     } else if (!SignIn(dataService, &error)) {
         return Fail(error);
+    }
+
+    if (IsFiguresSuffix(suffix)) {
+        ExportPage page;
+        page.companyName = dataService.CompanyName();
+        page.businessDay = day;
+        error = FetchFigures(dataService, day, &page);
+        if (!error.isEmpty())
+            return Fail(u"cannot fetch the dashboard for %1: "_s.arg(ExportDayText(day)) + OneLine(error));
+        page.asOf = QDateTime::currentDateTimeUtc();
+        if (!WriteFigures(page, suffix, request.file, &error))
+            return Fail(OneLine(error));
+        return EXIT_SUCCESS;
     }
 
     TformDashboard dashboard(nullptr);

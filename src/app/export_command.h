@@ -12,6 +12,9 @@
 // Whether the arguments ask for an export. The window system must then be chosen before
 // the application object exists (UseWindowlessPlatform).
 bool AsksForExport(int argc, const char *const *argv);
+// Whether the export asked for writes figures only (.csv, .xlsx): it builds no widget,
+// and a QCoreApplication serves. A picture or paper (.pdf, .png) needs a QApplication.
+bool ExportWritesFiguresOnly(int argc, const char *const *argv);
 
 // An export never shows a window: the platform that needs no display serves, whether a
 // display is there or not, so that the same run gives the same file from a desktop
@@ -26,5 +29,6 @@ struct TExportRequest
     bool demo = false;
 };
 
-// Runs the export in the running application and returns the exit code.
+// Runs the export in the running application and returns the exit code. CSV and .xlsx
+// are written from the figures the builders make, without a widget.
 int RunExportCommand(const TExportRequest &request);

@@ -34,8 +34,16 @@ int main(int argc, char *argv[])
         return 0;
     }
 
-    if (AsksForExport(argc, argv))
+    if (AsksForExport(argc, argv)) {
         UseWindowlessPlatform();
+        // Figures alone need no window system at all.
+        if (ExportWritesFiguresOnly(argc, argv)) {
+            QCoreApplication app(argc, argv);
+            SetApplicationIdentity();
+            const TStartOptions options = ParseCommandLine(QCoreApplication::arguments());
+            return RunExportCommand({options.ExportFile, options.ExportDate, options.DemoMode});
+        }
+    }
     TcvApplication app(argc, argv);
     SetApplicationIdentity();
     const TStartOptions options = ParseCommandLine(TcvApplication::arguments());

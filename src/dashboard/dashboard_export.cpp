@@ -5,6 +5,7 @@
 #include "dashboard/dashboard_panel.h"
 
 #include "dashboard/dashboard_page.h"
+#include "dashboard/page_figures.h"
 #include "dashboard/dashboard_refresh.h"
 #include "export/export_menu.h"
 #include "panels/report_base.h"
@@ -65,29 +66,6 @@ private:
     QPointer<QWidget> FPage;
 };
 
-// What a whole-page refresh has received so far.
-struct TdcWholePage
-{
-    std::optional<QStringList> lines;
-    bool stores = false;
-    QList<bool> arrived; // per line of the panel list: its report came and was shown
-
-    // Empty when nothing is missing.
-    QString Missing() const
-    {
-        if (!lines)
-            return u"the server gave no panel list"_s;
-        if (lines->isEmpty())
-            return {};
-        if (!stores)
-            return u"the server gave no store list"_s;
-        for (qsizetype i = 0; i < arrived.size(); ++i)
-            if (!arrived.at(i))
-                return u"the server gave no report for \"%1\""_s.arg(lines->at(i).section(u'(', 0, 0).trimmed());
-        return {};
-    }
-};
-
 } // namespace
 
 void TformDashboard::RefreshWhole(std::function<void(const QString &sProblem)> done)
@@ -103,8 +81,7 @@ void TformDashboard::RefreshWhole(std::function<void(const QString &sProblem)> d
     auto *run = new TdcDashboardRefresh(dataService.RESTClient(), std::move(options), this);
     auto page = std::make_shared<TdcWholePage>();
     run->onPanelList = [this, page](const TdcRefreshPanelList &list) {
-        page->lines = list.lines;
-        page->arrived = QList<bool>(list.lines.size(), false);
+        page->ListArrived(list.lines);
         FPage->ClearReports();
         FReportList = list.lines;
     };
@@ -113,8 +90,7 @@ void TformDashboard::RefreshWhole(std::function<void(const QString &sProblem)> d
         StoreListArrived(stores);
     };
     run->onReport = [this, page](const TdcRefreshReport &report) {
-        if (report.index >= 0 && report.index < page->arrived.size())
-            page->arrived[report.index] = true;
+        page->ReportArrived(report.index);
         ReportArrived(report);
     };
     run->onFinished = [run, page, done = std::move(done)](const QString &sError) {

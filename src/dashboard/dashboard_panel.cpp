@@ -3,10 +3,11 @@
 #include "dashboard/dashboard_page.h"
 #include "dashboard/dashboard_refresh.h"
 #include "dashboard/refresh_icon.h"
+#include "dashboard/page_figures.h"
 #include "dashboard/report_builders.h"
-#include "panels/report_panels.h"
 #include "dashboard/report_data.h"
 #include "panels/panel_controls.h"
+#include "panels/report_panels.h"
 #include "panels/report_message.h"
 #include "platform/dialogs.h"
 #include "service/data_services.h"
@@ -628,12 +629,9 @@ bool TformDashboard::ShowReport(const TdcReportData &aData, bool standIn)
 
 void TformDashboard::ShowUnreadableReport(const QString &sTitle, const QString &sReason)
 {
-    auto panel = std::make_unique<TcvReportMessage>(layoutDetail, FScaleFactor);
-    panel->SetTitle(ShortenedText(sTitle));
-    panel->SetTitleShown(true);
+    auto panel = std::make_unique<TcvReportMessage>(layoutDetail, FScaleFactor, UnreadableReportFigures(sTitle, sReason));
     // One line, cut to the panel's width; the whole reason is in its tooltip.
-    const QString reason = ShortenedText(sReason.simplified());
-    panel->AddLine(reason, TReportMessageStyle::rmsRed);
+    const QString reason = panel->Figures().Lines().back().text;
     QLabel *line = panel->Lines().back();
     line->setWordWrap(false);
     line->setText(line->fontMetrics().elidedText(reason, Qt::ElideRight, int(panel->Width())));
@@ -643,12 +641,11 @@ void TformDashboard::ShowUnreadableReport(const QString &sTitle, const QString &
 
 void TformDashboard::ShowLateStores(const QStringList &lines)
 {
-    if (lines.isEmpty())
+    auto notice = LateStoresFigures(lines);
+    if (!notice)
         return;
-    auto panel = std::make_unique<TcvReportMessage>(layoutDetail, FScaleFactor);
+    auto panel = std::make_unique<TcvReportMessage>(layoutDetail, FScaleFactor, std::move(notice));
     panel->MainLayout()->setAccessibleName(u"Stores not sending data"_s);
-    for (const QString &line : lines)
-        panel->AddLine(line, TReportMessageStyle::rmsRed);
     FPage->PlacePanel(std::move(panel));
 }
 
