@@ -105,7 +105,7 @@ ExportPageView TformDashboard::ExportView() const
     ExportPageView view;
     view.companyName = TdcDataServices::DataService().CompanyName();
     view.businessDay = ReportDate();
-    view.asOf = FShownAsOf;
+    view.asOf = AsOf();
     for (const auto &panel : FPage->Panels())
         view.panels << panel.get();
     return view;

@@ -9,7 +9,6 @@
 #include <QKeySequence>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QTimer>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -74,7 +73,7 @@ void TformDashboard::InstallKeys()
 void TformDashboard::StepScale(int nStep)
 {
     // While a refresh runs the text-size buttons are disabled; so are these.
-    if (FRefreshing)
+    if (Refreshing())
         return;
     const float before = FScaleFactor;
     if (nStep > 0)
@@ -90,8 +89,8 @@ void TformDashboard::StepScale(int nStep)
 
 void TformDashboard::ChangeDay(int nDays)
 {
-    if (FRefreshing)
+    if (Refreshing())
         return;
     SetReportDate(ReportDate().addDays(nDays));
-    TimerRefresh->start();
+    StartRefresh();
 }

@@ -9,9 +9,7 @@
 #include "panels/panel_controls.h"
 #include "panels/report_panels.h"
 #include "panels/report_message.h"
-#include "platform/dialogs.h"
 #include "service/data_services.h"
-#include "service/desktop_notifier.h"
 #include "service/display_text.h"
 
 #include <QAction>
@@ -26,11 +24,9 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLocale>
-#include <QLoggingCategory>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
@@ -169,42 +165,6 @@ QToolButton *NewSpeedButton(QWidget *parent, const QString &name, QSize size, QA
     return button;
 }
 
-// The error of a refresh is shown once, after the refresh has ended, from the event loop:
-// the box runs a loop of its own, and the dashboard may be gone by the time it closes.
-void ShowRefreshError(const QString &sText)
-{
-    QTimer::singleShot(0, qApp, [sText] { Dialogs::ShowError(sText); });
-}
-
-// Freshness -------------------------------------------------------------------------------
-
-Q_LOGGING_CATEGORY(lcFreshness, "tdc.dashboard.freshness")
-
-using namespace std::chrono_literals;
-
-QList<std::chrono::milliseconds> gRetryPauses{15s, 30s, 1min, 2min, 4min, 5min};
-
-// One for the run: the dashboard is built anew on every visit, and what was late at the
-// previous refresh must survive that.
-TdcLateStoreWatch &LateStoreWatch()
-{
-    static TdcLateStoreWatch watch;
-    return watch;
-}
-
-// The time in the user's format; the day before it when the data is not of today.
-QString AsOfText(const QDateTime &asOf)
-{
-    const QDateTime local = asOf.toLocalTime();
-    const QLocale locale;
-    // Hours and minutes: some locales' short format carries the seconds too.
-    static const QRegularExpression seconds(u"[.:]?s+"_s);
-    const QString time = locale.toString(local.time(), locale.timeFormat(QLocale::ShortFormat).remove(seconds));
-    if (local.date() == QDate::currentDate())
-        return time;
-    return locale.toString(local.date(), QLocale::ShortFormat) + u' ' + time;
-}
-
 } // namespace
 
 TformDashboard::TformDashboard(QObject *AOwner)
@@ -224,12 +184,6 @@ TformDashboard::TformDashboard(QObject *AOwner)
     connect(actScaleText, &QAction::triggered, this, &TformDashboard::actScaleTextExecute);
     connect(actSmaller, &QAction::triggered, this, &TformDashboard::actSmallerExecute);
     connect(actLarger, &QAction::triggered, this, &TformDashboard::actLargerExecute);
-
-    TimerRefresh = new QTimer(this);
-    TimerRefresh->setObjectName(u"TimerRefresh"_s);
-    TimerRefresh->setSingleShot(true);
-    TimerRefresh->setInterval(1);
-    connect(TimerRefresh, &QTimer::timeout, this, &TformDashboard::TimerRefreshTimer);
 
     BuildToolBar();
     BuildFreshness();
@@ -258,6 +212,8 @@ TformDashboard::TformDashboard(QObject *AOwner)
     actRefresh->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     ToolBarDashboard->addAction(actRefresh);
     ScrollBox->addAction(actRefresh);
+    FFreshness = new TdcDashboardFreshness(*this, this);
+    FFreshness->onFinished = [this](const QString &sError) { Q_EMIT refreshFinished(sError); };
     InstallKeys();
 
     FormCreate();
@@ -271,8 +227,8 @@ TformDashboard::~TformDashboard()
         picker->onClosed = nullptr;
     // The refresh and with it every pending callback goes first; panels go before the
     // page they stand on.
-    delete FRun;
-    FRun = nullptr;
+    delete FFreshness;
+    FFreshness = nullptr;
     FPage.reset();
     delete ScrollBox.data();
     delete layoutOffline.data();
@@ -446,7 +402,7 @@ void TformDashboard::SetScaleFactor(float Value)
 
 void TformDashboard::actRefreshExecute()
 {
-    TimerRefresh->start();
+    FFreshness->StartRefresh();
 }
 
 void TformDashboard::actChangeDateExecute()
@@ -465,7 +421,7 @@ void TformDashboard::edReportDateClosePicker()
     SetReportDate(edReportDate->date());
     edReportDate->hide();
     btnChangeDate->show();
-    TimerRefresh->start();
+    FFreshness->StartRefresh();
 }
 
 void TformDashboard::actScaleTextExecute()
@@ -498,18 +454,17 @@ void TformDashboard::PopupScaleClosePopup()
 
 void TformDashboard::StartRefresh()
 {
-    TimerRefresh->start();
+    FFreshness->StartRefresh();
 }
 
-void TformDashboard::TimerRefreshTimer()
+bool TformDashboard::Refreshing() const
 {
-    TimerRefresh->stop();
-    if (FRefreshing) {
-        // Never one refresh inside another: this one follows the running one.
-        FRefreshAgain = true;
-        return;
-    }
-    RefreshReports();
+    return FFreshness->Refreshing();
+}
+
+void TformDashboard::SetMaxReportsInFlight(int n)
+{
+    FFreshness->SetMaxReportsInFlight(n);
 }
 
 // The refresh ------------------------------------------------------------------------------
@@ -521,88 +476,36 @@ void TformDashboard::SetRefreshEnabled(bool enabled)
     actRefresh->setEnabled(enabled);
 }
 
-void TformDashboard::RefreshReports()
+void TformDashboard::RefreshStarted()
 {
-    TdcDataServices &dataService = TdcDataServices::DataService();
-    FRunKey = CurrentKey();
-    if (FRunKey)
-        ShowKeptPageFor(*FRunKey);
-    if (FReconnect) {
-        // Not signed in yet: the page stays as it is while the sign-in is tried.
-        FReconnect();
-        return;
-    }
-
-    FRefreshing = true;
     layoutLoading->setGeometry(ScrollArea()->viewport()->rect());
     layoutLoading->show();
     layoutLoading->raise();
     SetRefreshEnabled(false);
-    FFresh = TdcKeptPage();
-    FNextPanel = 0;
-    FListsRead = false;
-    if (!FRunKey) {
-        // Demo mode keeps nothing, so its page is built anew from the start.
-        FPage->ClearReports();
-        FReportList.clear();
-        FShownKey.reset();
-    }
-
-    TdcDashboardRefresh::Options options;
-    options.userId = dataService.UserID();
-    options.businessDay = ReportDate();
-    options.maxInFlight = FMaxInFlight;
-    if (dataService.DemoMode()) {
-        options.mode = TdcDashboardRefresh::Mode::Demo;
-        FDemoDataPath = dataService.DemoDataPath();
-        options.demoDataPath = FDemoDataPath;
-    }
-    FRun = new TdcDashboardRefresh(dataService.RESTClient(), std::move(options), this);
-    FRun->setObjectName(u"RefreshRun"_s);
-    FRun->onPanelList = [this](const TdcRefreshPanelList &list) { FreshListArrived(list); };
-    FRun->onStores = [this](const TdcRefreshStores &stores) { FreshStoresArrived(stores); };
-    FRun->onReport = [this](const TdcRefreshReport &report) { FreshReportArrived(report); };
-    FRun->onFinished = [this](const QString &sError) {
-        const bool transportFailed = FRun && FRun->failedInTransport();
-        FreshRefreshEnded(sError, transportFailed);
-    };
-    FRun->start();
 }
 
-void TformDashboard::StoreListArrived(const TdcRefreshStores &stores)
+void TformDashboard::RefreshEnded()
+{
+    layoutLoading->hide();
+    SetRefreshEnabled(true);
+}
+
+void TformDashboard::ClearPage()
+{
+    FPage->ClearReports();
+    FReportList.clear();
+    tblStores = MemTable();
+}
+
+void TformDashboard::ShowPanelList(const QStringList &lines)
+{
+    FReportList = lines;
+}
+
+void TformDashboard::ShowStores(const TdcRefreshStores &stores)
 {
     tblStores = stores.table;
     ShowLateStores(stores.lateLines);
-}
-
-void TformDashboard::ReportArrived(const TdcRefreshReport &report)
-{
-    if (report.data)
-        ShowReport(*report.data);
-    else
-        ShowUnreadableReport(report.title, report.reason);
-}
-
-void TformDashboard::FinishRefresh(const QString &sError)
-{
-    if (!FRefreshing)
-        return;
-    FRefreshing = false;
-    if (FRun) {
-        // We may be inside one of its callbacks: it goes on the next turn.
-        FRun->cancel();
-        FRun->deleteLater();
-        FRun = nullptr;
-    }
-    layoutLoading->hide();
-    SetRefreshEnabled(true);
-    if (!sError.isEmpty())
-        ShowRefreshError(sError);
-    Q_EMIT refreshFinished(sError);
-    if (FRefreshAgain) {
-        FRefreshAgain = false;
-        TimerRefresh->start();
-    }
 }
 
 bool TformDashboard::ShowReport(const TdcReportData &aData, bool standIn)
@@ -658,13 +561,12 @@ QString TformDashboard::GetStoreName(const QString &sCode)
 
 QList<std::chrono::milliseconds> TformDashboard::RetryPauses()
 {
-    return gRetryPauses;
+    return TdcDashboardFreshness::RetryPauses();
 }
 
 void TformDashboard::SetRetryPauses(QList<std::chrono::milliseconds> pauses)
 {
-    if (!pauses.isEmpty())
-        gRetryPauses = std::move(pauses);
+    TdcDashboardFreshness::SetRetryPauses(std::move(pauses));
 }
 
 void TformDashboard::BuildFreshness()
@@ -697,16 +599,6 @@ void TformDashboard::BuildFreshness()
     connect(btnRetry, &QToolButton::clicked, this, [this] { StartRefresh(); });
     row->addWidget(btnRetry);
     layoutOffline->hide();
-
-    TimerRetry = new QTimer(this);
-    TimerRetry->setObjectName(u"TimerRetry"_s);
-    TimerRetry->setSingleShot(true);
-    connect(TimerRetry, &QTimer::timeout, this, [this] { StartRefresh(); });
-
-    TimerAutoRefresh = new QTimer(this);
-    TimerAutoRefresh->setObjectName(u"TimerAutoRefresh"_s);
-    connect(TimerAutoRefresh, &QTimer::timeout, this, [this] { StartRefresh(); });
-    ApplyRefreshMinutes();
 }
 
 void TformDashboard::BuildRefreshSettings(QWidget *callout)
@@ -728,7 +620,7 @@ void TformDashboard::BuildRefreshSettings(QWidget *callout)
     cbRefreshMinutes->setGeometry(8, top, PopupScale->width() - 16, 26);
     connect(cbRefreshMinutes, &QComboBox::activated, this, [this](int index) {
         TdcDataServices::DataService().SetRefreshMinutes(cbRefreshMinutes->itemData(index).toInt());
-        ApplyRefreshMinutes();
+        FFreshness->ApplyRefreshMinutes();
     });
 
     chkNotifyLateStores = new QCheckBox(u"Notify late stores"_s, callout);
@@ -740,236 +632,46 @@ void TformDashboard::BuildRefreshSettings(QWidget *callout)
             [](bool on) { TdcDataServices::DataService().SetNotifyLateStores(on); });
 }
 
-void TformDashboard::ApplyRefreshMinutes()
+QDateTime TformDashboard::AsOf() const
 {
-    const int minutes = TdcDataServices::DataService().RefreshMinutes();
-    if (minutes <= 0) {
-        TimerAutoRefresh->stop();
-        return;
-    }
-    const int interval = int(std::chrono::milliseconds(std::chrono::minutes(minutes)).count());
-    if (!TimerAutoRefresh->isActive() || TimerAutoRefresh->interval() != interval)
-        TimerAutoRefresh->start(interval);
+    return FFreshness->AsOf();
 }
 
 bool TformDashboard::Offline() const
 {
-    return layoutOffline && !layoutOffline->isHidden();
-}
-
-std::optional<TdcPageKey> TformDashboard::CurrentKey() const
-{
-    const TdcDataServices &dataService = TdcDataServices::DataService();
-    if (dataService.DemoMode() || dataService.UserID().isEmpty())
-        return std::nullopt;
-    return TdcPageKey{dataService.ServerURL(), dataService.UserID(), ReportDate()};
-}
-
-void TformDashboard::ShowKeptPageFor(const TdcPageKey &key)
-{
-    FKept = TdcPageCache().Load(key);
-    if (FShownKey == key)
-        return;
-    // Another day, user or server: what is on the page is not of this one.
-    FPage->ClearReports();
-    FReportList.clear();
-    tblStores = MemTable();
-    FShownKey = key;
-    ShowAsOf({});
-    if (FKept)
-        ShowKeptPage(*FKept);
-}
-
-void TformDashboard::ShowKeptPage(const TdcKeptPage &page)
-{
-    try {
-        FReportList = ReadPanelListReply(page.panelList).lines;
-        const TdcRefreshStores stores = ReadStoreListReply(page.storeList);
-        tblStores = stores.table;
-        ShowLateStores(stores.lateLines);
-        for (const TdcKeptReport &report : page.reports)
-            ShowKeptReport(report, report.fetchedAt < page.fetchedAt);
-    } catch (const std::exception &error) {
-        // Kept as the server sent it, so this is a reply the reader no longer takes.
-        qCWarning(lcFreshness) << "A kept page cannot be shown:" << error.what();
-        FPage->ClearReports();
-        FReportList.clear();
-        return;
-    }
-    ShowAsOf(page.fetchedAt);
-}
-
-bool TformDashboard::ShowKeptReport(const TdcKeptReport &kept, bool older)
-{
-    const std::optional<TdcRefreshReport> report = ReadReportReply(kept.index, kept.line, kept.raw);
-    if (!report || !report->data)
-        return false;
-    // Kept as it came; a reply the builders no longer take leaves nothing behind.
-    if (!ShowReport(*report->data, false))
-        return false;
-    if (older) {
-        TcvReportBase &panel = *FPage->Panels().back();
-        panel.SetTitle(panel.Title() + u"  (older data, as of "_s + AsOfText(kept.fetchedAt) + u')');
-        panel.TitleLabel()->setToolTip(u"This panel could not be refreshed; its data arrived "_s
-                                       + QLocale().toString(kept.fetchedAt.toLocalTime(), QLocale::LongFormat));
-    }
-    return true;
-}
-
-void TformDashboard::FreshListArrived(const TdcRefreshPanelList &list)
-{
-    FFresh.panelList = list.raw;
-    FFreshList = list.lines;
-    if (!FRunKey) {
-        FReportList = list.lines;
-        return;
-    }
-    if (list.lines.isEmpty()) {
-        // A user without panels: the page empties, as it would without a kept page.
-        FListsRead = true;
-        FPage->ClearReports();
-        FReportList.clear();
-    }
-}
-
-void TformDashboard::FreshStoresArrived(const TdcRefreshStores &stores)
-{
-    if (FRunKey) {
-        // Both lists are in: the new page replaces the one shown, panel by panel.
-        FListsRead = true;
-        FPage->ClearReports();
-        FReportList = FFreshList;
-        FFresh.storeList = stores.raw;
-        NotifyLateStores(stores);
-    }
-    StoreListArrived(stores);
-}
-
-void TformDashboard::FreshReportArrived(const TdcRefreshReport &report)
-{
-    if (!FRunKey) {
-        ReportArrived(report);
-        return;
-    }
-    PlaceOlderReports(report.index);
-    FNextPanel = report.index + 1;
-    // A report that cannot be read or built keeps what was there before, marked; only one
-    // that made its panel is kept, and its time is the page's, set when the refresh ends.
-    const TdcKeptReport *older = FKept ? FKept->Report(report.index, report.line) : nullptr;
-    if (report.data && ShowReport(*report.data, !older)) {
-        FFresh.reports.append({report.index, report.line, QDateTime(), report.raw});
-        return;
-    }
-    if (older && ShowKeptReport(*older, true)) {
-        FFresh.reports.append(*older);
-        return;
-    }
-    if (report.data && older)
-        ShowReport(*report.data); // the older data failed too: the stand-in says why
-    else if (!report.data)
-        ReportArrived(report);
-}
-
-void TformDashboard::PlaceOlderReports(int upTo)
-{
-    for (; FNextPanel < upTo && FNextPanel < FReportList.size(); ++FNextPanel) {
-        const TdcKeptReport *older = FKept ? FKept->Report(FNextPanel, FReportList.at(FNextPanel)) : nullptr;
-        if (older && ShowKeptReport(*older, true))
-            FFresh.reports.append(*older);
-    }
-}
-
-void TformDashboard::FreshRefreshEnded(const QString &sError, bool transportFailed)
-{
-    const bool unreachable = transportFailed && MeansServerUnreachable(sError);
-    if (FRunKey && FListsRead)
-        PlaceOlderReports(int(FReportList.size()));
-    if (sError.isEmpty() && (FListsRead || !FRunKey)) {
-        FFresh.fetchedAt = QDateTime::currentDateTimeUtc();
-        for (TdcKeptReport &report : FFresh.reports)
-            if (!report.fetchedAt.isValid())
-                report.fetchedAt = FFresh.fetchedAt;
-        ShowAsOf(FFresh.fetchedAt);
-        FRetryStep = 0;
-        TimerRetry->stop();
-        layoutOffline->hide();
-        if (FRunKey)
-            KeepPage();
-    } else if (unreachable) {
-        ShowOffline(sError);
-        ScheduleRetry();
-    } else {
-        // The server answered, if not with a page: it is not offline.
-        FRetryStep = 0;
-        TimerRetry->stop();
-        layoutOffline->hide();
-    }
-    FKept.reset();
-    FinishRefresh(unreachable ? QString() : sError);
-}
-
-void TformDashboard::KeepPage()
-{
-    try {
-        TdcPageCache().Save(*FRunKey, FFresh);
-    } catch (const std::exception &error) {
-        // The page on screen is whole; only the next start goes without it.
-        qCWarning(lcFreshness) << error.what();
-    }
-}
-
-void TformDashboard::ShowAsOf(const QDateTime &asOf)
-{
-    FShownAsOf = asOf;
-    if (!asOf.isValid()) {
-        labAsOf->clear();
-        labAsOf->setToolTip(QString());
-        return;
-    }
-    labAsOf->setText(u"As of "_s + AsOfText(asOf));
-    labAsOf->setToolTip(u"Data as of "_s + QLocale().toString(asOf.toLocalTime(), QLocale::LongFormat));
-}
-
-void TformDashboard::ShowOffline(const QString &sReason)
-{
-    if (!layoutOffline)
-        return;
-    labOffline->setText(FShownAsOf.isValid() ? u"Offline \u2013 showing data as of "_s + AsOfText(FShownAsOf)
-                                             : u"Offline \u2013 no data of this day is kept on this device"_s);
-    labOffline->setToolTip(ShortenedText(sReason));
-    layoutOffline->show();
-}
-
-void TformDashboard::ScheduleRetry()
-{
-    const QList<std::chrono::milliseconds> pauses = RetryPauses();
-    const std::chrono::milliseconds pause = pauses.at(std::min<qsizetype>(FRetryStep, pauses.size() - 1));
-    if (FRetryStep < pauses.size())
-        ++FRetryStep;
-    TimerRetry->start(pause);
+    return FFreshness->BannerShown();
 }
 
 void TformDashboard::ServerUnreachable(const QString &sReason)
 {
-    // A refresh already pending would only try again at once.
-    TimerRefresh->stop();
-    if (const std::optional<TdcPageKey> key = CurrentKey())
-        ShowKeptPageFor(*key);
-    FKept.reset();
-    ShowOffline(sReason);
-    ScheduleRetry();
+    FFreshness->ServerUnreachable(sReason);
 }
 
-void TformDashboard::NotifyLateStores(const TdcRefreshStores &stores)
+void TformDashboard::SetReconnect(std::function<void()> reconnect)
 {
-    const TdcDataServices &dataService = TdcDataServices::DataService();
-    // Fed also while switched off, so that switching on announces no store at once.
-    const QList<TdcLateStoreNotification> news =
-        LateStoreWatch().Refreshed(dataService.UserID(), ReportDate(), stores.lateStores);
-    if (!dataService.NotifyLateStores())
+    FFreshness->SetReconnect(std::move(reconnect));
+}
+
+void TformDashboard::MarkLastPanelOlder(const QString &titleNote, const QString &toolTip)
+{
+    TcvReportBase &panel = *FPage->Panels().back();
+    panel.SetTitle(panel.Title() + titleNote);
+    panel.TitleLabel()->setToolTip(toolTip);
+}
+
+void TformDashboard::ShowAsOf(const QString &text, const QString &toolTip)
+{
+    labAsOf->setText(text);
+    labAsOf->setToolTip(toolTip);
+}
+
+void TformDashboard::ShowBanner(const QString &text, const QString &toolTip)
+{
+    if (!layoutOffline)
         return;
-    for (const TdcLateStoreNotification &notification : news)
-        TdcNotifier::Current().Notify(notification.Summary, notification.Body);
+    labOffline->setText(text);
+    labOffline->setToolTip(toolTip);
+    layoutOffline->setVisible(!text.isEmpty());
 }
 
 // The one dashboard --------------------------------------------------------------------------

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dashboard/page_cache.h"
+#include "dashboard/dashboard_freshness.h"
 #include "platform/mem_table.h"
 
 #include <QDate>
@@ -29,10 +29,7 @@ class QToolButton;
 class TcvReportBase;
 struct ExportPageView;
 class TdcDashboardPage;
-class TdcDashboardRefresh;
 class TdcReportData;
-struct TdcRefreshPanelList;
-struct TdcRefreshReport;
 struct TdcRefreshStores;
 
 // The dashboard screen: a tool bar (date, text size, refresh) above a scrolling page of
@@ -46,16 +43,11 @@ struct TdcRefreshStores;
 // Destroying the dashboard abandons the requests still out; no callback reaches it
 // afterwards.
 //
-// Freshness: the tool bar tells when the data shown arrived ("As of 14:32"). Every good
-// refresh of a signed-in user is kept (TdcPageCache) and shown at once the next time the
-// same server, user and business day come up, until the refresh replaces it; nothing is
-// kept in demo mode. The page on screen stays until the new lists are in, and a panel
-// whose report fails keeps its older data, marked with its time. When the server cannot
-// be reached the page stays, a banner says "Offline" and how old the data is, and the
-// refresh is tried again after growing pauses until the server answers. A refresh may
-// also run every few minutes ("Refresh Minutes"), and a store that has become late since
-// the previous refresh of the same user and day is told on the desktop.
-class TformDashboard : public QObject
+// Freshness (TdcDashboardFreshness runs the refreshes and decides what the page shows):
+// the tool bar tells when the data shown arrived ("As of 14:32"), a banner under it says
+// when the page is not fresh and why, with "Try Again", and the text-size pop-up also
+// sets the automatic refresh and the desktop notifications of late stores.
+class TformDashboard : public QObject, private TdcFreshnessView
 {
     Q_OBJECT
 
@@ -78,10 +70,10 @@ public:
     // Enables TimerRefresh: a refresh starts at its next tick, or right after the one
     // that is running. The refresh button and keys do the same while no refresh runs.
     void StartRefresh();
-    bool Refreshing() const { return FRefreshing; }
+    bool Refreshing() const;
 
     // Concurrent requests of a refresh; 1 sends one request at a time (for measurements).
-    void SetMaxReportsInFlight(int n) { FMaxInFlight = n; }
+    void SetMaxReportsInFlight(int n);
 
     QWidget *ToolBar() const { return ToolBarDashboard; }
     QScrollArea *ScrollArea() const;
@@ -104,7 +96,8 @@ public:
     // Opens the page's context menu (copy, save, PDF, print) at a point on the screen.
     void ShowPageMenu(const QPoint &globalPos);
     // When the data on the page arrived; invalid while the page shows none.
-    QDateTime AsOf() const { return FShownAsOf; }
+    QDateTime AsOf() const;
+    // The banner shows.
     bool Offline() const;
     // The server could not be reached (reason: the transport's text): the page stays (the
     // kept one when nothing is shown yet), the banner shows and a new try is scheduled.
@@ -112,7 +105,7 @@ public:
     // While set, every refresh, manual or scheduled, calls this instead (the main window
     // signs the stored user in); it reports back through ServerUnreachable, or replaces
     // the dashboard once signed in.
-    void SetReconnect(std::function<void()> reconnect) { FReconnect = std::move(reconnect); }
+    void SetReconnect(std::function<void()> reconnect);
     // The pauses between tries while offline; the last one repeats. Tests shorten them.
     static QList<std::chrono::milliseconds> RetryPauses();
     static void SetRetryPauses(QList<std::chrono::milliseconds> pauses);
@@ -151,42 +144,27 @@ private:
     // The business day before (-1) or after (+1) the one shown; refreshes.
     void ChangeDay(int nDays);
 
-    // The refresh: TdcDashboardRefresh reads, these build what it hands over.
-    void RefreshReports();
-    void StoreListArrived(const TdcRefreshStores &stores);
-    void ReportArrived(const TdcRefreshReport &report);
-    // True when the report's own panel was placed. A builder that fails puts a stand-in
-    // with the reason in its place, unless told not to.
-    bool ShowReport(const TdcReportData &aData, bool standIn = true);
-    // A panel that cannot be read keeps its place: its title and the reason, in red.
-    void ShowUnreadableReport(const QString &sTitle, const QString &sReason);
+    // What the freshness controller has shown on the page and the tool bar.
+    QDate BusinessDay() const override { return GetReportDate(); }
+    void RefreshStarted() override;
+    void RefreshEnded() override;
+    void ClearPage() override;
+    void ShowPanelList(const QStringList &lines) override;
+    void ShowStores(const TdcRefreshStores &stores) override;
+    bool ShowReport(const TdcReportData &aData, bool standIn = true) override;
+    void ShowUnreadableReport(const QString &sTitle, const QString &sReason) override;
+    void MarkLastPanelOlder(const QString &titleNote, const QString &toolTip) override;
+    void ShowAsOf(const QString &text, const QString &toolTip) override;
+    void ShowBanner(const QString &text, const QString &toolTip) override;
+
     void ShowLateStores(const QStringList &lines);
-    void FinishRefresh(const QString &sError = {});
     void SetRefreshEnabled(bool enabled);
     // The context menus of the page and its panels.
     void AttachExportMenus();
 
-    // Freshness (see the class comment).
+    // The freshness line, the banner and the refresh settings.
     void BuildFreshness();
     void BuildRefreshSettings(QWidget *callout);
-    std::optional<TdcPageKey> CurrentKey() const;
-    // Before a refresh: a page of another key goes, and the kept one of this key (if any)
-    // is shown at once.
-    void ShowKeptPageFor(const TdcPageKey &key);
-    void ShowKeptPage(const TdcKeptPage &page);
-    void FreshListArrived(const TdcRefreshPanelList &list);
-    void FreshStoresArrived(const TdcRefreshStores &stores);
-    void FreshReportArrived(const TdcRefreshReport &report);
-    // Panels up to (not including) `upTo` that brought nothing take their kept data.
-    void PlaceOlderReports(int upTo);
-    bool ShowKeptReport(const TdcKeptReport &kept, bool older);
-    void FreshRefreshEnded(const QString &sError, bool transportFailed);
-    void KeepPage();
-    void ShowAsOf(const QDateTime &asOf);
-    void ShowOffline(const QString &sReason);
-    void ScheduleRetry();
-    void NotifyLateStores(const TdcRefreshStores &stores);
-    void ApplyRefreshMinutes();
 
     QPointer<QWidget> ToolBarDashboard;
     QPointer<QWidget> ScrollBox; // a QScrollArea
@@ -201,7 +179,6 @@ private:
     QWidget *PopupScale = nullptr;
     QToolButton *btnSmaller = nullptr;
     QToolButton *btnLarger = nullptr;
-    QTimer *TimerRefresh = nullptr;
     QAction *actRefresh = nullptr;
     QAction *actChangeDate = nullptr;
     QAction *actScaleText = nullptr;
@@ -213,36 +190,14 @@ private:
     QToolButton *btnRetry = nullptr;
     QComboBox *cbRefreshMinutes = nullptr;
     QCheckBox *chkNotifyLateStores = nullptr;
-    QTimer *TimerRetry = nullptr;
-    QTimer *TimerAutoRefresh = nullptr;
     MemTable tblStores;
 
     QStringList FReportList;
     float FScaleFactor = 1;
     std::unique_ptr<TdcDashboardPage> FPage; // the panels and the page's size
     QString FLastUserName;
-    QString FDemoDataPath;
-
-    bool FRefreshing = false;
-    bool FRefreshAgain = false;
-    int FMaxInFlight = kMaxReportsInFlight;
-    // The running refresh; it goes when the refresh ends, taking the pending callbacks
-    // with it.
-    TdcDashboardRefresh *FRun = nullptr;
-
-    // What the page shows: whose and which day's data (none in demo mode), and its time.
-    std::optional<TdcPageKey> FShownKey;
-    QDateTime FShownAsOf;
-    // The running refresh: the kept page of its key, the replies kept so far, the next
-    // panel to place, and whether the new lists have replaced the page.
-    std::optional<TdcPageKey> FRunKey;
-    std::optional<TdcKeptPage> FKept;
-    TdcKeptPage FFresh;
-    QStringList FFreshList;
-    int FNextPanel = 0;
-    bool FListsRead = false;
-    int FRetryStep = 0;
-    std::function<void()> FReconnect;
+    // The refreshes and what the page shows of them; made after the widgets it shows on.
+    TdcDashboardFreshness *FFreshness = nullptr;
 };
 
 // The one dashboard, as the main window drives it.

@@ -1,0 +1,405 @@
+#include "dashboard/dashboard_freshness.h"
+
+#include "dashboard/dashboard_refresh.h"
+#include "dashboard/late_store_watch.h"
+#include "platform/dialogs.h"
+#include "service/data_services.h"
+#include "service/desktop_notifier.h"
+#include "service/display_text.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcFreshness, "tdc.dashboard.freshness")
+
+QList<std::chrono::milliseconds> gRetryPauses{15s, 30s, 1min, 2min, 4min, 5min};
+
+// One for the run: the dashboard is built anew on every visit, and what was late at the
+// previous refresh must survive that.
+TdcLateStoreWatch &LateStoreWatch()
+{
+    static TdcLateStoreWatch watch;
+    return watch;
+}
+
+// The error of a refresh is shown once, after the refresh has ended, from the event loop:
+// the box runs a loop of its own, and the dashboard may be gone by the time it closes.
+void ShowRefreshError(const QString &sText)
+{
+    QTimer::singleShot(0, QCoreApplication::instance(), [sText] { Dialogs::ShowError(sText); });
+}
+
+QTimer *NewTimer(QObject *owner, const QString &name)
+{
+    auto *timer = new QTimer(owner);
+    timer->setObjectName(name);
+    return timer;
+}
+
+} // namespace
+
+QString AsOfText(const QDateTime &asOf)
+{
+    const QDateTime local = asOf.toLocalTime();
+    const QLocale locale;
+    // Hours and minutes: some locales' short format carries the seconds too.
+    static const QRegularExpression seconds(u"[.:]?s+"_s);
+    const QString time = locale.toString(local.time(), locale.timeFormat(QLocale::ShortFormat).remove(seconds));
+    if (local.date() == QDate::currentDate())
+        return time;
+    return locale.toString(local.date(), QLocale::ShortFormat) + u' ' + time;
+}
+
+TdcDashboardFreshness::TdcDashboardFreshness(TdcFreshnessView &view, QObject *parent)
+    : QObject(parent)
+    , FView(view)
+    , FMaxInFlight(TdcDashboardRefresh::kMaxReportsInFlight)
+{
+    setObjectName(u"Freshness"_s);
+    TimerRefresh = NewTimer(this, u"TimerRefresh"_s);
+    TimerRefresh->setSingleShot(true);
+    TimerRefresh->setInterval(1);
+    connect(TimerRefresh, &QTimer::timeout, this, &TdcDashboardFreshness::TimerRefreshTimer);
+
+    TimerRetry = NewTimer(this, u"TimerRetry"_s);
+    TimerRetry->setSingleShot(true);
+    connect(TimerRetry, &QTimer::timeout, this, [this] { StartRefresh(); });
+
+    TimerAutoRefresh = NewTimer(this, u"TimerAutoRefresh"_s);
+    connect(TimerAutoRefresh, &QTimer::timeout, this, [this] { StartRefresh(); });
+    ApplyRefreshMinutes();
+}
+
+TdcDashboardFreshness::~TdcDashboardFreshness()
+{
+    // The refresh and with it every pending callback goes before the view may.
+    delete FRun;
+    FRun = nullptr;
+}
+
+QList<std::chrono::milliseconds> TdcDashboardFreshness::RetryPauses()
+{
+    return gRetryPauses;
+}
+
+void TdcDashboardFreshness::SetRetryPauses(QList<std::chrono::milliseconds> pauses)
+{
+    if (!pauses.isEmpty())
+        gRetryPauses = std::move(pauses);
+}
+
+void TdcDashboardFreshness::ApplyRefreshMinutes()
+{
+    const int minutes = TdcDataServices::DataService().RefreshMinutes();
+    if (minutes <= 0) {
+        TimerAutoRefresh->stop();
+        return;
+    }
+    const int interval = int(std::chrono::milliseconds(std::chrono::minutes(minutes)).count());
+    if (!TimerAutoRefresh->isActive() || TimerAutoRefresh->interval() != interval)
+        TimerAutoRefresh->start(interval);
+}
+
+void TdcDashboardFreshness::StartRefresh()
+{
+    TimerRefresh->start();
+}
+
+void TdcDashboardFreshness::TimerRefreshTimer()
+{
+    TimerRefresh->stop();
+    if (FRefreshing) {
+        // Never one refresh inside another: this one follows the running one.
+        FRefreshAgain = true;
+        return;
+    }
+    RefreshReports();
+}
+
+std::optional<TdcPageKey> TdcDashboardFreshness::CurrentKey() const
+{
+    const TdcDataServices &dataService = TdcDataServices::DataService();
+    if (dataService.DemoMode() || dataService.UserID().isEmpty())
+        return std::nullopt;
+    return TdcPageKey{dataService.ServerURL(), dataService.UserID(), FView.BusinessDay()};
+}
+
+void TdcDashboardFreshness::RefreshReports()
+{
+    TdcDataServices &dataService = TdcDataServices::DataService();
+    FRunKey = CurrentKey();
+    if (FRunKey)
+        ShowKeptPageFor(*FRunKey);
+    if (FReconnect) {
+        // Not signed in yet: the page stays as it is while the sign-in is tried.
+        FReconnect();
+        return;
+    }
+
+    FRefreshing = true;
+    FView.RefreshStarted();
+    FFresh = TdcKeptPage();
+    FNextPanel = 0;
+    FListsRead = false;
+    if (!FRunKey) {
+        // Demo mode keeps nothing, so its page is built anew from the start.
+        FView.ClearPage();
+        FShownList.clear();
+        FShownKey.reset();
+    }
+
+    TdcDashboardRefresh::Options options;
+    options.userId = dataService.UserID();
+    options.businessDay = FView.BusinessDay();
+    options.maxInFlight = FMaxInFlight;
+    if (dataService.DemoMode()) {
+        options.mode = TdcDashboardRefresh::Mode::Demo;
+        options.demoDataPath = dataService.DemoDataPath();
+    }
+    FRun = new TdcDashboardRefresh(dataService.RESTClient(), std::move(options), this);
+    FRun->setObjectName(u"RefreshRun"_s);
+    FRun->onPanelList = [this](const TdcRefreshPanelList &list) { ListArrived(list); };
+    FRun->onStores = [this](const TdcRefreshStores &stores) { StoresArrived(stores); };
+    FRun->onReport = [this](const TdcRefreshReport &report) { ReportArrived(report); };
+    FRun->onFinished = [this](const QString &sError) { RefreshEnded(sError, FRun && FRun->failedInTransport()); };
+    FRun->start();
+}
+
+void TdcDashboardFreshness::ShowKeptPageFor(const TdcPageKey &key)
+{
+    FKept = TdcPageCache().Load(key);
+    if (FShownKey == key)
+        return;
+    // Another day, user or server: what is on the page is not of this one.
+    FView.ClearPage();
+    FShownList.clear();
+    FShownKey = key;
+    SetAsOf({});
+    if (FKept)
+        ShowKeptPage(*FKept);
+}
+
+void TdcDashboardFreshness::ShowKeptPage(const TdcKeptPage &page)
+{
+    try {
+        FShownList = ReadPanelListReply(page.panelList).lines;
+        FView.ShowPanelList(FShownList);
+        FView.ShowStores(ReadStoreListReply(page.storeList));
+        for (const TdcKeptReport &report : page.reports)
+            ShowKeptReport(report, report.fetchedAt < page.fetchedAt);
+    } catch (const std::exception &error) {
+        // Kept as the server sent it, so this is a reply the reader no longer takes.
+        qCWarning(lcFreshness) << "A kept page cannot be shown:" << error.what();
+        FView.ClearPage();
+        FShownList.clear();
+        return;
+    }
+    SetAsOf(page.fetchedAt);
+}
+
+bool TdcDashboardFreshness::ShowKeptReport(const TdcKeptReport &kept, bool older)
+{
+    const std::optional<TdcRefreshReport> report = ReadReportReply(kept.index, kept.line, kept.raw);
+    if (!report || !report->data)
+        return false;
+    // Kept as it came; a reply the builders no longer take leaves nothing behind.
+    if (!FView.ShowReport(*report->data, false))
+        return false;
+    if (older)
+        FView.MarkLastPanelOlder(u"  (older data, as of "_s + AsOfText(kept.fetchedAt) + u')',
+                                 u"This panel could not be refreshed; its data arrived "_s
+                                     + QLocale().toString(kept.fetchedAt.toLocalTime(), QLocale::LongFormat));
+    return true;
+}
+
+void TdcDashboardFreshness::ListArrived(const TdcRefreshPanelList &list)
+{
+    FFresh.panelList = list.raw;
+    FFreshList = list.lines;
+    if (!FRunKey) {
+        FShownList = list.lines;
+        FView.ShowPanelList(FShownList);
+        return;
+    }
+    if (list.lines.isEmpty()) {
+        // A user without panels: the page empties, as it would without a kept page.
+        FListsRead = true;
+        FView.ClearPage();
+        FShownList.clear();
+    }
+}
+
+void TdcDashboardFreshness::StoresArrived(const TdcRefreshStores &stores)
+{
+    if (FRunKey) {
+        // Both lists are in: the new page replaces the one shown, panel by panel.
+        FListsRead = true;
+        FView.ClearPage();
+        FShownList = FFreshList;
+        FView.ShowPanelList(FShownList);
+        FFresh.storeList = stores.raw;
+        NotifyLateStores(stores);
+    }
+    FView.ShowStores(stores);
+}
+
+void TdcDashboardFreshness::ReportArrived(const TdcRefreshReport &report)
+{
+    if (!FRunKey) {
+        if (report.data)
+            FView.ShowReport(*report.data, true);
+        else
+            FView.ShowUnreadableReport(report.title, report.reason);
+        return;
+    }
+    PlaceOlderReports(report.index);
+    FNextPanel = report.index + 1;
+    // A report that cannot be read or built keeps what was there before, marked; only one
+    // that made its panel is kept, and its time is the page's, set when the refresh ends.
+    const TdcKeptReport *older = FKept ? FKept->Report(report.index, report.line) : nullptr;
+    if (report.data && FView.ShowReport(*report.data, !older)) {
+        FFresh.reports.append({report.index, report.line, QDateTime(), report.raw});
+        return;
+    }
+    if (older && ShowKeptReport(*older, true)) {
+        FFresh.reports.append(*older);
+        return;
+    }
+    if (report.data && older)
+        FView.ShowReport(*report.data, true); // the older data failed too: the stand-in says why
+    else if (!report.data)
+        FView.ShowUnreadableReport(report.title, report.reason);
+}
+
+void TdcDashboardFreshness::PlaceOlderReports(int upTo)
+{
+    for (; FNextPanel < upTo && FNextPanel < FShownList.size(); ++FNextPanel) {
+        const TdcKeptReport *older = FKept ? FKept->Report(FNextPanel, FShownList.at(FNextPanel)) : nullptr;
+        if (older && ShowKeptReport(*older, true))
+            FFresh.reports.append(*older);
+    }
+}
+
+void TdcDashboardFreshness::RefreshEnded(const QString &sError, bool transportFailed)
+{
+    const bool unreachable = transportFailed && MeansServerUnreachable(sError);
+    if (FRunKey && FListsRead)
+        PlaceOlderReports(int(FShownList.size()));
+    if (sError.isEmpty() && (FListsRead || !FRunKey)) {
+        FFresh.fetchedAt = QDateTime::currentDateTimeUtc();
+        for (TdcKeptReport &report : FFresh.reports)
+            if (!report.fetchedAt.isValid())
+                report.fetchedAt = FFresh.fetchedAt;
+        SetAsOf(FFresh.fetchedAt);
+        HideBanner();
+        if (FRunKey)
+            KeepPage();
+    } else if (unreachable) {
+        ShowOffline(sError);
+        ScheduleRetry();
+    } else {
+        // The server answered, if not with a page: it is not offline.
+        HideBanner();
+    }
+    FKept.reset();
+    FinishRefresh(unreachable ? QString() : sError);
+}
+
+void TdcDashboardFreshness::FinishRefresh(const QString &sError)
+{
+    if (!FRefreshing)
+        return;
+    FRefreshing = false;
+    if (FRun) {
+        // We may be inside one of its callbacks: it goes on the next turn.
+        FRun->cancel();
+        FRun->deleteLater();
+        FRun = nullptr;
+    }
+    FView.RefreshEnded();
+    if (!sError.isEmpty())
+        ShowRefreshError(sError);
+    if (onFinished)
+        onFinished(sError);
+    if (FRefreshAgain) {
+        FRefreshAgain = false;
+        TimerRefresh->start();
+    }
+}
+
+void TdcDashboardFreshness::KeepPage()
+{
+    try {
+        TdcPageCache().Save(*FRunKey, FFresh);
+    } catch (const std::exception &error) {
+        // The page on screen is whole; only the next start goes without it.
+        qCWarning(lcFreshness) << error.what();
+    }
+}
+
+void TdcDashboardFreshness::SetAsOf(const QDateTime &asOf)
+{
+    FShownAsOf = asOf;
+    if (!asOf.isValid()) {
+        FView.ShowAsOf(QString(), QString());
+        return;
+    }
+    FView.ShowAsOf(u"As of "_s + AsOfText(asOf),
+                   u"Data as of "_s + QLocale().toString(asOf.toLocalTime(), QLocale::LongFormat));
+}
+
+void TdcDashboardFreshness::ShowOffline(const QString &sReason)
+{
+    FBannerShown = true;
+    FView.ShowBanner(FShownAsOf.isValid() ? u"Offline \u2013 showing data as of "_s + AsOfText(FShownAsOf)
+                                          : u"Offline \u2013 no data of this day is kept on this device"_s,
+                     ShortenedText(sReason));
+}
+
+void TdcDashboardFreshness::HideBanner()
+{
+    FRetryStep = 0;
+    TimerRetry->stop();
+    FBannerShown = false;
+    FView.ShowBanner(QString(), QString());
+}
+
+void TdcDashboardFreshness::ScheduleRetry()
+{
+    const QList<std::chrono::milliseconds> pauses = RetryPauses();
+    const std::chrono::milliseconds pause = pauses.at(std::min<qsizetype>(FRetryStep, pauses.size() - 1));
+    if (FRetryStep < pauses.size())
+        ++FRetryStep;
+    TimerRetry->start(pause);
+}
+
+void TdcDashboardFreshness::ServerUnreachable(const QString &reason)
+{
+    // A refresh already pending would only try again at once.
+    TimerRefresh->stop();
+    if (const std::optional<TdcPageKey> key = CurrentKey())
+        ShowKeptPageFor(*key);
+    FKept.reset();
+    ShowOffline(reason);
+    ScheduleRetry();
+}
+
+void TdcDashboardFreshness::NotifyLateStores(const TdcRefreshStores &stores)
+{
+    const TdcDataServices &dataService = TdcDataServices::DataService();
+    // Fed also while switched off, so that switching on announces no store at once.
+    const QList<TdcLateStoreNotification> news =
+        LateStoreWatch().Refreshed(dataService.UserID(), FView.BusinessDay(), stores.lateStores);
+    if (!dataService.NotifyLateStores())
+        return;
+    for (const TdcLateStoreNotification &notification : news)
+        TdcNotifier::Current().Notify(notification.Summary, notification.Body);
+}

@@ -1,0 +1,159 @@
+#pragma once
+
+#include "dashboard/page_cache.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+class QTimer;
+class TdcDashboardRefresh;
+class TdcReportData;
+struct TdcKeptPage;
+struct TdcKeptReport;
+struct TdcRefreshPanelList;
+struct TdcRefreshReport;
+struct TdcRefreshStores;
+
+// What the freshness controller asks of the screen that shows the page. Every call comes
+// on the user-interface thread, from the controller's timers or its refresh's callbacks.
+class TdcFreshnessView
+{
+public:
+    virtual ~TdcFreshnessView() = default;
+
+    // The business day the page is of.
+    virtual QDate BusinessDay() const = 0;
+    // A refresh has started (the loading box shows, the tool bar is disabled) or ended.
+    virtual void RefreshStarted() = 0;
+    virtual void RefreshEnded() = 0;
+
+    // The page: every panel goes, with the panel list and the store list.
+    virtual void ClearPage() = 0;
+    virtual void ShowPanelList(const QStringList &lines) = 0;
+    // The store list, and the late-store notice at the top of the page.
+    virtual void ShowStores(const TdcRefreshStores &stores) = 0;
+    // True when the report's own panel was placed. A builder that fails puts a stand-in
+    // with the reason in its place, unless told not to.
+    virtual bool ShowReport(const TdcReportData &data, bool standIn) = 0;
+    // A panel that cannot be read keeps its place: its title and the reason.
+    virtual void ShowUnreadableReport(const QString &title, const QString &reason) = 0;
+    // The panel placed last shows older data: its title gets the note, its title's
+    // tooltip the whole story.
+    virtual void MarkLastPanelOlder(const QString &titleNote, const QString &toolTip) = 0;
+
+    // "As of" in the tool bar; empty text while the page shows no data.
+    virtual void ShowAsOf(const QString &text, const QString &toolTip) = 0;
+    // The banner between the tool bar and the page; empty text hides it.
+    virtual void ShowBanner(const QString &text, const QString &toolTip) = 0;
+};
+
+// A time as "As of" gives it: hours and minutes in the user's format, after the date when
+// it is not of the current business day.
+QString AsOfText(const QDateTime &asOf);
+
+// How fresh the dashboard's page is, and how it stays so, without a widget in sight: it
+// runs the refreshes (one at a time, a request during one runs right after it), keeps
+// every good page of a signed-in user (TdcPageCache) and shows the kept one at once the
+// next time the same server, user and business day come up, until the refresh replaces
+// it; nothing is kept in demo mode. The page on screen stays until the new lists are in,
+// and a panel whose report fails for a reason that waiting may mend keeps its older data,
+// marked with its time. It says when the data shown arrived ("As of").
+//
+// When the server cannot be reached the page stays, the banner says "Offline" and how old
+// the data is, and the refresh is tried again after growing pauses until the server
+// answers. A refresh may also run every few minutes ("Refresh Minutes"), and a store that
+// has become late since the previous refresh of the same user and day is told on the
+// desktop. Any other failure of a refresh is shown in a message box once it has ended.
+class TdcDashboardFreshness : public QObject
+{
+public:
+    TdcDashboardFreshness(TdcFreshnessView &view, QObject *parent);
+    ~TdcDashboardFreshness() override;
+
+    // A refresh starts at the next turn of the event loop, or right after the one that is
+    // running.
+    void StartRefresh();
+    bool Refreshing() const { return FRefreshing; }
+    // Concurrent report requests of a refresh; 1 sends one at a time (for measurements).
+    void SetMaxReportsInFlight(int n) { FMaxInFlight = n; }
+
+    // When the data on the page arrived; invalid while the page shows none.
+    QDateTime AsOf() const { return FShownAsOf; }
+    // The banner shows.
+    bool BannerShown() const { return FBannerShown; }
+    // The server could not be reached (reason: the transport's text): the page stays (the
+    // kept one when nothing is shown yet), the banner shows and a new try is scheduled.
+    void ServerUnreachable(const QString &reason);
+    // While set, every refresh calls this instead (the main window signs the stored user
+    // in); it reports back through ServerUnreachable, or replaces the dashboard.
+    void SetReconnect(std::function<void()> reconnect) { FReconnect = std::move(reconnect); }
+    // The automatic refresh follows the stored "Refresh Minutes".
+    void ApplyRefreshMinutes();
+
+    // The pauses between tries while offline; the last one repeats. Tests shorten them.
+    static QList<std::chrono::milliseconds> RetryPauses();
+    static void SetRetryPauses(QList<std::chrono::milliseconds> pauses);
+
+    // A refresh has ended; the text is empty unless it failed.
+    std::function<void(const QString &sError)> onFinished;
+
+private:
+    void TimerRefreshTimer();
+    void RefreshReports();
+    std::optional<TdcPageKey> CurrentKey() const;
+    // Before a refresh: a page of another key goes, and the kept one of this key (if any)
+    // is shown at once.
+    void ShowKeptPageFor(const TdcPageKey &key);
+    void ShowKeptPage(const TdcKeptPage &page);
+    bool ShowKeptReport(const TdcKeptReport &kept, bool older);
+    void ListArrived(const TdcRefreshPanelList &list);
+    void StoresArrived(const TdcRefreshStores &stores);
+    void ReportArrived(const TdcRefreshReport &report);
+    // Panels up to (not including) `upTo` that brought nothing take their kept data.
+    void PlaceOlderReports(int upTo);
+    void RefreshEnded(const QString &sError, bool transportFailed);
+    void FinishRefresh(const QString &sError);
+    void KeepPage();
+    void SetAsOf(const QDateTime &asOf);
+    void ShowOffline(const QString &sReason);
+    void HideBanner();
+    void ScheduleRetry();
+    void NotifyLateStores(const TdcRefreshStores &stores);
+
+    TdcFreshnessView &FView;
+    QTimer *TimerRefresh = nullptr;
+    QTimer *TimerRetry = nullptr;
+    QTimer *TimerAutoRefresh = nullptr;
+
+    bool FRefreshing = false;
+    bool FRefreshAgain = false;
+    int FMaxInFlight;
+    // The running refresh; it goes when the refresh ends, taking the pending callbacks
+    // with it.
+    TdcDashboardRefresh *FRun = nullptr;
+
+    // What the page shows: whose and which day's data (none in demo mode), its panel
+    // list and its time.
+    std::optional<TdcPageKey> FShownKey;
+    QStringList FShownList;
+    QDateTime FShownAsOf;
+    // The running refresh: the kept page of its key, the replies kept so far, the next
+    // panel to place, and whether the new lists have replaced the page.
+    std::optional<TdcPageKey> FRunKey;
+    std::optional<TdcKeptPage> FKept;
+    TdcKeptPage FFresh;
+    QStringList FFreshList;
+    int FNextPanel = 0;
+    bool FListsRead = false;
+    int FRetryStep = 0;
+    bool FBannerShown = false;
+    std::function<void()> FReconnect;
+};
