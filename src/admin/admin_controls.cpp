@@ -194,14 +194,14 @@ QLabel *NewBusyBox(QWidget *host, const QString &name)
 void Send(QObject *context, const RestRequest &request, std::function<void(const RestReply &)> done,
           std::function<void(const QString &error)> failed)
 {
-    TdcDataServices::DataService().RESTClient().executeInBackground(
+    TdcDataServices::DataService().ExecuteInSession(
         request, context, [done = std::move(done)](const RestReply &reply) { RunReportingErrors([&] { done(reply); }); },
         [failed = std::move(failed)](const QString &error) { RunReportingErrors([&] { failed(error); }); });
 }
 
 void DropCalls(QObject *context)
 {
-    TdcDataServices::DataService().RESTClient().cancelRequests(context);
+    TdcDataServices::DataService().CancelSessionCalls(context);
 }
 
 } // namespace Admin

@@ -176,7 +176,7 @@ TfrUserEntryPanel::~TfrUserEntryPanel()
 void TfrUserEntryPanel::LoadStoreList()
 {
     const quint64 generation = ++FRequested;
-    TdcDataServices::DataService().RESTClient().executeInBackground(
+    TdcDataServices::DataService().ExecuteInSession(
         ServerApi::StoreList(), this,
         [this, generation](const RestReply &reply) { StoreListLoaded(generation, reply); },
         [](const QString &) {

@@ -217,6 +217,7 @@ TformMain::TformMain(QWidget *parent)
     FDataService = &dataService;
     dataService.LoadLocalSettings();
     dataService.SetOnLoginEvent([this](bool boLogin) { DoLoginEvent(boLogin); });
+    connect(&dataService, &TdcDataServices::sessionRefused, this, ReportingSlot(this, &TformMain::SessionRefused));
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &TformMain::HandleAppEvent);
     TimerStart->start();
 }
@@ -376,6 +377,13 @@ void TformMain::ReconnectDone(bool accepted, std::exception_ptr error)
     SignInFailed(error);
 }
 
+void TformMain::SessionRefused(const QString &sReason)
+{
+    // As a sign-in refused at the account screen: signed out, and the reason.
+    DoLoginEvent(false);
+    Dialogs::ShowError(u"Login Error: "_s + ShortenedText(sReason));
+}
+
 void TformMain::ShowSigningIn(bool signingIn)
 {
     layoutSigningIn->setVisible(signingIn);
@@ -480,7 +488,7 @@ void TformMain::DoLoginEvent(bool boLogin)
 bool TformMain::HandleAppEvent(Qt::ApplicationState aAppEvent)
 {
     if (aAppEvent == Qt::ApplicationActive && DashboardShowing())
-        RefreshDashboard();
+        RefreshDashboard(TdcDashboardFreshness::Trigger::Automatic);
     return true;
 }
 

@@ -61,6 +61,8 @@ private:
     // a sign-in in the background succeeds.
     bool StartOffline(std::exception_ptr error);
     void Reconnect();
+    // The server forgot the session and refused the stored user when asked again.
+    void SessionRefused(const QString &sReason);
     void ReconnectDone(bool accepted, std::exception_ptr error);
     void ShowSigningIn(bool signingIn);
     void TimerChangeCenterTimer();

@@ -11,7 +11,10 @@
 #include <QLocale>
 #include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTimer>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -30,11 +33,23 @@ TdcLateStoreWatch &LateStoreWatch()
     return watch;
 }
 
+// Set from the moment a refresh's box is due until it has closed; one for the run, as a
+// box may outlive the dashboard that asked for it.
+bool gRefreshBoxOpen = false;
+
 // The error of a refresh is shown once, after the refresh has ended, from the event loop:
 // the box runs a loop of its own, and the dashboard may be gone by the time it closes.
-void ShowRefreshError(const QString &sText)
+// False, and nothing shown, while the box of an earlier refresh is still open.
+bool ShowRefreshError(const QString &sText)
 {
-    QTimer::singleShot(0, QCoreApplication::instance(), [sText] { Dialogs::ShowError(sText); });
+    if (gRefreshBoxOpen)
+        return false;
+    gRefreshBoxOpen = true;
+    QTimer::singleShot(0, QCoreApplication::instance(), [sText] {
+        const auto closed = qScopeGuard([] { gRefreshBoxOpen = false; });
+        Dialogs::ShowError(sText);
+    });
+    return true;
 }
 
 QTimer *NewTimer(QObject *owner, const QString &name)
@@ -71,10 +86,10 @@ TdcDashboardFreshness::TdcDashboardFreshness(TdcFreshnessView &view, QObject *pa
 
     TimerRetry = NewTimer(this, u"TimerRetry"_s);
     TimerRetry->setSingleShot(true);
-    connect(TimerRetry, &QTimer::timeout, this, [this] { StartRefresh(); });
+    connect(TimerRetry, &QTimer::timeout, this, [this] { StartRefresh(Trigger::Automatic); });
 
     TimerAutoRefresh = NewTimer(this, u"TimerAutoRefresh"_s);
-    connect(TimerAutoRefresh, &QTimer::timeout, this, [this] { StartRefresh(); });
+    connect(TimerAutoRefresh, &QTimer::timeout, this, [this] { StartRefresh(Trigger::Automatic); });
     ApplyRefreshMinutes();
 }
 
@@ -108,8 +123,10 @@ void TdcDashboardFreshness::ApplyRefreshMinutes()
         TimerAutoRefresh->start(interval);
 }
 
-void TdcDashboardFreshness::StartRefresh()
+void TdcDashboardFreshness::StartRefresh(Trigger trigger)
 {
+    if (trigger == Trigger::User)
+        FPendingByUser = true;
     TimerRefresh->start();
 }
 
@@ -145,6 +162,7 @@ void TdcDashboardFreshness::RefreshReports()
     }
 
     FRefreshing = true;
+    FRunByUser = std::exchange(FPendingByUser, false);
     FView.RefreshStarted();
     FFresh = TdcKeptPage();
     FNextPanel = 0;
@@ -164,12 +182,12 @@ void TdcDashboardFreshness::RefreshReports()
         options.mode = TdcDashboardRefresh::Mode::Demo;
         options.demoDataPath = dataService.DemoDataPath();
     }
-    FRun = new TdcDashboardRefresh(dataService.RESTClient(), std::move(options), this);
+    FRun = new TdcDashboardRefresh(dataService, std::move(options), this);
     FRun->setObjectName(u"RefreshRun"_s);
     FRun->onPanelList = [this](const TdcRefreshPanelList &list) { ListArrived(list); };
     FRun->onStores = [this](const TdcRefreshStores &stores) { StoresArrived(stores); };
     FRun->onReport = [this](const TdcRefreshReport &report) { ReportArrived(report); };
-    FRun->onFinished = [this](const QString &sError) { RefreshEnded(sError, FRun && FRun->failedInTransport()); };
+    FRun->onFinished = [this](const QString &sError) { RefreshEnded(sError); };
     FRun->start();
 }
 
@@ -288,9 +306,10 @@ void TdcDashboardFreshness::PlaceOlderReports(int upTo)
     }
 }
 
-void TdcDashboardFreshness::RefreshEnded(const QString &sError, bool transportFailed)
+void TdcDashboardFreshness::RefreshEnded(const QString &sError)
 {
-    const bool unreachable = transportFailed && MeansServerUnreachable(sError);
+    const bool unreachable = FRun && FRun->failedInTransport() && MeansServerUnreachable(sError);
+    const QString serverError = FRun ? FRun->serverError() : QString();
     if (FRunKey && FListsRead)
         PlaceOlderReports(int(FShownList.size()));
     if (sError.isEmpty() && (FListsRead || !FRunKey)) {
@@ -303,14 +322,17 @@ void TdcDashboardFreshness::RefreshEnded(const QString &sError, bool transportFa
         if (FRunKey)
             KeepPage();
     } else if (unreachable) {
-        ShowOffline(sError);
-        ScheduleRetry();
-    } else {
+        ShowBanner(Banner::Offline, QString(), sError);
+    } else if (!serverError.isEmpty()) {
+        ShowBanner(Banner::ServerError, serverError, sError);
+    } else if (sError.isEmpty() || (FRunByUser && ShowRefreshError(sError))) {
         // The server answered, if not with a page: it is not offline.
         HideBanner();
+    } else {
+        ShowBanner(Banner::Failed, QString(), sError);
     }
     FKept.reset();
-    FinishRefresh(unreachable ? QString() : sError);
+    FinishRefresh(sError);
 }
 
 void TdcDashboardFreshness::FinishRefresh(const QString &sError)
@@ -325,8 +347,6 @@ void TdcDashboardFreshness::FinishRefresh(const QString &sError)
         FRun = nullptr;
     }
     FView.RefreshEnded();
-    if (!sError.isEmpty())
-        ShowRefreshError(sError);
     if (onFinished)
         onFinished(sError);
     if (FRefreshAgain) {
@@ -356,12 +376,25 @@ void TdcDashboardFreshness::SetAsOf(const QDateTime &asOf)
                    u"Data as of "_s + QLocale().toString(asOf.toLocalTime(), QLocale::LongFormat));
 }
 
-void TdcDashboardFreshness::ShowOffline(const QString &sReason)
+void TdcDashboardFreshness::ShowBanner(Banner kind, const QString &sWhat, const QString &sReason)
 {
+    QString text;
+    switch (kind) {
+    case Banner::Offline:
+        text = u"Offline"_s;
+        break;
+    case Banner::ServerError:
+        text = u"The server answered with an error (%1)"_s.arg(ShortenedText(sWhat));
+        break;
+    case Banner::Failed:
+        text = u"The refresh failed"_s;
+        break;
+    }
+    text += FShownAsOf.isValid() ? u" \u2013 showing data as of "_s + AsOfText(FShownAsOf)
+                                 : u" \u2013 no data of this day is kept on this device"_s;
     FBannerShown = true;
-    FView.ShowBanner(FShownAsOf.isValid() ? u"Offline \u2013 showing data as of "_s + AsOfText(FShownAsOf)
-                                          : u"Offline \u2013 no data of this day is kept on this device"_s,
-                     ShortenedText(sReason));
+    FView.ShowBanner(text, ShortenedText(sReason));
+    ScheduleRetry();
 }
 
 void TdcDashboardFreshness::HideBanner()
@@ -388,8 +421,7 @@ void TdcDashboardFreshness::ServerUnreachable(const QString &reason)
     if (const std::optional<TdcPageKey> key = CurrentKey())
         ShowKeptPageFor(*key);
     FKept.reset();
-    ShowOffline(reason);
-    ScheduleRetry();
+    ShowBanner(Banner::Offline, QString(), reason);
 }
 
 void TdcDashboardFreshness::NotifyLateStores(const TdcRefreshStores &stores)

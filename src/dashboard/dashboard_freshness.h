@@ -67,20 +67,27 @@ QString AsOfText(const QDateTime &asOf);
 // and a panel whose report fails for a reason that waiting may mend keeps its older data,
 // marked with its time. It says when the data shown arrived ("As of").
 //
-// When the server cannot be reached the page stays, the banner says "Offline" and how old
-// the data is, and the refresh is tried again after growing pauses until the server
-// answers. A refresh may also run every few minutes ("Refresh Minutes"), and a store that
-// has become late since the previous refresh of the same user and day is told on the
-// desktop. Any other failure of a refresh is shown in a message box once it has ended.
+// When a refresh cannot reach the server, or the server answers the panel list or the
+// store list with an error, the page stays, the banner says so and how old the data is,
+// and the refresh is tried again after growing pauses until it succeeds. Any other
+// failure of a refresh the user asked for shows a message box once the refresh has
+// ended; while such a box is open, and for refreshes that ran by themselves, the failure
+// goes to the banner (with the same tries) instead, so boxes never pile up. A refresh
+// may also run every few minutes ("Refresh Minutes"), and a store that has become late
+// since the previous refresh of the same user and day is told on the desktop.
 class TdcDashboardFreshness : public QObject
 {
 public:
+    // Who asked for a refresh: the user (a button, a key, a day chosen, the screen opened)
+    // or the dashboard itself (a retry, the automatic refresh, the window becoming active).
+    enum class Trigger { User, Automatic };
+
     TdcDashboardFreshness(TdcFreshnessView &view, QObject *parent);
     ~TdcDashboardFreshness() override;
 
     // A refresh starts at the next turn of the event loop, or right after the one that is
-    // running.
-    void StartRefresh();
+    // running; it counts as the user's when any request since the last start was.
+    void StartRefresh(Trigger trigger = Trigger::User);
     bool Refreshing() const { return FRefreshing; }
     // Concurrent report requests of a refresh; 1 sends one at a time (for measurements).
     void SetMaxReportsInFlight(int n) { FMaxInFlight = n; }
@@ -106,6 +113,8 @@ public:
     std::function<void(const QString &sError)> onFinished;
 
 private:
+    enum class Banner { Offline, ServerError, Failed };
+
     void TimerRefreshTimer();
     void RefreshReports();
     std::optional<TdcPageKey> CurrentKey() const;
@@ -119,11 +128,11 @@ private:
     void ReportArrived(const TdcRefreshReport &report);
     // Panels up to (not including) `upTo` that brought nothing take their kept data.
     void PlaceOlderReports(int upTo);
-    void RefreshEnded(const QString &sError, bool transportFailed);
+    void RefreshEnded(const QString &sError);
     void FinishRefresh(const QString &sError);
     void KeepPage();
     void SetAsOf(const QDateTime &asOf);
-    void ShowOffline(const QString &sReason);
+    void ShowBanner(Banner kind, const QString &sWhat, const QString &sReason);
     void HideBanner();
     void ScheduleRetry();
     void NotifyLateStores(const TdcRefreshStores &stores);
@@ -135,6 +144,8 @@ private:
 
     bool FRefreshing = false;
     bool FRefreshAgain = false;
+    bool FPendingByUser = false;
+    bool FRunByUser = false;
     int FMaxInFlight;
     // The running refresh; it goes when the refresh ends, taking the pending callbacks
     // with it.

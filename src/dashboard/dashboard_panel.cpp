@@ -452,9 +452,9 @@ void TformDashboard::PopupScaleClosePopup()
     dataService.SaveLocalSettings();
 }
 
-void TformDashboard::StartRefresh()
+void TformDashboard::StartRefresh(TdcDashboardFreshness::Trigger trigger)
 {
-    FFreshness->StartRefresh();
+    FFreshness->StartRefresh(trigger);
 }
 
 bool TformDashboard::Refreshing() const
@@ -705,10 +705,10 @@ bool DashboardShowing()
     return gDashboard && gDashboard->ScrollArea() && !gDashboard->ScrollArea()->isHidden();
 }
 
-void RefreshDashboard()
+void RefreshDashboard(TdcDashboardFreshness::Trigger trigger)
 {
     if (gDashboard)
-        gDashboard->StartRefresh();
+        gDashboard->StartRefresh(trigger);
 }
 
 TformDashboard *CurrentDashboard()

@@ -69,7 +69,8 @@ public:
 
     // Enables TimerRefresh: a refresh starts at its next tick, or right after the one
     // that is running. The refresh button and keys do the same while no refresh runs.
-    void StartRefresh();
+    // A failure of a refresh that ran by itself goes to the banner, never to a box.
+    void StartRefresh(TdcDashboardFreshness::Trigger trigger = TdcDashboardFreshness::Trigger::User);
     bool Refreshing() const;
 
     // Concurrent requests of a refresh; 1 sends one request at a time (for measurements).
@@ -204,6 +205,7 @@ private:
 void ShowDashboard(QWidget *aLayout);
 void ReleaseDashboard();
 bool DashboardShowing();
-void RefreshDashboard();
+// Automatic: the window became active (no box for a failure, the banner tells).
+void RefreshDashboard(TdcDashboardFreshness::Trigger trigger = TdcDashboardFreshness::Trigger::User);
 // The dashboard while one exists; for tests and measurements.
 TformDashboard *CurrentDashboard();

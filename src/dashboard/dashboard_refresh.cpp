@@ -5,6 +5,7 @@
 #include "dashboard/ordered_fetch.h"
 #include "platform/json.h"
 #include "platform/rest_client.h"
+#include "service/data_services.h"
 #include "service/server_api.h"
 
 #include <QDir>
@@ -102,7 +103,18 @@ bool MeansServerUnreachable(const QString &transportError)
 
 TdcDashboardRefresh::TdcDashboardRefresh(RestClient &client, Options options, QObject *parent)
     : QObject(parent)
-    , m_client(client)
+    , m_send(TdcOrderedFetch::ClientSender(client))
+    , m_options(std::move(options))
+    , m_context(new QObject(this))
+{
+}
+
+TdcDashboardRefresh::TdcDashboardRefresh(TdcDataServices &session, Options options, QObject *parent)
+    : QObject(parent)
+    , m_send([&session](const RestRequest &request, QObject *context, std::function<void(const RestReply &)> done,
+                        std::function<void(const QString &)> failed) {
+        session.ExecuteInSession(request, context, std::move(done), std::move(failed));
+    })
     , m_options(std::move(options))
     , m_context(new QObject(this))
 {
@@ -130,7 +142,7 @@ void TdcDashboardRefresh::start()
     }
     // Whatever the panel list says first (an error, or no panels) ends the refresh before
     // the store list counts.
-    m_lists = new TdcOrderedFetch(m_client, {ServerApi::UserReportList(m_options.userId), ServerApi::StoreShortList()},
+    m_lists = new TdcOrderedFetch(m_send, {ServerApi::UserReportList(m_options.userId), ServerApi::StoreShortList()},
                                   std::min(2, m_options.maxInFlight), m_context);
     m_lists->start(
         [this](int index, const TdcOrderedFetch::Outcome &outcome) {
@@ -194,12 +206,21 @@ void TdcDashboardRefresh::End(const QString &sError)
     m_endPending = true;
 }
 
+bool TdcDashboardRefresh::ListAnswered(const RestReply &reply)
+{
+    if (reply.statusCode == 200)
+        return true;
+    m_serverError = QString::number(reply.statusCode);
+    if (const QString reason = reply.statusText.simplified(); !reason.isEmpty())
+        m_serverError += u' ' + reason;
+    End(u"The server answered with an error: "_s + m_serverError);
+    return false;
+}
+
 bool TdcDashboardRefresh::PanelListArrived(const RestReply &reply)
 {
-    if (reply.statusCode != 200) {
-        End();
+    if (!ListAnswered(reply))
         return false;
-    }
     // Text that is not JSON is an unreadable reply and ends the refresh with its reason.
     const TdcRefreshPanelList list = ReadPanelListReply(reply.body);
     m_panels = list.lines;
@@ -216,10 +237,8 @@ bool TdcDashboardRefresh::PanelListArrived(const RestReply &reply)
 
 bool TdcDashboardRefresh::StoresArrived(const RestReply &reply)
 {
-    if (reply.statusCode != 200) {
-        End();
+    if (!ListAnswered(reply))
         return false;
-    }
     // Not JSON, or rows without "Code" and "Short Name": an unreadable reply.
     bool any = false;
     const TdcRefreshStores stores = ReadStoreListReply(reply.body, &any);
@@ -241,7 +260,7 @@ void TdcDashboardRefresh::FetchReports()
     requests.reserve(m_panels.size());
     for (int i = 0; i < m_panels.size(); ++i)
         requests.append(ServerApi::Reports(i, m_options.businessDay));
-    m_reports = new TdcOrderedFetch(m_client, std::move(requests), m_options.maxInFlight, m_context);
+    m_reports = new TdcOrderedFetch(m_send, std::move(requests), m_options.maxInFlight, m_context);
     m_reports->start(
         [this](int index, const TdcOrderedFetch::Outcome &outcome) {
             return Run([&] {
@@ -261,8 +280,11 @@ void TdcDashboardRefresh::FetchReports()
 
 void TdcDashboardRefresh::ReportArrived(int index, const RestReply &reply)
 {
-    if (reply.statusCode != 200)
+    if (reply.statusCode != 200) {
+        if (onReportRefused)
+            onReportRefused(index, reply.statusCode);
         return;
+    }
     const std::optional<TdcRefreshReport> report = ReadReportReply(index, m_panels.value(index), reply.body);
     if (report && onReport)
         onReport(*report);

@@ -13,9 +13,11 @@
 #include <functional>
 #include <optional>
 
+#include "dashboard/ordered_fetch.h"
+
 class RestClient;
 struct RestReply;
-class TdcOrderedFetch;
+class TdcDataServices;
 
 // The user's panel list, one panel definition (or demo name) per line.
 struct TdcRefreshPanelList
@@ -70,13 +72,14 @@ bool MeansServerUnreachable(const QString &transportError);
 //
 // The handlers run on this object's thread from its event loop, never inside start(), in
 // this order: onPanelList, onStores, onReport for every panel that has something to
-// show, in list order, and onFinished once. A reply with a status other than 200, or
-// JSON that is no report, leaves its panel out; a reply that is not JSON at all gives
-// the panel's title and the reason instead of data. The refresh ends early, after
-// onPanelList or onStores or without either, when there is no panel list or no store
-// list; onFinished then gets an empty text, as after the last panel. It gets the error's
-// text when the refresh fails: the transport, an unreadable list, a missing demo file,
-// or an exception escaping a handler.
+// show and onReportRefused for every report answered with a status other than 200, in
+// list order, and onFinished once. JSON that is no report leaves its panel out; a reply
+// that is not JSON at all gives the panel's title and the reason instead of data. The
+// refresh ends early, after onPanelList or onStores or without either, when there is no
+// panel list or no store list; onFinished then gets an empty text, as after the last
+// panel. It gets the error's text when the refresh fails: the transport, a list answered
+// with a status other than 200 (serverError() tells which), an unreadable list, a
+// missing demo file, or an exception escaping a handler.
 //
 // Destroying the object cancels everything at once: the requests still out are
 // abandoned and no handler runs afterwards. Inside a handler call cancel() instead and
@@ -99,11 +102,16 @@ public:
     };
 
     TdcDashboardRefresh(RestClient &client, Options options, QObject *parent = nullptr);
+    // Through the module's session: a request the server answers 401 signs the stored
+    // user in again and is sent once more (TdcDataServices::ExecuteInSession).
+    TdcDashboardRefresh(TdcDataServices &session, Options options, QObject *parent = nullptr);
     ~TdcDashboardRefresh() override;
 
     std::function<void(const TdcRefreshPanelList &)> onPanelList;
     std::function<void(const TdcRefreshStores &)> onStores;
     std::function<void(const TdcRefreshReport &)> onReport;
+    // The report of this line of the panel list was answered with this status.
+    std::function<void(int index, int statusCode)> onReportRefused;
     std::function<void(const QString &sError)> onFinished;
 
     // Runs once; later calls do nothing.
@@ -114,6 +122,10 @@ public:
     // The refresh ended because a request failed in the transport (onFinished's text says
     // how), not because of what a reply held.
     bool failedInTransport() const { return m_transportFailed; }
+    // The refresh ended because the server answered the panel list or the store list with
+    // a status other than 200: that status and its reason phrase ("503 Service
+    // Unavailable"); empty otherwise.
+    QString serverError() const { return m_serverError; }
 
     // The demo panel list: eight fixed names; panel i reads the demo files numbered i.
     static QStringList DemoPanelList();
@@ -126,6 +138,8 @@ private:
     // Ends the refresh inside a step: onFinished follows when the step returns.
     void End(const QString &sError = {});
 
+    // False, and the refresh ends, when the server answered a list with an error.
+    bool ListAnswered(const RestReply &reply);
     bool PanelListArrived(const RestReply &reply);
     bool StoresArrived(const RestReply &reply);
     void FetchReports();
@@ -134,7 +148,7 @@ private:
     // Reads the next of the demo list, store list and panels; false at the end.
     bool ReadDemoStep();
 
-    RestClient &m_client;
+    TdcOrderedFetch::Sender m_send;
     Options m_options;
     QObject *m_context = nullptr; // parent of everything in flight; goes at the end
     TdcOrderedFetch *m_lists = nullptr;
@@ -145,5 +159,6 @@ private:
     bool m_ended = false;
     bool m_endPending = false;
     bool m_transportFailed = false;
+    QString m_serverError;
     QString m_error;
 };

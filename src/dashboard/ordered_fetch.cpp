@@ -4,9 +4,22 @@
 
 #include <algorithm>
 
+TdcOrderedFetch::Sender TdcOrderedFetch::ClientSender(RestClient &client)
+{
+    return [&client](const RestRequest &request, QObject *context, std::function<void(const RestReply &)> done,
+                     std::function<void(const QString &)> failed) {
+        client.executeInBackground(request, context, std::move(done), std::move(failed));
+    };
+}
+
 TdcOrderedFetch::TdcOrderedFetch(RestClient &client, QList<RestRequest> requests, int maxInFlight, QObject *parent)
+    : TdcOrderedFetch(ClientSender(client), std::move(requests), maxInFlight, parent)
+{
+}
+
+TdcOrderedFetch::TdcOrderedFetch(Sender send, QList<RestRequest> requests, int maxInFlight, QObject *parent)
     : QObject(parent)
-    , m_client(client)
+    , m_send(std::move(send))
     , m_requests(std::move(requests))
     , m_slots(m_requests.size())
     , m_maxInFlight(std::max(1, maxInFlight))
@@ -44,7 +57,7 @@ void TdcOrderedFetch::sendMore()
            && m_nextToSend - m_nextToConsume < 2 * m_maxInFlight) {
         const int index = m_nextToSend++;
         ++m_inFlight;
-        m_client.executeInBackground(
+        m_send(
             m_requests[index], m_context,
             [this, index](const RestReply &reply) { arrived(index, Outcome{true, reply, {}}); },
             [this, index](const QString &error) { arrived(index, Outcome{false, {}, error}); });

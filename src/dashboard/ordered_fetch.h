@@ -29,8 +29,16 @@ public:
 
     // Returns false to stop: nothing more is consumed and no further request is sent.
     using Consumer = std::function<bool(int index, const Outcome &outcome)>;
+    // Sends one request in the background, as RestClient::executeInBackground does.
+    using Sender = std::function<void(const RestRequest &request, QObject *context,
+                                      std::function<void(const RestReply &)> done,
+                                      std::function<void(const QString &error)> failed)>;
+
+    // Sends straight through the client.
+    static Sender ClientSender(RestClient &client);
 
     TdcOrderedFetch(RestClient &client, QList<RestRequest> requests, int maxInFlight, QObject *parent);
+    TdcOrderedFetch(Sender send, QList<RestRequest> requests, int maxInFlight, QObject *parent);
 
     // Sends the first requests; `finished` runs once every slot has been consumed (not
     // after a stop). An empty list finishes on the next turn of the event loop.
@@ -44,7 +52,7 @@ private:
     void arrived(int index, Outcome outcome);
     void drain();
 
-    RestClient &m_client;
+    Sender m_send;
     QList<RestRequest> m_requests;
     std::vector<std::optional<Outcome>> m_slots;
     int m_maxInFlight;

@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -67,7 +68,30 @@ LoginReply ReadLoginReply(const QByteArray &body)
     return reply;
 }
 
+bool IsRefusal(int statusCode)
+{
+    return statusCode >= 400 && statusCode < 500;
+}
+
 } // namespace
+
+// How a renewal of the session ended: signed in again; refused (the stored user is
+// forgotten); the server answered the sign-in with an error (its reply); or the sign-in
+// failed in the transport or with an unreadable reply (the text).
+struct TdcDataServices::Renewal
+{
+    enum class Kind { Renewed, Refused, Unavailable, Failed };
+    Kind kind = Kind::Failed;
+    RestReply reply;
+    QString error;
+};
+
+// A call that met a 401 and waits for the session to be renewed.
+struct TdcDataServices::RenewalWaiter
+{
+    QPointer<QObject> context;
+    std::function<void(const Renewal &)> then;
+};
 
 // Counts a background sign-in as running from its start until its outcome, or until its
 // callbacks are dropped unrun because their context died.
@@ -166,10 +190,11 @@ void TdcDataServices::LoginUserInBackground(const QString &sUserName, const QStr
         });
 }
 
-bool TdcDataServices::TakeLoginReply(const RestReply &reply, const QString &sPassword)
+bool TdcDataServices::TakeLoginReply(const RestReply &reply, const QString &sPassword, bool renewal)
 {
     if (reply.statusCode == 200) {
         const LoginReply user = ReadLoginReply(reply.body);
+        const bool sameUser = renewal && user.userId == FUserID;
         FUserID = user.userId;
         FUserName = user.userName;
         FLoginName = user.loginName;
@@ -182,7 +207,9 @@ bool TdcDataServices::TakeLoginReply(const RestReply &reply, const QString &sPas
             return false;
         }
         FCompanyName = user.companyName;
-        RaiseLoginEvent(true);
+        ++FSessionGeneration;
+        if (!sameUser)
+            RaiseLoginEvent(true);
         return true;
     }
 
@@ -218,6 +245,107 @@ void TdcDataServices::TakeLoginFailureText(const RestReply &reply)
         FLastErrorMessage = QStringLiteral("Connection was refused.");
     else
         FLastErrorMessage = ShortenedText(body.left(firstTag));
+}
+
+bool TdcDataServices::CanRenewSession() const
+{
+    return !FDemoMode && !FLoginName.isEmpty() && !FUserPassword.isEmpty();
+}
+
+void TdcDataServices::ExecuteInSession(const RestRequest &request, QObject *context,
+                                       std::function<void(const RestReply &)> done,
+                                       std::function<void(const QString &error)> failed)
+{
+    const quint64 sentIn = FSessionGeneration;
+    FRestClient->executeInBackground(
+        request, context,
+        [this, request, context, sentIn, done, failed](const RestReply &reply) {
+            if (reply.statusCode != 401 || !CanRenewSession()) {
+                done(reply);
+                return;
+            }
+            const QPointer<QObject> alive(context);
+            // Once only: a second 401 is the answer.
+            const auto repeat = [this, request, alive, done, failed] {
+                if (alive)
+                    FRestClient->executeInBackground(request, alive, done, failed);
+            };
+            if (sentIn != FSessionGeneration) {
+                // Sent before the session was renewed by another call.
+                repeat();
+                return;
+            }
+            RenewSession(context, [reply, repeat, done, failed](const Renewal &outcome) {
+                switch (outcome.kind) {
+                case Renewal::Kind::Renewed:
+                    repeat();
+                    break;
+                case Renewal::Kind::Refused:
+                    done(reply);
+                    break;
+                case Renewal::Kind::Unavailable:
+                    done(outcome.reply);
+                    break;
+                case Renewal::Kind::Failed:
+                    if (failed)
+                        failed(outcome.error);
+                    break;
+                }
+            });
+        },
+        failed);
+}
+
+void TdcDataServices::CancelSessionCalls(QObject *context)
+{
+    FRenewalWaiters.removeIf([context](const RenewalWaiter &waiter) { return waiter.context == context; });
+    FRestClient->cancelRequests(context);
+}
+
+void TdcDataServices::RenewSession(QObject *context, std::function<void(const Renewal &)> then)
+{
+    FRenewalWaiters.append({context, std::move(then)});
+    if (FRenewing)
+        return;
+    FRenewing = true;
+    const QString password = FUserPassword;
+    auto run = std::make_shared<SignInRun>(this);
+    FRestClient->executeInBackground(
+        ServerApi::Login(FLoginName, password), this,
+        [this, run, password](const RestReply &reply) {
+            run->end();
+            Renewal outcome;
+            try {
+                if (TakeLoginReply(reply, password, true))
+                    outcome.kind = Renewal::Kind::Renewed;
+                else if (reply.statusCode == 200 || IsRefusal(reply.statusCode))
+                    outcome.kind = Renewal::Kind::Refused;
+                else
+                    outcome = {Renewal::Kind::Unavailable, reply, {}};
+            } catch (const std::exception &error) {
+                // A refusal whose reason cannot be read is a refusal all the same.
+                if (IsRefusal(reply.statusCode))
+                    outcome.kind = Renewal::Kind::Refused;
+                else
+                    outcome.error = QString::fromUtf8(error.what());
+            }
+            RenewalEnded(outcome);
+        },
+        [this, run](const QString &message) {
+            run->end();
+            RenewalEnded({Renewal::Kind::Failed, {}, message});
+        });
+}
+
+void TdcDataServices::RenewalEnded(const Renewal &outcome)
+{
+    FRenewing = false;
+    const QList<RenewalWaiter> waiters = std::exchange(FRenewalWaiters, {});
+    for (const RenewalWaiter &waiter : waiters)
+        if (waiter.context)
+            waiter.then(outcome);
+    if (outcome.kind == Renewal::Kind::Refused)
+        Q_EMIT sessionRefused(FLastErrorMessage);
 }
 
 bool TdcDataServices::LogoutUser()

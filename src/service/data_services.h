@@ -66,6 +66,18 @@ public:
     // that cannot be written comes as `error`.
     void LogoutUserInBackground(QObject *context, TLoginOutcome outcome);
     void ClearUser();
+    // Sends a request that needs the session, in the background like the REST client's
+    // executeInBackground. When the server answers 401 (it forgot the session: a restart,
+    // a session lifetime), the stored user is signed in again, once for all the calls that
+    // meet the same lapse, and the request is sent once more; its reply is handed on as it
+    // comes. When that sign-in is refused the stored user is forgotten, sessionRefused
+    // says why and the 401 is handed on; when the server cannot be reached or answers the
+    // sign-in with an error, the call fails, or gets that answer, instead.
+    void ExecuteInSession(const RestRequest &request, QObject *context, std::function<void(const RestReply &)> done,
+                          std::function<void(const QString &error)> failed);
+    // Abandons every call bound to `context`, also one waiting for the session to be
+    // renewed, as RestClient::cancelRequests does.
+    void CancelSessionCalls(QObject *context);
 
     bool LoadLocalSettings();
     // Returns true; throws IniWriteError when the file cannot be written, or when it
@@ -146,12 +158,21 @@ Q_SIGNALS:
     void signingInChanged(bool signingIn);
     void serverInfoChanged();
     void appearanceChanged();
+    // A session the server had dropped could not be renewed: it refused the stored user
+    // (the reason is the sign-in's), who is forgotten.
+    void sessionRefused(const QString &reason);
 
 private:
     friend class SignInRun;
 
     void TakeServerInfo(const RestReply *reply);
-    bool TakeLoginReply(const RestReply &reply, const QString &sPassword);
+    // Renewal: a sign-in that renews the session of the user signed in raises no login
+    // event when the same user comes back.
+    bool TakeLoginReply(const RestReply &reply, const QString &sPassword, bool renewal = false);
+    bool CanRenewSession() const;
+    struct Renewal;
+    void RenewSession(QObject *context, std::function<void(const Renewal &)> then);
+    void RenewalEnded(const Renewal &outcome);
     bool TakeLogoutReply(const RestReply &reply);
     void RaiseLoginEvent(bool boLogin);
     void TakeLoginFailureText(const RestReply &reply);
@@ -184,6 +205,12 @@ private:
     bool FServerInfoAsked = false;
     bool FServerInfoRunning = false;
     int FSignInsRunning = 0;
+    // Counts accepted sign-ins: a 401 to a request sent before the latest one needs no
+    // new sign-in, only the request once more.
+    quint64 FSessionGeneration = 0;
+    bool FRenewing = false;
+    struct RenewalWaiter;
+    QList<RenewalWaiter> FRenewalWaiters;
     QStringList FSettingsNotices;
     bool FKeepSettingsFile = false;
     // The stored password could not be opened at load: the file keeps its value until a

@@ -15,6 +15,10 @@
 #include "service/data_services.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -129,6 +133,32 @@ struct Rig
     RecordingDialogs dialogs;
 };
 
+// The user's panel list as the server sends it.
+QByteArray PanelListJson()
+{
+    QJsonObject user;
+    user.insert(u"Panels"_s, DashboardApiFixture::panelsText(kPanels));
+    return QJsonDocument(QJsonArray{user}).toJson(QJsonDocument::Compact);
+}
+
+// Boxes that stay open while `whileOpen` runs, as a modal box runs the event loop until it
+// is closed.
+class HeldDialogs : public DialogPresenter
+{
+public:
+    HeldDialogs() { Dialogs::setPresenter(this); }
+    ~HeldDialogs() override { Dialogs::setPresenter(nullptr); }
+    bool present(DialogKind, const QString &text) override
+    {
+        shown << text;
+        if (auto run = std::exchange(whileOpen, {}))
+            run();
+        return true;
+    }
+    QStringList shown;
+    std::function<void()> whileOpen;
+};
+
 } // namespace
 
 class tst_FreshnessController : public QObject
@@ -138,6 +168,12 @@ class tst_FreshnessController : public QObject
 private Q_SLOTS:
     void refresh_keepsThePage_andTheNextScreenShowsItAtOnce();
     void serverDown_pageStays_bannerAndRetry();
+    void sessionDropped_signedInAgainOnce_andRepeated();
+    void sessionDropped_signInRefused_toldAndHandedOn();
+    void sessionDropped_signInUnavailable_banner();
+    void listAnsweredWithError_banner_data();
+    void listAnsweredWithError_banner();
+    void failure_boxForTheUser_bannerOtherwise_neverTwoBoxes();
 };
 
 void tst_FreshnessController::refresh_keepsThePage_andTheNextScreenShowsItAtOnce()
@@ -194,6 +230,191 @@ void tst_FreshnessController::serverDown_pageStays_bannerAndRetry()
     QTRY_VERIFY_WITH_TIMEOUT(!rig.freshness->BannerShown() && !rig.freshness->Refreshing(), 15000);
     QVERIFY(rig.view->banner.isEmpty());
     QVERIFY(rig.freshness->AsOf() > asOf);
+}
+
+void tst_FreshnessController::sessionDropped_signedInAgainOnce_andRepeated()
+{
+    Rig rig;
+    QVERIFY(rig.SignIn());
+    QVERIFY(rig.Refresh());
+    QSignalSpy refused(&TdcDataServices::DataService(), &TdcDataServices::sessionRefused);
+    QSignalSpy events(&TdcDataServices::DataService(), &TdcDataServices::signingInChanged);
+    int loginEvents = 0;
+    TdcDataServices::DataService().SetOnLoginEvent([&](bool) { ++loginEvents; });
+
+    // The server restarted: it knows no session, and both lists meet a 401.
+    const QByteArray before = rig.api->server().sessionId();
+    rig.api->server().endSession();
+    rig.api->server().clearRequests();
+    const QDateTime asOf = rig.freshness->AsOf();
+    QVERIFY(rig.Refresh());
+    QCOMPARE(rig.api->server().requestsTo("/api/login").size(), 1);
+    QCOMPARE(rig.api->server().requestsTo("/api/storeshortlist").size(), 2);
+    QCOMPARE(rig.api->server().requestsTo("/api/userreportlist/18").size(), 2);
+    QVERIFY(!rig.api->server().sessionId().isEmpty() && rig.api->server().sessionId() != before);
+    QCOMPARE(rig.view->page, kTitles);
+    QVERIFY(rig.view->banner.isEmpty());
+    QVERIFY(rig.freshness->AsOf() > asOf);
+    QCOMPARE(rig.finished.last(), QString());
+    // The same user again: no login event, so no screen is rebuilt.
+    QCOMPARE(loginEvents, 0);
+    QCOMPARE(refused.size(), 0);
+    QVERIFY(events.size() >= 2 && !TdcDataServices::DataService().SigningIn());
+    TdcDataServices::DataService().SetOnLoginEvent({});
+
+    // A session that lapses between two reports: the rest are repeated.
+    rig.freshness->SetMaxReportsInFlight(1);
+    rig.dash->setRouteDelay("/api/reports", 200ms);
+    rig.api->server().clearRequests();
+    rig.freshness->StartRefresh();
+    QTRY_VERIFY(!rig.api->server().requestsTo("/api/reports").isEmpty());
+    rig.api->server().endSession();
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.freshness->Refreshing(), 15000);
+    QCOMPARE(rig.api->server().requestsTo("/api/login").size(), 1);
+    QCOMPARE(rig.view->page, kTitles);
+    QVERIFY(!rig.view->page.join(u' ').contains(u"older"_s));
+    QCOMPARE(refused.size(), 0);
+}
+
+void tst_FreshnessController::sessionDropped_signInRefused_toldAndHandedOn()
+{
+    Rig rig;
+    QVERIFY(rig.SignIn());
+    QVERIFY(rig.Refresh());
+    QSignalSpy refused(&TdcDataServices::DataService(), &TdcDataServices::sessionRefused);
+    rig.api->server().route("POST", "/api/login",
+                            TestApiServer::Response::json(R"({"message":"Your account is locked."})", 403),
+                            TestApiServer::Access::Public);
+    rig.api->server().endSession();
+    rig.api->server().clearRequests();
+    QVERIFY(rig.Refresh());
+
+    // One try, refused: the stored user is forgotten and whoever shows screens is told why.
+    QCOMPARE(rig.api->server().requestsTo("/api/login").size(), 1);
+    QCOMPARE(refused.size(), 1);
+    QCOMPARE(refused.at(0).at(0).toString(), u"Your account is locked."_s);
+    QVERIFY(TdcDataServices::DataService().LoginName().isEmpty());
+    // The calls get their 401: the lists were not repeated.
+    QCOMPARE(rig.api->server().requestsTo("/api/storeshortlist").size(), 1);
+    QVERIFY(rig.finished.last().contains(u"401"_s));
+}
+
+void tst_FreshnessController::sessionDropped_signInUnavailable_banner()
+{
+    Rig rig;
+    QVERIFY(rig.SignIn());
+    QVERIFY(rig.Refresh());
+    QSignalSpy refused(&TdcDataServices::DataService(), &TdcDataServices::sessionRefused);
+    // The server is restarting: its proxy answers the sign-in with a gateway page.
+    rig.api->server().route("POST", "/api/login",
+                            TestApiServer::Response::text(502, "<html>Bad Gateway</html>", "text/html"),
+                            TestApiServer::Access::Public);
+    rig.api->server().endSession();
+    QVERIFY(rig.Refresh());
+    QCOMPARE(refused.size(), 0);
+    QVERIFY2(rig.view->banner.startsWith(u"The server answered with an error (502 Bad Gateway) \u2013 showing data as of "_s),
+             qPrintable(rig.view->banner));
+    QCOMPARE(rig.view->page, kTitles);
+    QVERIFY(rig.Timer(u"TimerRetry"_s)->isActive());
+}
+
+void tst_FreshnessController::listAnsweredWithError_banner_data()
+{
+    QTest::addColumn<bool>("panelList"); // else the store list
+    QTest::addColumn<TestApiServer::Response>("reply");
+    QTest::addColumn<QString>("status");
+
+    using R = TestApiServer::Response;
+    QTest::newRow("list 503") << true << R::json(R"({"message":"down"})", 503) << u"503 Service Unavailable"_s;
+    QTest::newRow("list 500, no reason phrase") << true << R::json("[]", 500).withReason("") << u"500"_s;
+    QTest::newRow("stores: a gateway page") << false << R::text(504, "<html><body>Gateway Timeout</body></html>", "text/html").withReason("Gateway Timeout")
+                                            << u"504 Gateway Timeout"_s;
+    QTest::newRow("stores 404") << false << R::text(404, "no such route") << u"404 Not Found"_s;
+}
+
+void tst_FreshnessController::listAnsweredWithError_banner()
+{
+    QFETCH(bool, panelList);
+    QFETCH(TestApiServer::Response, reply);
+    QFETCH(QString, status);
+
+    Rig rig;
+    QVERIFY(rig.SignIn());
+    QVERIFY(rig.Refresh());
+    const QDateTime asOf = rig.freshness->AsOf();
+    TdcDashboardFreshness::SetRetryPauses({1h, 2h});
+    if (panelList)
+        rig.dash->setPanelListReply(kUser.id, reply);
+    else
+        rig.dash->setStoreListReply(reply);
+    QVERIFY(rig.Refresh());
+
+    // The page stays, the banner says what the server said, and the refresh is tried again.
+    QCOMPARE(rig.view->page, kTitles);
+    QCOMPARE(rig.freshness->AsOf(), asOf);
+    QCOMPARE(rig.view->banner, u"The server answered with an error (%1) \u2013 showing data as of "_s.arg(status) + AsOfText(asOf));
+    QVERIFY(rig.freshness->BannerShown());
+    QTimer *retry = rig.Timer(u"TimerRetry"_s);
+    QVERIFY(retry->isActive());
+    QCOMPARE(retry->intervalAsDuration(), 1h);
+    QVERIFY(rig.finished.last().contains(status));
+    QCoreApplication::processEvents();
+    QVERIFY(rig.dialogs.shown.isEmpty());
+
+    // The same schedule as offline; the server mended, the next try clears the banner.
+    retry->stop();
+    Q_EMIT retry->timeout({});
+    QTRY_VERIFY_WITH_TIMEOUT(retry->isActive() && !rig.freshness->Refreshing(), 15000);
+    QCOMPARE(retry->intervalAsDuration(), 2h);
+    rig.dash->setPanelListReply(kUser.id, TestApiServer::Response::json(PanelListJson()));
+    rig.dash->setStoreListReply(TestApiServer::Response::json(DashboardApiFixture::storeListJson(DashboardApiFixture::company(3))));
+    retry->stop();
+    Q_EMIT retry->timeout({});
+    QTRY_VERIFY_WITH_TIMEOUT(!rig.freshness->BannerShown() && !rig.freshness->Refreshing(), 15000);
+    QVERIFY(rig.freshness->AsOf() > asOf);
+    QCOMPARE(rig.view->page, kTitles);
+}
+
+void tst_FreshnessController::failure_boxForTheUser_bannerOtherwise_neverTwoBoxes()
+{
+    Rig rig;
+    HeldDialogs boxes;
+    QVERIFY(rig.SignIn());
+    QVERIFY(rig.Refresh());
+    rig.dash->setPanelListReply(kUser.id, TestApiServer::Response::text(200, "Service down"));
+
+    // The user asked: one box, after the refresh has ended; no banner.
+    QVERIFY(rig.Refresh());
+    QTRY_COMPARE(boxes.shown.size(), 1);
+    QVERIFY(rig.view->banner.isEmpty());
+
+    // By itself (the automatic refresh): the banner, with the reason at hand; no box.
+    Q_EMIT rig.Timer(u"TimerAutoRefresh"_s)->timeout({});
+    QTRY_VERIFY_WITH_TIMEOUT(rig.freshness->BannerShown() && !rig.freshness->Refreshing(), 15000);
+    QVERIFY2(rig.view->banner.startsWith(u"The refresh failed \u2013 showing data as of "_s), qPrintable(rig.view->banner));
+    QVERIFY(!rig.view->bannerTip.isEmpty());
+    QVERIFY(rig.Timer(u"TimerRetry"_s)->isActive());
+    QCoreApplication::processEvents();
+    QCOMPARE(boxes.shown.size(), 1);
+
+    // While a box is open, the user's next failures go to the banner: never two boxes.
+    int refreshesWhileOpen = 0;
+    boxes.whileOpen = [&] {
+        for (int i = 0; i < 3; ++i) {
+            if (rig.Refresh())
+                ++refreshesWhileOpen;
+        }
+        QCoreApplication::processEvents();
+    };
+    QVERIFY(rig.Refresh());
+    QTRY_COMPARE(refreshesWhileOpen, 3);
+    QCoreApplication::processEvents();
+    QCOMPARE(boxes.shown.size(), 2);
+    QVERIFY(rig.freshness->BannerShown());
+
+    // Closed: the user's next failure has its box again.
+    QVERIFY(rig.Refresh());
+    QTRY_COMPARE(boxes.shown.size(), 3);
 }
 
 QTEST_GUILESS_MAIN(tst_FreshnessController)
