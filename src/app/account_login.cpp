@@ -1,6 +1,7 @@
 #include "app/account_login.h"
 
 #include "app/controls.h"
+#include "dashboard/page_cache.h"
 #include "platform/error_boundary.h"
 #include "platform/dialogs.h"
 #include "service/data_services.h"
@@ -148,12 +149,18 @@ void TformAccount::PlaceIn(QWidget *ALayout)
     TdcDataServices &dataService = TdcDataServices::DataService();
     // Started with --demo, the stored user's name is loaded but nobody signed in: the demo
     // page is the one with a way out (Exit Demo Mode), not Logout.
-    if (!dataService.LoginName().isEmpty() && !dataService.DemoMode()) {
+    if (dataService.SignedIn() && !dataService.DemoMode()) {
         labUser->setText(u"User: "_s + ShortenedText(dataService.UserName()));
         TabControlAccount->setCurrentWidget(tabLogout);
         btnLogout->setFocus();
+        return;
+    }
+    TabControlAccount->setCurrentWidget(tabLogin);
+    // A stored user the server could not answer for: only the password is left to type.
+    if (!dataService.DemoMode() && !dataService.LoginName().isEmpty()) {
+        edLoginName->setText(dataService.LoginName());
+        edPassword->setFocus();
     } else {
-        TabControlAccount->setCurrentWidget(tabLogin);
         edLoginName->setFocus();
     }
 }
@@ -211,7 +218,11 @@ void TformAccount::actLogoutExecute()
         return;
     actLogout->setEnabled(false);
     btnLogout->setEnabled(false);
-    TdcDataServices::DataService().LogoutUserInBackground(this, [this](bool accepted, std::exception_ptr error) {
+    TdcDataServices &dataService = TdcDataServices::DataService();
+    // Signing out takes the user's kept pages with it; closing the window keeps them.
+    const QString serverUrl = dataService.ServerURL();
+    const QString userId = dataService.UserID();
+    dataService.LogoutUserInBackground(this, [this, serverUrl, userId](bool accepted, std::exception_ptr error) {
         actLogout->setEnabled(true);
         btnLogout->setEnabled(true);
         RunReportingErrors([&] {
@@ -219,6 +230,8 @@ void TformAccount::actLogoutExecute()
             if (error)
                 std::rethrow_exception(error);
             if (accepted) {
+                if (!userId.isEmpty())
+                    TdcPageCache().RemoveUser(serverUrl, userId);
                 labUser->clear();
                 TabControlAccount->setCurrentWidget(tabLogin);
             } else {

@@ -9,6 +9,7 @@
 #include "export/figures_table.h"
 #include "export/page_render.h"
 #include "platform/dialogs.h"
+#include "service/business_day.h"
 #include "service/data_services.h"
 
 #include <QCoreApplication>
@@ -219,11 +220,15 @@ int RunExportCommand(const TExportRequest &request)
     if (!QStringList{u"pdf"_s, u"csv"_s, u"xlsx"_s, u"png"_s}.contains(suffix))
         return Fail(u"cannot tell which format to write \"%1\" in: the name must end in .pdf, .csv, .xlsx or .png"_s
                         .arg(request.file));
-    QDate day = QDate::currentDate();
+    const QDate today = CurrentBusinessDay();
+    QDate day = today;
     if (!request.date.isEmpty()) {
         day = QDate::fromString(request.date, u"yyyy-MM-dd"_s);
         if (!day.isValid())
             return Fail(u"\"%1\" is not a date of the form yyyy-mm-dd"_s.arg(request.date));
+        if (day > today)
+            return Fail(u"%1 is a business day still to come: the latest with figures is %2"_s.arg(
+                request.date, today.toString(u"yyyy-MM-dd"_s)));
     }
     const QFileInfo target(request.file);
     if (!target.absoluteDir().exists())

@@ -11,6 +11,7 @@
 #include "dashboard/page_cache.h"
 #include "platform/dialogs.h"
 #include "platform/rest_client.h"
+#include "service/business_day.h"
 #include "service/data_services.h"
 #include "service/display_text.h"
 
@@ -72,9 +73,17 @@ QWidget *NewSigningInPanel(QWidget *parent)
     return panel;
 }
 
-// The transport's text when a sign-in failed because the server could not be reached.
-std::optional<QString> UnreachableReason(std::exception_ptr error)
+// Why a sign-in that was not accepted found the server unavailable for now: the
+// transport's text when it could not reach the server, the module's text when the server
+// answered with an error; none for anything that waiting does not mend.
+std::optional<QString> UnavailableReason(std::exception_ptr error)
 {
+    if (!error) {
+        const TdcDataServices &dataService = TdcDataServices::DataService();
+        if (dataService.LastLoginUnavailable())
+            return dataService.LastErrorMessage();
+        return std::nullopt;
+    }
     try {
         std::rethrow_exception(error);
     } catch (const TransportError &failure) {
@@ -296,7 +305,7 @@ void TformMain::TimerStartTimer()
 void TformMain::AutomaticSignInDone(bool accepted, std::exception_ptr error)
 {
     ShowSigningIn(false);
-    if (!error) {
+    if (!error && (accepted || !TdcDataServices::DataService().LastLoginUnavailable())) {
         SetNextCenter(accepted ? u"Dashboard"_s : u"Account"_s);
         return;
     }
@@ -306,12 +315,13 @@ void TformMain::AutomaticSignInDone(bool accepted, std::exception_ptr error)
 
 void TformMain::SignInFailed(std::exception_ptr error)
 {
-    TdcDataServices &dataService = TdcDataServices::DataService();
+    const TdcDataServices &dataService = TdcDataServices::DataService();
     // The failure's own text says why (a time-out, a refused connection and the address);
     // the module's last error text is all there is for anything else.
     QString reason = dataService.LastErrorMessage();
     try {
-        std::rethrow_exception(error);
+        if (error)
+            std::rethrow_exception(error);
     } catch (const std::exception &failure) {
         if (const QString text = QString::fromUtf8(failure.what()); !text.isEmpty())
             reason = text;
@@ -320,21 +330,20 @@ void TformMain::SignInFailed(std::exception_ptr error)
     FOfflineReason.clear();
     UpdateMenu(false);
     Dialogs::ShowError(u"Login Problem - "_s + ShortenedText(reason));
-    // Scheduled first: a settings file that cannot be written must not leave the window
-    // without a screen.
+    // The server did not refuse the stored user: it stays for the next start, and the
+    // account screen offers its login name.
     SetNextCenter(u"Account"_s);
-    dataService.ClearUser();
 }
 
 bool TformMain::StartOffline(std::exception_ptr error)
 {
-    const std::optional<QString> reason = UnreachableReason(error);
+    const std::optional<QString> reason = UnavailableReason(error);
     if (!reason)
         return false;
     const TdcDataServices &dataService = TdcDataServices::DataService();
     if (dataService.UserID().isEmpty() || dataService.DemoMode())
         return false;
-    const TdcPageKey key{dataService.ServerURL(), dataService.UserID(), QDate::currentDate()};
+    const TdcPageKey key{dataService.ServerURL(), dataService.UserID(), CurrentBusinessDay()};
     if (!TdcPageCache().Load(key))
         return false;
     // The stored user stays; the drawer offers what any user has (the user type is not
@@ -361,14 +370,14 @@ void TformMain::ReconnectDone(bool accepted, std::exception_ptr error)
     // Signed in: the login event has switched to a new dashboard already.
     if (accepted || FOfflineReason.isEmpty())
         return;
-    if (!error) {
+    if (!error && !TdcDataServices::DataService().LastLoginUnavailable()) {
         // Refused (the stored user was cleared by the sign-in): as at start.
         FOfflineReason.clear();
         UpdateMenu(false);
         SetNextCenter(u"Account"_s);
         return;
     }
-    if (const std::optional<QString> reason = UnreachableReason(error)) {
+    if (const std::optional<QString> reason = UnavailableReason(error)) {
         FOfflineReason = *reason;
         if (TformDashboard *dashboard = CurrentDashboard())
             dashboard->ServerUnreachable(*reason);

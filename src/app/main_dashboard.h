@@ -55,9 +55,10 @@ private:
     void FormClose();
     void TimerStartTimer();
     void AutomaticSignInDone(bool accepted, std::exception_ptr error);
-    // A sign-in that failed in the transport: "Login Problem", the stored user cleared.
+    // A sign-in that failed other than by a refusal (the transport, a server error, an
+    // unreadable reply): "Login Problem" and the account screen; the stored user stays.
     void SignInFailed(std::exception_ptr error);
-    // Without a server but with a kept page: the stored user's dashboard, offline, until
+    // The server unavailable but a kept page: the stored user's dashboard, offline, until
     // a sign-in in the background succeeds.
     bool StartOffline(std::exception_ptr error);
     void Reconnect();

@@ -3,6 +3,7 @@
 #include "dashboard/dashboard_refresh.h"
 #include "dashboard/late_store_watch.h"
 #include "platform/dialogs.h"
+#include "service/business_day.h"
 #include "service/data_services.h"
 #include "service/desktop_notifier.h"
 #include "service/display_text.h"
@@ -68,7 +69,7 @@ QString AsOfText(const QDateTime &asOf)
     // Hours and minutes: some locales' short format carries the seconds too.
     static const QRegularExpression seconds(u"[.:]?s+"_s);
     const QString time = locale.toString(local.time(), locale.timeFormat(QLocale::ShortFormat).remove(seconds));
-    if (local.date() == QDate::currentDate())
+    if (BusinessDayAt(local) == CurrentBusinessDay())
         return time;
     return locale.toString(local.date(), QLocale::ShortFormat) + u' ' + time;
 }
@@ -153,6 +154,7 @@ void TdcDashboardFreshness::RefreshReports()
 {
     TdcDataServices &dataService = TdcDataServices::DataService();
     FRunKey = CurrentKey();
+    FRunByUser = std::exchange(FPendingByUser, false);
     if (FRunKey)
         ShowKeptPageFor(*FRunKey);
     if (FReconnect) {
@@ -162,7 +164,6 @@ void TdcDashboardFreshness::RefreshReports()
     }
 
     FRefreshing = true;
-    FRunByUser = std::exchange(FPendingByUser, false);
     FView.RefreshStarted();
     FFresh = TdcKeptPage();
     FNextPanel = 0;
@@ -187,6 +188,7 @@ void TdcDashboardFreshness::RefreshReports()
     FRun->onPanelList = [this](const TdcRefreshPanelList &list) { ListArrived(list); };
     FRun->onStores = [this](const TdcRefreshStores &stores) { StoresArrived(stores); };
     FRun->onReport = [this](const TdcRefreshReport &report) { ReportArrived(report); };
+    FRun->onReportRefused = [this](int index, int statusCode) { ReportRefused(index, statusCode); };
     FRun->onFinished = [this](const QString &sError) { RefreshEnded(sError); };
     FRun->start();
 }
@@ -295,6 +297,21 @@ void TdcDashboardFreshness::ReportArrived(const TdcRefreshReport &report)
         FView.ShowReport(*report.data, true); // the older data failed too: the stand-in says why
     else if (!report.data)
         FView.ShowUnreadableReport(report.title, report.reason);
+}
+
+void TdcDashboardFreshness::ReportRefused(int index, int statusCode)
+{
+    if (!FRunKey)
+        return;
+    PlaceOlderReports(index);
+    FNextPanel = index + 1;
+    // Waiting may mend a server error; a refusal (no such report, no right to it) will not,
+    // and the panel's kept figures go with it.
+    if (statusCode >= 400 && statusCode < 500)
+        return;
+    const TdcKeptReport *older = FKept ? FKept->Report(index, FShownList.value(index)) : nullptr;
+    if (older && ShowKeptReport(*older, true))
+        FFresh.reports.append(*older);
 }
 
 void TdcDashboardFreshness::PlaceOlderReports(int upTo)
@@ -428,8 +445,8 @@ void TdcDashboardFreshness::NotifyLateStores(const TdcRefreshStores &stores)
 {
     const TdcDataServices &dataService = TdcDataServices::DataService();
     // Fed also while switched off, so that switching on announces no store at once.
-    const QList<TdcLateStoreNotification> news =
-        LateStoreWatch().Refreshed(dataService.UserID(), FView.BusinessDay(), stores.lateStores);
+    const QList<TdcLateStoreNotification> news = LateStoreWatch().Refreshed(
+        dataService.UserID(), FView.BusinessDay(), stores.lateStores, stores.onTimeCodes, QDateTime::currentDateTimeUtc());
     if (!dataService.NotifyLateStores())
         return;
     for (const TdcLateStoreNotification &notification : news)

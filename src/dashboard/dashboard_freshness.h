@@ -64,8 +64,9 @@ QString AsOfText(const QDateTime &asOf);
 // every good page of a signed-in user (TdcPageCache) and shows the kept one at once the
 // next time the same server, user and business day come up, until the refresh replaces
 // it; nothing is kept in demo mode. The page on screen stays until the new lists are in,
-// and a panel whose report fails for a reason that waiting may mend keeps its older data,
-// marked with its time. It says when the data shown arrived ("As of").
+// and a panel whose report fails for a reason that waiting may mend (the transport, a
+// server error, an unreadable reply) keeps its older data, marked with its time; one the
+// server refuses (a 4xx status) loses it. It says when the data shown arrived ("As of").
 //
 // When a refresh cannot reach the server, or the server answers the panel list or the
 // store list with an error, the page stays, the banner says so and how old the data is,
@@ -126,6 +127,7 @@ private:
     void ListArrived(const TdcRefreshPanelList &list);
     void StoresArrived(const TdcRefreshStores &stores);
     void ReportArrived(const TdcRefreshReport &report);
+    void ReportRefused(int index, int statusCode);
     // Panels up to (not including) `upTo` that brought nothing take their kept data.
     void PlaceOlderReports(int upTo);
     void RefreshEnded(const QString &sError);

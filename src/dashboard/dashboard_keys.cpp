@@ -3,6 +3,7 @@
 
 #include "dashboard/dashboard_page.h"
 #include "dashboard/dashboard_panel.h"
+#include "service/business_day.h"
 #include "service/data_services.h"
 
 #include <QAction>
@@ -89,8 +90,10 @@ void TformDashboard::StepScale(int nStep)
 
 void TformDashboard::ChangeDay(int nDays)
 {
-    if (Refreshing())
+    // No business day after the current one has figures yet.
+    const QDate day = ReportDate().addDays(nDays);
+    if (Refreshing() || day > CurrentBusinessDay())
         return;
-    SetReportDate(ReportDate().addDays(nDays));
+    SetReportDate(day);
     StartRefresh();
 }

@@ -9,6 +9,7 @@
 #include "panels/panel_controls.h"
 #include "panels/report_panels.h"
 #include "panels/report_message.h"
+#include "service/business_day.h"
 #include "service/data_services.h"
 #include "service/display_text.h"
 
@@ -338,7 +339,7 @@ void TformDashboard::FormCreate()
     PopupScale->hide();
     layoutLoading->hide();
     actChangeDate->setText(QString());
-    SetReportDate(QDate::currentDate());
+    SetReportDate(CurrentBusinessDay());
     FScaleFactor = 1;
 }
 

@@ -17,26 +17,29 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The late stores of the list, in list order.
-QList<TdcLateStore> LateStores(MemTable &stores)
+// The late stores of the list, in list order, and the codes of those it reports on time.
+void ReadLateness(MemTable &stores, TdcRefreshStores &into)
 {
-    QList<TdcLateStore> late;
     if (stores.fieldIndex(u"Late Minutes"_s) < 0)
-        return late;
+        return;
     const bool hasShortName = stores.fieldIndex(u"Short Name"_s) >= 0;
     const bool hasCode = stores.fieldIndex(u"Code"_s) >= 0;
     for (stores.first(); !stores.eof(); stores.next()) {
-        const std::optional<QString> duration = LateTimeText(stores.text(u"Late Minutes"_s));
-        if (!duration)
+        const QString lateMinutes = stores.text(u"Late Minutes"_s);
+        const QString code = hasCode ? stores.text(u"Code"_s) : QString();
+        const std::optional<QString> duration = LateTimeText(lateMinutes);
+        if (!duration) {
+            if (ReportsOnTime(lateMinutes))
+                into.onTimeCodes.append(code);
             continue;
+        }
         TdcLateStore store;
-        store.Code = hasCode ? stores.text(u"Code"_s) : QString();
+        store.Code = code;
         store.ShortName = hasShortName ? stores.text(u"Short Name"_s) : QString();
         store.Line = LateStoreLine(store.ShortName, store.Code, *duration);
-        late.append(std::move(store));
+        into.lateStores.append(std::move(store));
     }
     stores.first();
-    return late;
 }
 
 } // namespace
@@ -51,7 +54,7 @@ TdcRefreshStores ReadStoreListReply(const QByteArray &body, bool *anyStore)
 {
     TdcRefreshStores stores;
     const bool any = StoreListFromReply(parseJson(body), stores.table);
-    stores.lateStores = LateStores(stores.table);
+    ReadLateness(stores.table, stores);
     for (const TdcLateStore &store : std::as_const(stores.lateStores))
         stores.lateLines.append(store.Line);
     stores.raw = body;
@@ -210,9 +213,7 @@ bool TdcDashboardRefresh::ListAnswered(const RestReply &reply)
 {
     if (reply.statusCode == 200)
         return true;
-    m_serverError = QString::number(reply.statusCode);
-    if (const QString reason = reply.statusText.simplified(); !reason.isEmpty())
-        m_serverError += u' ' + reason;
+    m_serverError = ServerApi::StatusLine(reply);
     End(u"The server answered with an error: "_s + m_serverError);
     return false;
 }

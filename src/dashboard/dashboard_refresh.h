@@ -32,6 +32,7 @@ struct TdcRefreshStores
     MemTable table;        // "Code", "Short Name" and, from the server, "Late Minutes"
     QStringList lateLines; // one line per late store, in list order; none in demo mode
     QList<TdcLateStore> lateStores; // the same stores with their codes
+    QStringList onTimeCodes; // the stores whose "Late Minutes" say they are on time
     QByteArray raw;        // the reply's body as it came; empty in demo mode
 };
 

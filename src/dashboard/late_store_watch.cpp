@@ -1,9 +1,26 @@
 #include "dashboard/late_store_watch.h"
 
-QList<TdcLateStoreNotification> TdcLateStoreWatch::Refreshed(const QString &userId, const QDate &businessDay,
-                                                             const QList<TdcLateStore> &lateStores)
+#include <QSet>
+
+namespace {
+
+bool QuietLongEnough(const QDateTime &onTimeSince, const QDateTime &at)
 {
+    return onTimeSince.isValid()
+        && onTimeSince.msecsTo(at) >= std::chrono::milliseconds(TdcLateStoreWatch::kQuietTime).count();
+}
+
+} // namespace
+
+QList<TdcLateStoreNotification> TdcLateStoreWatch::Refreshed(const QString &userId, const QDate &businessDay,
+                                                             const QList<TdcLateStore> &lateStores,
+                                                             const QStringList &onTimeCodes, const QDateTime &at)
+{
+    if (lateStores.isEmpty() && onTimeCodes.isEmpty())
+        return {};
     const bool sameView = FStarted && userId == FUserId && businessDay == FBusinessDay;
+    if (!sameView)
+        FLate.clear();
     FStarted = true;
     FUserId = userId;
     FBusinessDay = businessDay;
@@ -14,9 +31,20 @@ QList<TdcLateStoreNotification> TdcLateStoreWatch::Refreshed(const QString &user
         if (lateCodes.contains(store.Code))
             continue;
         lateCodes.insert(store.Code);
-        if (sameView && !FLateCodes.contains(store.Code))
+        const auto known = FLate.constFind(store.Code);
+        const bool news = known == FLate.cend() || QuietLongEnough(*known, at);
+        if (sameView && news)
             notifications.append({store.ShortName.isEmpty() ? store.Code : store.ShortName, store.Line});
+        FLate.insert(store.Code, QDateTime());
     }
-    FLateCodes = std::move(lateCodes);
+    for (const QString &code : onTimeCodes) {
+        const auto known = FLate.find(code);
+        if (known == FLate.end() || lateCodes.contains(code))
+            continue;
+        if (!known->isValid())
+            *known = at;
+        else if (QuietLongEnough(*known, at))
+            FLate.erase(known);
+    }
     return notifications;
 }

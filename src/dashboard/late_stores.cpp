@@ -22,6 +22,13 @@ std::optional<QString> LateTimeText(const QString &sLateMinutes)
     return days == 1 ? u"1 day."_s : QString::number(days) + u" days."_s;
 }
 
+bool ReportsOnTime(const QString &sLateMinutes)
+{
+    bool isNumber = false;
+    const qlonglong m = sLateMinutes.trimmed().toLongLong(&isNumber);
+    return isNumber && m <= 15;
+}
+
 QString LateStoreLine(const QString &sShortName, const QString &sCode, const QString &sDuration)
 {
     return (sShortName.isEmpty() ? sCode : sShortName) + u" has not sent information for "_s + sDuration;

@@ -11,6 +11,10 @@
 // drop the remainder; numbers carry no separators.
 std::optional<QString> LateTimeText(const QString &sLateMinutes);
 
+// Whether a "Late Minutes" text reports the store on time: a whole number of minutes, 15
+// or less. An empty text, or one that is no whole number, tells nothing either way.
+bool ReportsOnTime(const QString &sLateMinutes);
+
 // One line of the notice: the short name as it stands, then " has not sent information
 // for " and the duration. A store without a short name is named by its code, as the
 // grids name it, so the reader can still tell which store it is.

@@ -1,9 +1,12 @@
 #include "dashboard/page_cache.h"
 
+#include "service/business_day.h"
+
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
 
@@ -173,7 +176,7 @@ void TdcPageCache::Save(const TdcPageKey &key, const TdcKeptPage &page) const
     if (out.status() != QDataStream::Ok || !file.commit())
         Fail(u"The page cannot be kept in \"%1\": %2"_s.arg(QDir::toNativeSeparators(path), file.errorString()));
     OwnerOnly(path, false);
-    Prune(folder);
+    Prune();
 }
 
 QList<QDate> TdcPageCache::KeptDays(const QString &serverUrl, const QString &userId) const
@@ -181,10 +184,27 @@ QList<QDate> TdcPageCache::KeptDays(const QString &serverUrl, const QString &use
     return DaysIn(QDir(UserFolder(serverUrl, userId)));
 }
 
-void TdcPageCache::Prune(const QString &userFolder) const
+void TdcPageCache::RemoveUser(const QString &serverUrl, const QString &userId) const
 {
-    QDir folder(userFolder);
-    const QList<QDate> days = DaysIn(folder);
-    for (qsizetype i = kPagesKept; i < days.size(); ++i)
-        folder.remove(days[i].toString(kDayFormat) + kSuffix);
+    QDir(UserFolder(serverUrl, userId)).removeRecursively();
+}
+
+void TdcPageCache::Prune() const
+{
+    const QDateTime keptSince = QDateTime::currentDateTime().addDays(-kDaysKept);
+    const QDate today = CurrentBusinessDay();
+    const QDir root(FFolder);
+    for (const QFileInfo &user : root.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks)) {
+        QDir folder(user.filePath());
+        // Kept last first; only files named as pages count.
+        qsizetype rank = 0;
+        for (const QFileInfo &file : folder.entryInfoList({u"*"_s + kSuffix}, QDir::Files, QDir::Time)) {
+            const QDate day = QDate::fromString(file.completeBaseName(), kDayFormat);
+            if (!day.isValid())
+                continue;
+            if (rank++ < kPagesKept || day == today || file.lastModified() >= keptSince)
+                continue;
+            folder.remove(file.fileName());
+        }
+    }
 }

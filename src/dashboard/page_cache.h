@@ -44,8 +44,10 @@ struct TdcKeptPage
 // The kept pages of the user's cache folder: one file per server, user and business day,
 // in a folder per server and user that only its owner may open. A page is written to a
 // temporary file that replaces the old one only once complete, so a crash while writing
-// leaves the previous copy. Only the newest kPagesKept business days of a server and user
-// stay; saving a page deletes the older ones.
+// leaves the previous copy. Saving a page prunes the pages of every server and user: of
+// each one's pages, those kept most recently (kPagesKept of them) stay, and so does every
+// page kept in the last kDaysKept days and every page of the current business day; the
+// others are deleted. What counts is when a page was kept, not the day it shows.
 //
 // A file that is damaged (cut short, altered) or belongs to another key (copied or
 // renamed) is not a page: Load gives nothing, and the next Save replaces it.
@@ -55,6 +57,7 @@ class TdcPageCache
 {
 public:
     static constexpr int kPagesKept = 14;
+    static constexpr int kDaysKept = 14;
 
     // The user's cache folder (XDG_CACHE_HOME) when none is given.
     explicit TdcPageCache(QString folder = {});
@@ -68,10 +71,12 @@ public:
     void Save(const TdcPageKey &key, const TdcKeptPage &page) const;
     // The business days kept for a server and user, newest first.
     QList<QDate> KeptDays(const QString &serverUrl, const QString &userId) const;
+    // Deletes every page of a server and user (they signed out).
+    void RemoveUser(const QString &serverUrl, const QString &userId) const;
 
 private:
     QString UserFolder(const QString &serverUrl, const QString &userId) const;
-    void Prune(const QString &userFolder) const;
+    void Prune() const;
 
     QString FFolder;
 };

@@ -193,6 +193,7 @@ void TdcDataServices::LoginUserInBackground(const QString &sUserName, const QStr
 bool TdcDataServices::TakeLoginReply(const RestReply &reply, const QString &sPassword, bool renewal)
 {
     if (reply.statusCode == 200) {
+        FLastLoginUnavailable = false;
         const LoginReply user = ReadLoginReply(reply.body);
         const bool sameUser = renewal && user.userId == FUserID;
         FUserID = user.userId;
@@ -203,28 +204,39 @@ bool TdcDataServices::TakeLoginReply(const RestReply &reply, const QString &sPas
         FCompanyCode = user.companyCode;
         FUserType = user.userType;
         if (FUserType == u"1") {
+            FSignedIn = false;
             FLastErrorMessage = QStringLiteral("Access denied.");
             return false;
         }
         FCompanyName = user.companyName;
+        FSignedIn = true;
         ++FSessionGeneration;
         if (!sameUser)
             RaiseLoginEvent(true);
         return true;
     }
 
-    // A refused login forgets the stored user, even when its reply cannot be read.
+    // Only a refusal of the credentials forgets the stored user, even when its reply cannot
+    // be read. Any other answer means that the server is unavailable (a server error, a
+    // proxy whose server restarts): the stored user stays for the next try.
+    const bool refused = IsRefusal(reply.statusCode);
+    FLastLoginUnavailable = !refused;
+    bool told = false;
     try {
-        TakeLoginFailureText(reply);
+        told = TakeLoginFailureText(reply);
     } catch (...) {
-        ClearUser();
+        if (refused)
+            ClearUser();
         throw;
     }
-    ClearUser();
+    if (refused)
+        ClearUser();
+    else if (!told)
+        FLastErrorMessage = QStringLiteral("The server is unavailable (HTTP %1).").arg(ServerApi::StatusLine(reply));
     return false;
 }
 
-void TdcDataServices::TakeLoginFailureText(const RestReply &reply)
+bool TdcDataServices::TakeLoginFailureText(const RestReply &reply)
 {
     std::optional<JsonValue> parsed;
     try {
@@ -234,17 +246,18 @@ void TdcDataServices::TakeLoginFailureText(const RestReply &reply)
     }
     if (parsed && parsed->isObject()) {
         FLastErrorMessage = ShortenedText(parsed->member(u"message").text());
-        return;
+        return true;
     }
 
     const QString body = reply.bodyText();
     const qsizetype firstTag = body.indexOf(u'<');
     if (firstTag < 1)
-        return; // nothing readable before the markup
+        return false; // nothing readable before the markup
     if (body.contains(u"ECONNREFUSED"))
         FLastErrorMessage = QStringLiteral("Connection was refused.");
     else
         FLastErrorMessage = ShortenedText(body.left(firstTag));
+    return true;
 }
 
 bool TdcDataServices::CanRenewSession() const
@@ -376,6 +389,7 @@ bool TdcDataServices::TakeLogoutReply(const RestReply &reply)
         FLastErrorMessage = ShortenedText(reply.statusText);
         return false;
     }
+    FSignedIn = false;
     FUserName.clear();
     FLoginName.clear();
     FUserID.clear();
@@ -389,6 +403,7 @@ bool TdcDataServices::TakeLogoutReply(const RestReply &reply)
 
 void TdcDataServices::ClearUser()
 {
+    FSignedIn = false;
     FUserID.clear();
     FUserName.clear();
     FLoginName.clear();

@@ -66,6 +66,13 @@ public:
     // that cannot be written comes as `error`.
     void LogoutUserInBackground(QObject *context, TLoginOutcome outcome);
     void ClearUser();
+    // A user accepted by a sign-in and not signed out or forgotten since. The stored user
+    // loaded from the settings is not signed in until the server has accepted it.
+    bool SignedIn() const { return FSignedIn; }
+    // The last sign-in that the server did not accept failed because the server is
+    // unavailable (an answer other than 200 and 4xx: a server error, a gateway's page),
+    // not because it refused the credentials: the stored user stays.
+    bool LastLoginUnavailable() const { return FLastLoginUnavailable; }
     // Sends a request that needs the session, in the background like the REST client's
     // executeInBackground. When the server answers 401 (it forgot the session: a restart,
     // a session lifetime), the stored user is signed in again, once for all the calls that
@@ -175,7 +182,8 @@ private:
     void RenewalEnded(const Renewal &outcome);
     bool TakeLogoutReply(const RestReply &reply);
     void RaiseLoginEvent(bool boLogin);
-    void TakeLoginFailureText(const RestReply &reply);
+    // False when the reply says nothing readable; the text stays then.
+    bool TakeLoginFailureText(const RestReply &reply);
     PasswordProtector &Protector();
 
     QString FServerVersion;
@@ -205,6 +213,8 @@ private:
     bool FServerInfoAsked = false;
     bool FServerInfoRunning = false;
     int FSignInsRunning = 0;
+    bool FSignedIn = false;
+    bool FLastLoginUnavailable = false;
     // Counts accepted sign-ins: a 401 to a request sent before the latest one needs no
     // new sign-in, only the request once more.
     quint64 FSessionGeneration = 0;

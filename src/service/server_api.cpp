@@ -2,6 +2,7 @@
 
 #include "platform/json.h"
 #include "platform/rest_client.h"
+#include "service/display_text.h"
 
 #include <QDate>
 
@@ -112,6 +113,12 @@ RestRequest UserSave(const JsonValue &userRecord)
 RestRequest UserDelete(const QString &id)
 {
     return Request(HttpMethod::Delete, resourceWithId(QStringLiteral("api/user/"), id));
+}
+
+QString StatusLine(const RestReply &reply)
+{
+    const QString reason = ShortenedText(reply.statusText.simplified());
+    return reason.isEmpty() ? QString::number(reply.statusCode) : QString::number(reply.statusCode) + u' ' + reason;
 }
 
 } // namespace ServerApi

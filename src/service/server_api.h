@@ -4,6 +4,7 @@
 
 class JsonValue;
 class QDate;
+struct RestReply;
 struct RestRequest;
 
 // One builder per request the client sends. Callers execute the request through the
@@ -25,4 +26,8 @@ RestRequest UserGet(const QString &id);
 RestRequest UserAdd(const JsonValue &userRecord);
 RestRequest UserSave(const JsonValue &userRecord);
 RestRequest UserDelete(const QString &id);
+
+// A reply's status as a person reads it: "503 Service Unavailable", or the number alone
+// when the reply has no reason phrase.
+QString StatusLine(const RestReply &reply);
 } // namespace ServerApi

@@ -1,6 +1,7 @@
 #include "app_test_support.h"
 #include "app_users.h"
 
+#include "dashboard/page_cache.h"
 #include "platform/dialogs.h"
 
 #include <QLineEdit>
@@ -320,6 +321,13 @@ void tst_AccountScreen::logout()
     QVERIFY(window);
     QVERIFY(TdcDataServices::DataService().LoginUser(kAdmin.loginName, kAdmin.password));
     QTRY_VERIFY(!SwitchPending(*window));
+    // Pages kept for this user and for another one on the same machine.
+    TdcKeptPage kept;
+    kept.fetchedAt = QDateTime::currentDateTimeUtc();
+    const TdcPageKey adminPage{api->baseUrl(), kAdmin.id, QDate(2016, 3, 5)};
+    const TdcPageKey clerkPage{api->baseUrl(), kClerk.id, QDate(2016, 3, 5)};
+    TdcPageCache().Save(adminPage, kept);
+    TdcPageCache().Save(clerkPage, kept);
     Choose(*window, u"lbiAccount"_s);
     const QPointer<QObject> account = Screen(*window, u"formAccount"_s);
     const QStringList menuBefore = Menu(*window);
@@ -341,10 +349,14 @@ void tst_AccountScreen::logout()
         QCOMPARE(Page(*window), u"tabLogin"_s);
         QCOMPARE(Menu(*window), (QStringList{u"Account"_s, u"About"_s}));
         QCOMPARE(StoredValue(u"id"_s, u"Login Name"_s), QString());
+        // Signing out takes the user's kept pages, and only theirs.
+        QVERIFY(!TdcPageCache().Load(adminPage));
+        QVERIFY(TdcPageCache().Load(clerkPage));
     } else {
         QCOMPARE(Page(*window), u"tabLogout"_s);
         QCOMPARE(Find<QLabel>(window.get(), u"labUser"_s)->text(), u"User: Ada Admin"_s);
         QCOMPARE(Menu(*window), menuBefore);
+        QVERIFY(TdcPageCache().Load(adminPage));
         QCoreApplication::processEvents();
         QVERIFY(!SwitchPending(*window));
         QVERIFY(account);

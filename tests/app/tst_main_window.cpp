@@ -315,8 +315,9 @@ void tst_MainWindow::automaticSignIn_data()
         << u"admin"_s << u"changed"_s << true << u"formAccount"_s << u"Account"_s << QStringList() << 1 << QString();
     QTest::newRow("stored type 1 user") << u"legacy"_s << u"secret"_s << true << u"formAccount"_s << u"Account"_s
                                         << QStringList() << 1 << u"legacy"_s;
+    // Not a refusal: the stored user stays for the next start.
     QTest::newRow("server unreachable") << u"admin"_s << u"secret"_s << false << u"formAccount"_s << u"Account"_s
-                                        << QStringList{u"Login Problem - "_s} << 0 << QString();
+                                        << QStringList{u"Login Problem - "_s} << 0 << u"admin"_s;
 }
 
 void tst_MainWindow::automaticSignIn()
@@ -390,7 +391,8 @@ void tst_MainWindow::automaticSignIn_silentServer_windowKeepsServing()
              qPrintable(dialogs.shown.first().text));
     QTRY_VERIFY(Screen(*window, u"formAccount"_s));
     QVERIFY(!busy->isVisible());
-    QCOMPARE(StoredValue(u"id"_s, u"Login Name"_s), QString());
+    // A time-out is no refusal: the stored user stays for the next start.
+    QCOMPARE(StoredValue(u"id"_s, u"Login Name"_s), u"admin"_s);
 }
 
 void tst_MainWindow::automaticSignIn_closedMeanwhile_losesNothing()
@@ -423,13 +425,14 @@ void tst_MainWindow::automaticSignIn_closedMeanwhile_losesNothing()
 
 void tst_MainWindow::automaticSignIn_clearingFails_accountStillOpens()
 {
-    StoreUser(kAdmin.loginName, kAdmin.password);
+    StoreUser(kAdmin.loginName, u"changed"_s);
+    const auto api = NewApi();
     auto window = std::make_unique<TformMain>();
-    PointAt(UnreachableUrl());
-    // Read at creation; gone when the failed sign-in clears the stored user.
+    PointAt(api->baseUrl());
+    // Read at creation; gone when the refused sign-in clears the stored user.
     QVERIFY(QFile::remove(SettingsPath()));
     QVERIFY(QDir().mkpath(SettingsPath()));
-    // Behind each box the center holds nothing, and the title bar stays at the top.
+    // Behind the box the center holds nothing, and the title bar stays at the top.
     QStringList behindBoxes;
     AnsweringBoxes boxes([&](const QString &) {
         behindBoxes << QString::number(Find(window.get(), u"toolBarMain"_s)->geometry().top())
@@ -439,10 +442,8 @@ void tst_MainWindow::automaticSignIn_clearingFails_accountStillOpens()
 
     QTRY_VERIFY(Screen(*window, u"formAccount"_s));
     QCOMPARE(Title(*window), u"Account"_s);
-    QCOMPARE(boxes.texts.size(), 2);
-    QVERIFY2(boxes.texts.at(0).startsWith(u"Login Problem - "_s), qPrintable(boxes.texts.at(0)));
-    QCOMPARE(boxes.texts.at(1), u"Unable to write to "_s + SettingsPath());
-    QCOMPARE(behindBoxes, (QStringList{u"0"_s, u"empty"_s, u"0"_s, u"empty"_s}));
+    QCOMPARE(boxes.texts, QStringList{u"Login Problem - Unable to write to "_s + SettingsPath()});
+    QCOMPARE(behindBoxes, (QStringList{u"0"_s, u"empty"_s}));
     QVERIFY(QDir(SettingsPath()).removeRecursively());
 }
 

@@ -3,16 +3,11 @@
 // A dashboard placed in a host widget, signed in against the test server with the
 // dashboard routes; shared by the dashboard screen tests.
 
-#include "api_fixture.h"
-#include "api_fixture_dashboard.h"
-#include "module_fixture.h"
+#include "dashboard_server_rig.h"
 
 #include "dashboard/dashboard_panel.h"
-#include "dashboard/page_cache.h"
 #include "panels/report_base.h"
 #include "platform/dialogs.h"
-#include "platform/rest_client.h"
-#include "service/data_services.h"
 
 #include <QAction>
 #include <QScrollArea>
@@ -25,22 +20,10 @@
 
 namespace DashboardTest {
 
-inline const ApiUser kUser{QStringLiteral("clerk"), QStringLiteral("secret"), QStringLiteral("18"),
-                           QStringLiteral("Carl Clerk"), QStringLiteral("C100"), QStringLiteral("Harbor Cafe"),
-                           QStringLiteral("0")};
-
-struct Rig
+struct Rig : ServerRig
 {
     Rig()
     {
-        TdcDataServices &module = TestModule::FreshModule();
-        // Pages kept by an earlier test are not this test's.
-        QDir(TdcPageCache().Folder()).removeRecursively();
-        api = std::make_unique<ApiFixture>();
-        api->addUser(kUser);
-        dash = std::make_unique<DashboardApiFixture>(api->server());
-        module.SetServerURL(api->baseUrl());
-        module.RESTClient().setTimeouts(std::chrono::seconds(5), std::chrono::seconds(5));
         host = std::make_unique<QWidget>();
         host->resize(900, 700);
         auto *box = new QVBoxLayout(host.get());
@@ -52,11 +35,7 @@ struct Rig
     {
         ReleaseDashboard();
         host.reset();
-        TdcDataServices::DataService().RESTClient().waitForBackgroundWork();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-
-    bool SignIn() { return TdcDataServices::DataService().LoginUser(kUser.loginName, kUser.password); }
 
     // Places the dashboard (its first refresh is then pending) on the given report date.
     TformDashboard *Show(const QDate &date = QDate(2016, 3, 5))
@@ -75,8 +54,6 @@ struct Rig
         return !dashboard->Refreshing() && !timer->isActive();
     }
 
-    std::unique_ptr<ApiFixture> api;
-    std::unique_ptr<DashboardApiFixture> dash;
     std::unique_ptr<QWidget> host;
     RecordingDialogs dialogs;
 };

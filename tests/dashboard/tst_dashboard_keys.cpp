@@ -8,6 +8,7 @@
 #include "panels/report_graph.h"
 #include "panels/report_grid.h"
 #include "panels/report_message.h"
+#include "service/business_day.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTapAndHoldGesture>
 #include <QToolButton>
 
@@ -132,6 +134,20 @@ void tst_DashboardKeys::dayKeys_goToTheDayBeforeAndAfter()
     QTest::keyClick(rig.host->windowHandle(), Qt::Key_Left, Qt::AltModifier);
     QCOMPARE(dashboard->ReportDate(), QDate(2016, 3, 5));
     TDC_WAIT_IDLE(dashboard);
+
+    // No business day after the current one: Alt+Right stops there and refreshes nothing.
+    const QDate today = CurrentBusinessDay();
+    dashboard->SetReportDate(today.addDays(-1));
+    dashboard->ScrollArea()->setFocus(); // the grid that had it went with the page
+    QTest::keyClick(rig.host->windowHandle(), Qt::Key_Right, Qt::AltModifier);
+    QCOMPARE(dashboard->ReportDate(), today);
+    TDC_WAIT_IDLE(dashboard);
+    QSignalSpy refreshed(dashboard, &TformDashboard::refreshFinished);
+    QTest::keyClick(rig.host->windowHandle(), Qt::Key_Right, Qt::AltModifier);
+    QCOMPARE(dashboard->ReportDate(), today);
+    QVERIFY(Rig::Idle(dashboard));
+    QTest::qWait(20);
+    QCOMPARE(refreshed.size(), 0);
 }
 
 void tst_DashboardKeys::tab_goesFromTheToolBarThroughEveryPanel()

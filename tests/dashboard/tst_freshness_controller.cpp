@@ -2,9 +2,7 @@
 // neither QtGui nor QtWidgets, and a view that writes down what it was told to show.
 // Kept pages, "As of", the banner and its retries, against the test server.
 
-#include "api_fixture.h"
-#include "api_fixture_dashboard.h"
-#include "module_fixture.h"
+#include "dashboard_server_rig.h"
 
 #include "dashboard/dashboard_freshness.h"
 #include "dashboard/dashboard_refresh.h"
@@ -13,6 +11,7 @@
 #include "platform/dialogs.h"
 #include "platform/rest_client.h"
 #include "service/data_services.h"
+#include "service/desktop_notifier.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -32,7 +31,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const ApiUser kUser{u"clerk"_s, u"secret"_s, u"18"_s, u"Carl Clerk"_s, u"C100"_s, u"Harbor Cafe"_s, u"0"_s};
+using DashboardTest::kUser;
 const QStringList kPanels{u"Hourly Sales  (S001,S002)"_s, u"Hourly Order Count  (S001)"_s,
                           u"Sales Detail - Week to Date  (S001,S002)"_s};
 const QStringList kTitles{u"Hourly Sales"_s, u"Hourly Order Count"_s, u"Sales Detail - Week to Date"_s};
@@ -79,29 +78,18 @@ public:
     QString bannerTip;
 };
 
-// A controller and its view against the test server, signed in.
-struct Rig
+// A controller and its view against the test server.
+struct Rig : DashboardTest::ServerRig
 {
     Rig()
     {
-        TdcDataServices &module = TestModule::FreshModule();
-        QDir(TdcPageCache().Folder()).removeRecursively();
-        api = std::make_unique<ApiFixture>();
-        api->addUser(kUser);
-        dash = std::make_unique<DashboardApiFixture>(api->server());
         dash->setPanels(kUser.id, DashboardApiFixture::panelsText(kPanels));
-        module.SetServerURL(api->baseUrl());
-        module.RESTClient().setTimeouts(2s, 500ms);
+        TdcDataServices::DataService().RESTClient().setTimeouts(2s, 500ms);
         TdcDashboardFreshness::SetRetryPauses({1h});
         NewController();
     }
 
-    ~Rig()
-    {
-        freshness.reset();
-        TdcDataServices::DataService().RESTClient().waitForBackgroundWork();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    ~Rig() { freshness.reset(); }
 
     // A new screen: a new view and controller, as each visit to the dashboard makes.
     void NewController()
@@ -111,8 +99,6 @@ struct Rig
         freshness = std::make_unique<TdcDashboardFreshness>(*view, nullptr);
         freshness->onFinished = [this](const QString &error) { finished << error; };
     }
-
-    bool SignIn() { return TdcDataServices::DataService().LoginUser(kUser.loginName, kUser.password); }
 
     // Starts a refresh and waits for its end; false when it did not end.
     bool Refresh()
@@ -125,12 +111,17 @@ struct Rig
     QTimer *Timer(const QString &name) const { return freshness->findChild<QTimer *>(name); }
     TdcPageKey Key() const { return {TdcDataServices::DataService().ServerURL(), kUser.id, view->day}; }
 
-    std::unique_ptr<ApiFixture> api;
-    std::unique_ptr<DashboardApiFixture> dash;
     std::unique_ptr<RecordingView> view;
     std::unique_ptr<TdcDashboardFreshness> freshness;
     QStringList finished;
     RecordingDialogs dialogs;
+};
+
+class RecordingNotifier : public TdcNotifier
+{
+public:
+    void Notify(const QString &, const QString &body) override { sent << body; }
+    QStringList sent;
 };
 
 // The user's panel list as the server sends it.
@@ -174,6 +165,9 @@ private Q_SLOTS:
     void listAnsweredWithError_banner_data();
     void listAnsweredWithError_banner();
     void failure_boxForTheUser_bannerOtherwise_neverTwoBoxes();
+    void reportFails_olderDataOnlyWhereWaitingHelps_data();
+    void reportFails_olderDataOnlyWhereWaitingHelps();
+    void lateStore_hoveringOrListWithoutFigures_toldOnce();
 };
 
 void tst_FreshnessController::refresh_keepsThePage_andTheNextScreenShowsItAtOnce()
@@ -415,6 +409,84 @@ void tst_FreshnessController::failure_boxForTheUser_bannerOtherwise_neverTwoBoxe
     // Closed: the user's next failure has its box again.
     QVERIFY(rig.Refresh());
     QTRY_COMPARE(boxes.shown.size(), 3);
+}
+
+void tst_FreshnessController::reportFails_olderDataOnlyWhereWaitingHelps_data()
+{
+    QTest::addColumn<TestApiServer::Response>("reply");
+    QTest::addColumn<bool>("keepsOlder");
+
+    using R = TestApiServer::Response;
+    QTest::newRow("403") << R::json(R"({"message":"not yours"})", 403) << false;
+    QTest::newRow("404") << R::text(404, "<html>gone</html>", "text/html") << false;
+    QTest::newRow("410") << R::text(410, "") << false;
+    QTest::newRow("500") << R::json(R"({"message":"boom"})", 500) << true;
+    QTest::newRow("503") << R::text(503, "<html>later</html>", "text/html") << true;
+    QTest::newRow("no JSON") << R::text(200, "<html>proxy</html>", "text/html") << true;
+}
+
+void tst_FreshnessController::reportFails_olderDataOnlyWhereWaitingHelps()
+{
+    QFETCH(TestApiServer::Response, reply);
+    QFETCH(bool, keepsOlder);
+
+    Rig rig;
+    QVERIFY(rig.SignIn());
+    QVERIFY(rig.Refresh());
+    const QDateTime first = rig.freshness->AsOf();
+    QTest::qWait(1100); // a later page by at least a second
+
+    rig.dash->setReportReply(1, reply);
+    QVERIFY(rig.Refresh());
+    const QString older = u"  (older data, as of "_s + AsOfText(first) + u')';
+    QStringList page{kTitles[0], kTitles[1] + older, kTitles[2]};
+    if (!keepsOlder)
+        page.removeAt(1);
+    QCOMPARE(rig.view->page, page);
+    QVERIFY(rig.view->banner.isEmpty());
+
+    // What is kept is what is shown: the refused panel's figures are gone for good.
+    const std::optional<TdcKeptPage> kept = TdcPageCache().Load(rig.Key());
+    QVERIFY(kept);
+    QCOMPARE(kept->reports.size(), keepsOlder ? 3 : 2);
+    const TdcKeptReport *keptPanel = kept->Report(1, kPanels[1]);
+    QCOMPARE(keptPanel != nullptr, keepsOlder);
+    if (keptPanel)
+        QCOMPARE(keptPanel->fetchedAt, first);
+    rig.NewController();
+    rig.api->server().setListening(false);
+    QVERIFY(rig.Refresh());
+    QCOMPARE(rig.view->page.size(), keepsOlder ? 3 : 2);
+}
+
+void tst_FreshnessController::lateStore_hoveringOrListWithoutFigures_toldOnce()
+{
+    Rig rig;
+    RecordingNotifier notifier;
+    const TdcNotifierOverride useRecorder(notifier);
+    QList<FixtureStore> stores = DashboardApiFixture::company(2);
+    QVERIFY(rig.SignIn());
+    rig.view->day = kDay.addDays(5); // a day no other test refreshed: the watch is the run's
+    const auto refreshWith = [&](const QString &lateMinutes) {
+        stores[0].lateMinutes = lateMinutes;
+        rig.dash->setStores(stores);
+        return rig.Refresh();
+    };
+    QVERIFY(refreshWith(u"10"_s));
+    QVERIFY(refreshWith(u"16"_s));
+    QCOMPARE(notifier.sent, (QStringList{u"Store 1 has not sent information for 16 minutes."_s}));
+
+    // Around the threshold, minutes apart: told once.
+    for (const QString &minutes : {u"15"_s, u"16"_s, u"12"_s, u"20"_s})
+        QVERIFY(refreshWith(minutes));
+    QCOMPARE(notifier.sent.size(), 1);
+
+    // A list without lateness figures, then the store still late: nothing new either.
+    QVERIFY(refreshWith(QString()));
+    QVERIFY(rig.view->lateLines.isEmpty());
+    QVERIFY(refreshWith(u"25"_s));
+    QCOMPARE(notifier.sent.size(), 1);
+    QCOMPARE(rig.view->lateLines, QStringList{u"Store 1 has not sent information for 25 minutes."_s});
 }
 
 QTEST_GUILESS_MAIN(tst_FreshnessController)

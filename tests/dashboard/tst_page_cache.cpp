@@ -1,10 +1,12 @@
 // The kept pages on disk: what comes back after a restart, what is refused, what is kept.
 
 #include "dashboard/page_cache.h"
+#include "service/business_day.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 
@@ -73,7 +75,9 @@ private Q_SLOTS:
     void foreignFile_ignored_data();
     void foreignFile_ignored();
     void twoUsers_keepTheirOwnPages();
-    void onlyNewestDaysKept();
+    void pruned_byWhenKept_neverTodaysPage_data();
+    void pruned_byWhenKept_neverTodaysPage();
+    void removeUser_takesOnlyTheirPages();
     void userIdFromServer_neverLeavesTheFolder();
 };
 
@@ -196,22 +200,92 @@ void tst_PageCache::twoUsers_keepTheirOwnPages()
     ComparePages(*cache.Load(Key(u"17"_s)), Page("admin"));
 }
 
-void tst_PageCache::onlyNewestDaysKept()
+void tst_PageCache::pruned_byWhenKept_neverTodaysPage_data()
+{
+    // Pages already kept: "user day-offset kept-days-ago", the day counted from the current
+    // business day. Then user 18 keeps the page of `saved`; `left` is what each user
+    // keeps afterwards, as day offsets, newest day first.
+    QTest::addColumn<QStringList>("before");
+    QTest::addColumn<int>("saved");
+    QTest::addColumn<QStringList>("left"); // "user: offsets"
+
+    QStringList longAgo; // twenty business days kept 30 to 49 days ago, oldest first
+    for (int i = 0; i < 20; ++i)
+        longAgo << u"18 %1 %2"_s.arg(-40 + i).arg(49 - i);
+    QStringList latest13; // the 13 of them kept last, newest day first
+    for (int i = 19; i > 6; --i)
+        latest13 << QString::number(-40 + i);
+
+    // Looking at fifteen later days keeps today's page.
+    QStringList ahead{u"18 0 0"_s};
+    for (int i = 1; i <= 15; ++i)
+        ahead << u"18 %1 0"_s.arg(i);
+    QStringList aheadLeft;
+    for (int i = 16; i >= 0; --i)
+        aheadLeft << QString::number(i);
+    QTest::newRow("fifteen later days") << ahead << 16 << QStringList{u"18: "_s + aheadLeft.join(u' ')};
+
+    QTest::newRow("the 14 kept last of old pages")
+        << longAgo << -1 << QStringList{u"18: -1 "_s + latest13.join(u' ')};
+    QTest::newRow("today's page kept long ago stays")
+        << (longAgo + QStringList{u"18 0 60"_s}) << -1 << QStringList{u"18: 0 -1 "_s + latest13.join(u' ')};
+    QStringList recent;
+    QStringList recentLeft;
+    for (int i = 0; i < 20; ++i)
+        recent << u"18 %1 %2"_s.arg(-30 + i).arg(i % 13);
+    for (int i = 19; i >= 0; --i)
+        recentLeft << QString::number(-30 + i);
+    QTest::newRow("every page kept in the last 14 days")
+        << recent << -1 << QStringList{u"18: -1 "_s + recentLeft.join(u' ')};
+    QStringList other = longAgo;
+    other.replaceInStrings(QRegularExpression(u"^18 "_s), u"27 "_s);
+    QTest::newRow("another user's pages, by the same rule")
+        << other << -1 << QStringList{u"18: -1"_s, u"27: "_s + latest13.join(u' ') + u" -34"_s};
+}
+
+void tst_PageCache::pruned_byWhenKept_neverTodaysPage()
+{
+    QFETCH(QStringList, before);
+    QFETCH(int, saved);
+    QFETCH(QStringList, left);
+
+    const TdcPageCache cache;
+    const QDate today = CurrentBusinessDay();
+    const QDateTime now = QDateTime::currentDateTime();
+    // Kept now, then dated back to when each was kept.
+    for (const QString &page : before) {
+        const QStringList parts = page.split(u' ');
+        cache.Save(Key(parts[0], today.addDays(parts[1].toInt())), Page("a"));
+    }
+    for (const QString &page : before) {
+        const QStringList parts = page.split(u' ');
+        QFile file(cache.FilePath(Key(parts[0], today.addDays(parts[1].toInt()))));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(now.addDays(-parts[2].toInt()).addSecs(-60), QFileDevice::FileModificationTime));
+    }
+    cache.Save(Key(u"18"_s, today.addDays(saved)), Page("b"));
+
+    for (const QString &user : left) {
+        const QString id = user.section(u':', 0, 0);
+        QList<QDate> days;
+        for (const QString &offset : user.section(u':', 1).split(u' ', Qt::SkipEmptyParts))
+            days << today.addDays(offset.toInt());
+        QCOMPARE(cache.KeptDays(kServer, id), days);
+    }
+}
+
+void tst_PageCache::removeUser_takesOnlyTheirPages()
 {
     const TdcPageCache cache;
-    // Saved out of order, and with another user's old page that must stay.
-    cache.Save(Key(u"17"_s, kDay.addDays(-40)), Page("other"));
-    QList<QDate> days;
-    for (int i = 0; i < TdcPageCache::kPagesKept + 3; ++i)
-        days.append(kDay.addDays((i * 7) % (TdcPageCache::kPagesKept + 3) - 30));
-    for (const QDate &day : days)
-        cache.Save(Key(u"18"_s, day), Page("a"));
-
-    std::sort(days.begin(), days.end(), std::greater<>());
-    QCOMPARE(cache.KeptDays(kServer, u"18"_s), days.first(TdcPageCache::kPagesKept));
-    for (qsizetype i = TdcPageCache::kPagesKept; i < days.size(); ++i)
-        QVERIFY(!QFile::exists(cache.FilePath(Key(u"18"_s, days[i]))));
-    QVERIFY(cache.Load(Key(u"17"_s, kDay.addDays(-40))));
+    cache.Save(Key(u"18"_s), Page("clerk"));
+    cache.Save(Key(u"18"_s, kDay.addDays(-1)), Page("clerk"));
+    cache.Save(Key(u"17"_s), Page("admin"));
+    cache.Save(Key(u"18"_s, kDay, u"https://other.example.test"_s), Page("clerk elsewhere"));
+    cache.RemoveUser(kServer, u"18"_s);
+    QVERIFY(cache.KeptDays(kServer, u"18"_s).isEmpty());
+    QVERIFY(!QFileInfo::exists(QFileInfo(cache.FilePath(Key(u"18"_s))).absolutePath()));
+    QVERIFY(cache.Load(Key(u"17"_s)));
+    QVERIFY(cache.Load(Key(u"18"_s, kDay, u"https://other.example.test"_s)));
 }
 
 void tst_PageCache::userIdFromServer_neverLeavesTheFolder()

@@ -227,6 +227,9 @@ void tst_ExportCommand::failure_oneLineNoFile_data()
     QTest::newRow("no extension") << u"user"_s << exportTo << u"report"_s << u".pdf, .csv, .xlsx or .png"_s;
     QTest::newRow("bad date") << u"user"_s << (exportTo + QStringList{u"--date"_s, u"2016-02-30"_s}) << u"a.pdf"_s
                               << u"\"2016-02-30\" is not a date of the form yyyy-mm-dd"_s;
+    QTest::newRow("a day still to come")
+        << u"user"_s << (exportTo + QStringList{u"--date"_s, QDate::currentDate().addDays(2).toString(u"yyyy-MM-dd"_s)})
+        << u"a.csv"_s << u"is a business day still to come"_s;
     QTest::newRow("date in another form") << u"user"_s << (exportTo + QStringList{u"--date"_s, u"03/05/2016"_s})
                                           << u"a.csv"_s << u"yyyy-mm-dd"_s;
     QTest::newRow("folder missing") << u"user"_s << exportTo << u"missing/a.xlsx"_s << u"does not exist"_s;

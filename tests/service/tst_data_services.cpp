@@ -273,21 +273,28 @@ void tst_DataServices::login_failureTable_data()
         << 403 << QByteArray(R"({"message":42})") << Outcome::Refused << u"42"_qs << QString() << true;
     QTest::newRow("object without message")
         << 401 << QByteArray(R"({"error":"nope"})") << Outcome::Throws << QString() << QString() << true;
+    // Only a 4xx answer refuses the credentials; any other status is the server being
+    // unavailable, and the stored user stays for the next try.
     QTest::newRow("status other than 200 with a user")
-        << 201 << ApiFixture::userJson(kAnn) << Outcome::Throws << QString() << QString() << true;
+        << 201 << ApiFixture::userJson(kAnn) << Outcome::Throws << QString() << stored << false;
     QTest::newRow("ECONNREFUSED before the first <")
         << 500 << QByteArray("Error: connect ECONNREFUSED 127.0.0.1:3306<br>at TCP")
-        << Outcome::Refused << u"Connection was refused."_qs << QString() << true;
+        << Outcome::Refused << u"Connection was refused."_qs << stored << false;
     QTest::newRow("ECONNREFUSED after the first <")
         << 502 << QByteArray("Bad Gateway<pre>connect ECONNREFUSED</pre>")
-        << Outcome::Refused << u"Connection was refused."_qs << QString() << true;
+        << Outcome::Refused << u"Connection was refused."_qs << stored << false;
     QTest::newRow("text before the first <")
         << 503 << QByteArray("Service down for maintenance<html><body>later</body></html>")
-        << Outcome::Refused << u"Service down for maintenance"_qs << QString() << true;
+        << Outcome::Refused << u"Service down for maintenance"_qs << stored << false;
     QTest::newRow("page starting with <")
-        << 500 << QByteArray("<html>ECONNREFUSED</html>") << Outcome::Refused << QString() << QString() << true;
+        << 500 << QByteArray("<html>ECONNREFUSED</html>") << Outcome::Refused
+        << u"The server is unavailable (HTTP 500 Internal Server Error)."_qs << stored << false;
     QTest::newRow("text without <")
-        << 500 << QByteArray("Internal Server Error") << Outcome::Refused << QString() << QString() << true;
+        << 502 << QByteArray("Internal Server Error") << Outcome::Refused
+        << u"The server is unavailable (HTTP 502 Bad Gateway)."_qs << stored << false;
+    QTest::newRow("a server error's message")
+        << 503 << QByteArray(R"({"message":"Down for maintenance."})") << Outcome::Refused
+        << u"Down for maintenance."_qs << stored << false;
     QTest::newRow("empty body") << 404 << QByteArray() << Outcome::Refused << QString() << QString() << true;
     QTest::newRow("JSON array with <")
         << 400 << QByteArray(R"(["a<b"])") << Outcome::Refused << u"[\"a"_qs << QString() << true;
@@ -295,7 +302,7 @@ void tst_DataServices::login_failureTable_data()
         << 400 << QByteArray(10 * 1024 * 1024, '[') << Outcome::Refused << QString() << QString() << true;
     // Cut for display: laid out whole it froze the window.
     QTest::newRow("10 MB before the first <")
-        << 500 << tenMegabytes + "<p>" << Outcome::Refused << QString(499, u'a') + QChar(0x2026) << QString() << true;
+        << 500 << tenMegabytes + "<p>" << Outcome::Refused << QString(499, u'a') + QChar(0x2026) << stored << false;
     QTest::newRow("10 MB message")
         << 401 << QByteArray("{\"message\":\"" + tenMegabytes + "\"}") << Outcome::Refused
         << QString(499, u'a') + QChar(0x2026) << QString() << true;
@@ -334,6 +341,8 @@ void tst_DataServices::login_failureTable()
         QCOMPARE(module.LoginName(), loginName);
         QVERIFY(m_events.isEmpty());
         QCOMPARE(RawValue(u"id"_qs, u"Login Name"_qs), cleared ? QString() : u"stored"_qs);
+        QCOMPARE(module.LastLoginUnavailable(), status != 200 && (status < 400 || status >= 500));
+        QVERIFY(!module.SignedIn());
         if (cleared) {
             QCOMPARE(module.UserPassword(), QString());
             QCOMPARE(module.UserID(), QString());
