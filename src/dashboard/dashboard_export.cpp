@@ -78,7 +78,8 @@ void TformDashboard::RefreshWhole(std::function<void(const QString &sProblem)> d
         options.mode = TdcDashboardRefresh::Mode::Demo;
         options.demoDataPath = dataService.DemoDataPath();
     }
-    auto *run = new TdcDashboardRefresh(dataService.RESTClient(), std::move(options), this);
+    // Through the session: one the server forgot is renewed, as on screen.
+    auto *run = new TdcDashboardRefresh(dataService, std::move(options), this);
     auto page = std::make_shared<TdcWholePage>();
     run->onPanelList = [this, page](const TdcRefreshPanelList &list) {
         page->ListArrived(list.lines);
@@ -87,11 +88,14 @@ void TformDashboard::RefreshWhole(std::function<void(const QString &sProblem)> d
     };
     run->onStores = [this, page](const TdcRefreshStores &stores) {
         page->stores = true;
-        StoreListArrived(stores);
+        ShowStores(stores);
     };
     run->onReport = [this, page](const TdcRefreshReport &report) {
         page->ReportArrived(report.index);
-        ReportArrived(report);
+        if (report.data)
+            ShowReport(*report.data);
+        else
+            ShowUnreadableReport(report.title, report.reason);
     };
     run->onFinished = [run, page, done = std::move(done)](const QString &sError) {
         run->deleteLater();

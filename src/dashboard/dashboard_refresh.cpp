@@ -209,18 +209,18 @@ void TdcDashboardRefresh::End(const QString &sError)
     m_endPending = true;
 }
 
-bool TdcDashboardRefresh::ListAnswered(const RestReply &reply)
+bool TdcDashboardRefresh::ListAnswered(const RestReply &reply, const QString &sList)
 {
     if (reply.statusCode == 200)
         return true;
     m_serverError = ServerApi::StatusLine(reply);
-    End(u"The server answered with an error: "_s + m_serverError);
+    End(u"The server answered the %1 with an error: %2"_s.arg(sList, m_serverError));
     return false;
 }
 
 bool TdcDashboardRefresh::PanelListArrived(const RestReply &reply)
 {
-    if (!ListAnswered(reply))
+    if (!ListAnswered(reply, u"panel list"_s))
         return false;
     // Text that is not JSON is an unreadable reply and ends the refresh with its reason.
     const TdcRefreshPanelList list = ReadPanelListReply(reply.body);
@@ -238,7 +238,7 @@ bool TdcDashboardRefresh::PanelListArrived(const RestReply &reply)
 
 bool TdcDashboardRefresh::StoresArrived(const RestReply &reply)
 {
-    if (!ListAnswered(reply))
+    if (!ListAnswered(reply, u"store list"_s))
         return false;
     // Not JSON, or rows without "Code" and "Short Name": an unreadable reply.
     bool any = false;

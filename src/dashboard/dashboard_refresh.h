@@ -140,7 +140,7 @@ private:
     void End(const QString &sError = {});
 
     // False, and the refresh ends, when the server answered a list with an error.
-    bool ListAnswered(const RestReply &reply);
+    bool ListAnswered(const RestReply &reply, const QString &sList);
     bool PanelListArrived(const RestReply &reply);
     bool StoresArrived(const RestReply &reply);
     void FetchReports();

@@ -229,7 +229,7 @@ void tst_HeadlessRefresh::server_endsEarly_data()
     using R = TestApiServer::Response;
     // A server error is a failure the caller can tell, not an empty page.
     QTest::newRow("list: status 500") << u"list"_s << R::json("[]", 500)
-                                      << Events({"end: The server answered with an error: 500 Internal Server Error"}) << 0;
+                                      << Events({"end: The server answered the panel list with an error: 500 Internal Server Error"}) << 0;
     QTest::newRow("list: Panels null") << u"list"_s << R::json(R"([{"Panels":null}])") << Events({"list 0", "end"}) << 0;
     QTest::newRow("list: first line null")
         << u"list"_s << R::json(R"([{"Panels":"null\r\nHourly Sales  (S001)\r\n"}])")
@@ -237,7 +237,7 @@ void tst_HeadlessRefresh::server_endsEarly_data()
     QTest::newRow("list: not JSON") << u"list"_s << R::text(200, "Service down") << Events({"end: *"}) << 0;
     QTest::newRow("list: no answer") << u"list"_s << R::silent() << Events({"end: *"}) << 0;
     QTest::newRow("stores: status 503") << u"stores"_s << R::json("[]", 503)
-                                        << Events({"list 3", "end: The server answered with an error: 503 Service Unavailable"})
+                                        << Events({"list 3", "end: The server answered the store list with an error: 503 Service Unavailable"})
                                         << 0;
     QTest::newRow("stores: no rows") << u"stores"_s << R::json("[]") << Events({"list 3", "stores 0", "end"}) << 0;
     QTest::newRow("stores: not JSON") << u"stores"_s << R::text(200, "<html>") << Events({"list 3", "end: *"}) << 0;
