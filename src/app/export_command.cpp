@@ -111,7 +111,8 @@ QString FetchFigures(TdcDataServices &dataService, QDate day, ExportPage *pPage)
         options.mode = TdcDashboardRefresh::Mode::Demo;
         options.demoDataPath = dataService.DemoDataPath();
     }
-    TdcDashboardRefresh run(dataService.RESTClient(), std::move(options));
+    // Through the session: one the server forgot is renewed, as on screen.
+    TdcDashboardRefresh run(dataService, std::move(options));
     TdcWholePage whole;
     MemTable stores;
     TdcBuildContext context;
