@@ -161,9 +161,12 @@ int main(int argc, char **argv)
     const QString panelsXlsxFile = folder + u"/panels.xlsx";
     const QString pdfFile = folder + u"/panels.pdf";
 
+    // The page as the dashboard shows it: laid out and shown, though not on a screen.
     QWidget shown;
+    shown.setAttribute(Qt::WA_DontShowOnScreen);
     shown.resize(1280, 900);
     const auto panels = Panels(&shown);
+    shown.show();
     ExportPageView view;
     view.companyName = page.companyName;
     view.businessDay = page.businessDay;

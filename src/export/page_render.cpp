@@ -403,17 +403,26 @@ void PaintItem(QPainter &p, const Item &item)
     }
     case Item::Kind::Grid:
     case Item::Kind::Message: {
-        QWidget *area = item.kind == Item::Kind::Grid ? static_cast<const TcvReportGrid &>(*item.panel).GridLayout()
-                                                      : static_cast<const TcvReportMessage &>(*item.panel).MessageRect();
+        // A grid is painted by the grid's own painting, a notice as its widgets show it.
+        const auto *grid = item.kind == Item::Kind::Grid ? static_cast<const TcvReportGrid *>(item.panel) : nullptr;
+        QWidget *area = grid ? nullptr : static_cast<const TcvReportMessage &>(*item.panel).MessageRect();
         p.scale(item.scale, item.scale);
         qreal y = 0;
         for (const Span &row : item.rows) {
             qreal x = 0;
             for (const Span &column : item.columns) {
+                const QRect part(column.from, row.from, column.Length(), row.Length());
                 p.save();
-                p.translate(x, y);
-                area->render(&p, QPoint(), QRegion(column.from, row.from, column.Length(), row.Length()),
-                             QWidget::DrawChildren);
+                if (grid) {
+                    // As the grid area paints itself: rules and fills on whole pixels.
+                    p.setRenderHint(QPainter::Antialiasing, false);
+                    p.translate(x - column.from, y - row.from);
+                    p.setClipRect(part, Qt::IntersectClip);
+                    grid->PaintGrid(p, part);
+                } else {
+                    p.translate(x, y);
+                    area->render(&p, QPoint(), QRegion(part), QWidget::DrawChildren);
+                }
                 p.restore();
                 x += column.Length();
             }

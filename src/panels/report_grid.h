@@ -173,6 +173,10 @@ public:
     // The cell under a point of the grid area; (-1, -1) for none.
     QPoint CellAt(const QPoint &aPoint) const;
 
+    // Paints the grid area as it is shown (scrolled sideways, without the keyboard's
+    // current cell): the frame, the columns that meet aExposed and the totals rule, in
+    // grid area coordinates. The grid area paints through here, and so does the PDF.
+    void PaintGrid(QPainter &p, const QRect &aExposed) const;
     // The rule above the totals row, in grid area coordinates; empty before AddTotalRow.
     std::optional<QRectF> TotalLine() const { return FTotalLine; }
 
@@ -218,7 +222,6 @@ private:
     bool SurelyFits(const TcvFigureCell &cell, float nWidth) const;
     float TotalLineTop() const;
     void Repaint() const;
-    void PaintGrid(QPainter &p, const QRect &aExposed) const;
     void PaintCell(QPainter &p, const TcvFigureCell &cell, QColor fill, const QRect &r) const;
 
     TcvGridFigures *FFigures;

@@ -1,0 +1,90 @@
+#include "panels/chart_legend.h"
+
+#include "panels/panel_controls.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tdc::panels {
+
+qreal ChartLegend::Layout(const QRectF &aBounds, const QFont &aFont, qreal nPadding)
+{
+    prepareGeometryChange();
+    FFont = aFont;
+    FRects.clear();
+    FArea = QRectF();
+    if (FEntries.empty())
+        return 0;
+    const QFontMetricsF fm(FFont);
+    FLineHeight = std::ceil(fm.height() * 1.25);
+    FSwatch = std::round(fm.height() * 0.75);
+    const qreal gap = std::ceil(fm.averageCharWidth());
+    const qreal titleHeight = FTitle.isEmpty() ? 0 : FLineHeight;
+    const qreal available = aBounds.height() - 2 * nPadding - titleHeight;
+    const auto n = qsizetype(FEntries.size());
+    qsizetype rows = std::max<qsizetype>(1, qsizetype(available / FLineHeight));
+    const qsizetype columns = (n + rows - 1) / rows;
+    rows = (n + columns - 1) / columns;
+
+    std::vector<qreal> columnWidths(size_t(columns), 0);
+    for (qsizetype i = 0; i < n; ++i) {
+        qreal &w = columnWidths[size_t(i / rows)];
+        w = std::max(w, FSwatch + gap + std::ceil(fm.horizontalAdvance(FEntries[size_t(i)].text)));
+    }
+    qreal width = 2 * nPadding + 2 * gap * qreal(columns - 1);
+    for (qreal w : columnWidths)
+        width += w;
+    width = std::max(width, 2 * nPadding + std::ceil(QFontMetricsF(TitleFont()).horizontalAdvance(FTitle)));
+
+    const qreal blockHeight = titleHeight + qreal(rows) * FLineHeight;
+    const qreal left = aBounds.right() - width + nPadding;
+    const qreal top = aBounds.top() + std::max(nPadding, (aBounds.height() - blockHeight) / 2);
+    FTitleRect = QRectF(left, top, width - 2 * nPadding, titleHeight);
+    qreal x = left;
+    for (qsizetype c = 0; c < columns; ++c) {
+        for (qsizetype r = 0; r < rows && c * rows + r < n; ++r)
+            FRects.emplace_back(x, top + titleHeight + qreal(r) * FLineHeight, columnWidths[size_t(c)], FLineHeight);
+        x += columnWidths[size_t(c)] + 2 * gap;
+    }
+    FArea = QRectF(aBounds.right() - width, aBounds.top(), width, aBounds.height());
+    return width;
+}
+
+void ChartLegend::paint(QPainter *p, const QStyleOptionGraphicsItem *, QWidget *)
+{
+    if (FRects.empty())
+        return;
+    const QColor text = QColor::fromRgb(tdc::panels::kBlack);
+    if (!FTitle.isEmpty()) {
+        p->setFont(TitleFont());
+        p->setPen(text);
+        p->drawText(FTitleRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, FTitle);
+    }
+    p->setFont(FFont);
+    for (size_t i = 0; i < FRects.size(); ++i) {
+        const QRectF &r = FRects[i];
+        const Entry &e = FEntries[i];
+        const QRectF swatch(r.left(), r.center().y() - FSwatch / 2, FSwatch, FSwatch);
+        if (e.filled) {
+            p->fillRect(swatch, e.color);
+        } else {
+            p->setPen(QColor::fromRgb(tdc::panels::kSilver));
+            p->drawRect(swatch.adjusted(0.5, 0.5, -0.5, -0.5));
+        }
+        p->setPen(text);
+        p->drawText(r.adjusted(FSwatch + std::ceil(QFontMetricsF(FFont).averageCharWidth()), 0, 0, 0),
+                    Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, e.text);
+    }
+}
+
+QFont ChartLegend::TitleFont() const
+{
+    QFont font = FFont;
+    font.setBold(true);
+    return font;
+}
+
+} // namespace tdc::panels

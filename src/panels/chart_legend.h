@@ -1,0 +1,61 @@
+#pragma once
+// The chart panel's legend. Internal to the graph's own files.
+
+#include <QColor>
+#include <QFont>
+#include <QGraphicsItem>
+#include <QRectF>
+#include <QString>
+
+#include <vector>
+
+namespace tdc::panels {
+
+// The chart's legend. The chart component's own legend stacks its entries in one
+// column and cuts them off when they outgrow the chart's height (about 22 stores);
+// this one fills as many columns as the entries need at the right of the chart, so
+// that every store (and the combined slice) stays readable.
+class ChartLegend final : public QGraphicsItem
+{
+public:
+    struct Entry
+    {
+        QString text;
+        QColor color;
+        bool filled = true; // an outline only: the entry is not drawn in the chart
+    };
+
+    explicit ChartLegend(QGraphicsItem *aParent) : QGraphicsItem(aParent) {}
+
+    const QString &Title() const { return FTitle; }
+    const std::vector<Entry> &Entries() const { return FEntries; }
+    const std::vector<QRectF> &EntryRects() const { return FRects; }
+
+    void SetContent(const QString &sTitle, std::vector<Entry> entries)
+    {
+        FTitle = sTitle;
+        FEntries = std::move(entries);
+    }
+
+    // Lays the entries out top to bottom, then left to right, at the right of aBounds;
+    // returns the width taken (0 without entries).
+    qreal Layout(const QRectF &aBounds, const QFont &aFont, qreal nPadding);
+
+    QRectF boundingRect() const override { return FArea; }
+
+    void paint(QPainter *p, const QStyleOptionGraphicsItem *, QWidget *) override;
+
+private:
+    QFont TitleFont() const;
+
+    QString FTitle;
+    std::vector<Entry> FEntries;
+    std::vector<QRectF> FRects;
+    QRectF FTitleRect;
+    QRectF FArea;
+    QFont FFont;
+    qreal FLineHeight = 0;
+    qreal FSwatch = 0;
+};
+
+} // namespace tdc::panels

@@ -1,0 +1,164 @@
+#pragma once
+// What the chart panel keeps beside its figures: the chart component's objects, the
+// axes and their labels, and the view that hands new points over in one batch before
+// it paints. Internal to the graph's own files.
+
+#include "panels/chart_legend.h"
+#include "panels/panel_access.h"
+#include "panels/panel_controls.h"
+#include "panels/report_graph.h"
+
+#include <QAction>
+#include <QBarSet>
+#include <QCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QLineSeries>
+#include <QPieSeries>
+#include <QStackedBarSeries>
+#include <QValueAxis>
+
+#include <functional>
+#include <limits>
+#include <map>
+#include <vector>
+
+namespace tdc::panels::graph {
+
+inline constexpr float kGraphWidth = 700;
+inline constexpr float kGraphHeight = 400;
+// Font sizes of the chart's own texts, in units; they grow with the scale like every
+// other size of a panel.
+inline constexpr float kLabelFontSize = 11;
+inline constexpr float kAxisTitleFontSize = 12;
+// Space around the legend, in units.
+inline constexpr float kLegendPadding = 8;
+inline const QString kCombinedSliceLabel = QStringLiteral("Other");
+inline const QString kNotDrawnSuffix = QStringLiteral(" (below zero, not drawn)");
+// A long legend takes smaller type, down to this size, before it takes more than
+// kLegendShareAtMost of the chart's width from the plot.
+inline constexpr float kSmallestLegendFontSize = 8;
+inline constexpr qreal kLegendShareAtMost = 0.35;
+// More x labels than this do not fit side by side at the base width: they stand upright.
+inline constexpr qsizetype kLevelLabelsAtMost = 12;
+// The chart component gives each x label the axis width divided by the number of
+// labels, less this padding on both sides, and cuts a label that needs more.
+inline constexpr qreal kAxisLabelPadding = 6;
+
+inline QColor PaletteColor(qsizetype i)
+{
+    const auto &palette = TcvReportGraph::PiePalette();
+    return QColor::fromRgb(palette[size_t(i) % palette.size()]);
+}
+
+inline QFont UnitFont(float nUnits, const QPaintDevice *aDevice, bool boBold = false)
+{
+    QFont font;
+    font.setPointSizeF(tdc::panels::PointSize(nUnits, aDevice));
+    font.setBold(boBold);
+    return font;
+}
+
+// The chart's view. Points reach the chart component in one batch, just before the
+// view paints (or when the chart is asked for): the component re-lays out its series
+// and axes after every single change, which made a chart of 40 stores take seconds.
+class GraphView final : public QChartView, public TcvChartAccess
+{
+public:
+    GraphView(TcvReportGraph *aGraph, QWidget *aParent, std::function<void()> beforePaint)
+        : QChartView(aParent), FGraph(aGraph), FBeforePaint(std::move(beforePaint))
+    {
+    }
+
+    TcvReportGraph *const FGraph;
+
+    const TcvChartFigures &ChartFigures() const override { return FGraph->Figures(); }
+    void ShowFiguresAsTable() override { FGraph->ShowAsTableAction()->trigger(); }
+
+protected:
+    void paintEvent(QPaintEvent *e) override
+    {
+        FBeforePaint();
+        QChartView::paintEvent(e);
+    }
+
+private:
+    std::function<void()> FBeforePaint;
+};
+
+} // namespace tdc::panels::graph
+
+struct TcvReportGraph::Impl
+{
+    using ChartLegend = tdc::panels::ChartLegend;
+
+    // The component's objects of one series of the figures; its data are the figures'.
+    struct Series
+    {
+        size_t index;
+        QColor color;
+        QLineSeries *line = nullptr;
+        QBarSet *bar = nullptr;
+        QPieSeries *pie = nullptr;
+        // The first `flushed` points, values or slices are in the component.
+        size_t flushed = 0;
+    };
+
+    const TcvChartFigures *figures = nullptr;
+    QChartView *view = nullptr;
+    QAction *actShowAsTable = nullptr;
+    QChart *chart = nullptr;
+    float scale = 1;
+    std::vector<Series> series;
+
+    QValueAxis *yAxis = nullptr;
+    // An empty series that holds the axes in place while the chart has no series of
+    // its own: the component lays out only axes that a series uses.
+    QLineSeries *axisAnchor = nullptr;
+    // The bottom axis, for line or bar series. Lines place their labels on their x
+    // values, bars on their positions 0, 1, 2 ... When the labels outnumber the room,
+    // every second (third ...) one is shown, so the shown ones are never cut.
+    QCategoryAxis *xAxis = nullptr;
+    size_t xLabelsKnown = 0;
+    qsizetype xLabelsShown = 0, xLabelsEvery = 0;
+    double lineMinY = std::numeric_limits<double>::infinity();
+    double lineMaxY = -std::numeric_limits<double>::infinity();
+    QStackedBarSeries *stack = nullptr; // bar series stack as the sets of one Qt series
+    std::vector<double> stackUp, stackDown; // per bar position: sum of positive and of negative values
+    ChartLegend *legend = nullptr;
+    bool dirty = false;       // added data not yet in the chart component
+    bool flushQueued = false; // a flush waits in the event loop
+    bool xLabelsMoved = false;
+    std::vector<ChartLegend::Entry> pieEntries; // the pie's legend: drawn slices, then those left out
+
+    const TcvChartSeries &Data(const Series &s) const { return figures->Series()[s.index]; }
+    const std::map<double, QString> &XLabels() const { return figures->XLabels(); }
+
+    // The axes (graph_axes.cpp).
+    void ApplyAxisFonts(QAbstractAxis *axis) const;
+    QValueAxis *YAxis();
+    // The bottom axis of line or of bar series; made before any series exists so
+    // that an empty chart still shows its axis titles.
+    QCategoryAxis *XAxis();
+    void Anchor(QAbstractAxis *axis);
+    void DropAnchor();
+    // A point may have brought an x label of its own.
+    void NoteXLabels();
+    void PlaceXLabels();
+    // Labels (category ends) must come in ascending order: they are laid out anew
+    // when a label comes or the plot changes its width.
+    void ShowXLabels();
+    void UpdateValueRange();
+
+    // The series in the chart component, the pie's slices and the legend (graph_series.cpp).
+    void MarkDirty();
+    // Hands the data added since the last flush to the chart component at once.
+    void Flush();
+    // A series of the component, made with the data it already has.
+    void Create(Series &s, QList<QBarSet *> &newSets);
+    // The series' last point, value or slice is new.
+    void PointAdded(Series &s);
+    void PlaceSlices(Series &s);
+    // Legend entries, the room they take at the right, and the axes' fonts.
+    void Relayout();
+};

@@ -1,0 +1,204 @@
+// The chart panel's series: new figures handed to the chart component in one batch,
+// the pie's slices (small ones combined, those below zero listed apart) and the legend.
+
+#include "panels/graph_impl.h"
+#include "panels/number_format.h"
+#include "panels/panel_controls.h"
+
+#include <QGraphicsLayout>
+#include <QPieSlice>
+
+#include <algorithm>
+
+using namespace tdc::panels::graph;
+
+void TcvReportGraph::Impl::MarkDirty()
+{
+    dirty = true;
+    if (flushQueued)
+        return;
+    flushQueued = true;
+    // The chart is the context: a flush still queued when it goes is dropped.
+    QMetaObject::invokeMethod(
+        chart,
+        [this] {
+            flushQueued = false;
+            Flush();
+        },
+        Qt::QueuedConnection);
+}
+
+void TcvReportGraph::Impl::Flush()
+{
+    if (!dirty)
+        return;
+    dirty = false;
+    bool boValues = false;
+    QList<QBarSet *> newSets;
+    for (Series &s : series) {
+        if (!s.line && !s.bar && !s.pie) {
+            Create(s, newSets);
+            boValues = boValues || (!s.pie && s.flushed > 0);
+        } else if (const auto &points = Data(s).Points(); s.line && points.size() > s.flushed) {
+            if (s.flushed == 0)
+                s.line->replace(QList<QPointF>(points.begin(), points.end()));
+            else
+                s.line->append(QList<QPointF>(points.begin() + qsizetype(s.flushed), points.end()));
+            s.flushed = points.size();
+            boValues = true;
+        } else if (const auto &values = Data(s).Values(); s.bar && values.size() > s.flushed) {
+            s.bar->append(QList<qreal>(values.begin() + qsizetype(s.flushed), values.end()));
+            s.flushed = values.size();
+            boValues = true;
+        } else if (s.pie && Data(s).Slices().size() > s.flushed) {
+            PlaceSlices(s);
+            s.flushed = Data(s).Slices().size();
+        }
+    }
+    if (!newSets.isEmpty())
+        stack->append(newSets);
+    if (stack || std::any_of(series.begin(), series.end(), [](const Series &s) { return s.line; }))
+        DropAnchor();
+    PlaceXLabels();
+    if (boValues)
+        UpdateValueRange();
+    Relayout();
+}
+
+void TcvReportGraph::Impl::Create(Series &s, QList<QBarSet *> &newSets)
+{
+    const TcvChartSeries &data = Data(s);
+    switch (data.Kind()) {
+    case TcvSeriesType::Line:
+        s.line = new QLineSeries;
+        s.line->setName(data.Title());
+        s.line->setPen(QPen(s.color, 2 * scale));
+        s.line->replace(QList<QPointF>(data.Points().begin(), data.Points().end()));
+        s.flushed = data.Points().size();
+        chart->addSeries(s.line);
+        s.line->attachAxis(XAxis());
+        s.line->attachAxis(YAxis());
+        break;
+    case TcvSeriesType::StackedBar:
+        if (!stack) {
+            stack = new QStackedBarSeries;
+            stack->setLabelsVisible(false);
+            chart->addSeries(stack);
+            stack->attachAxis(XAxis());
+            stack->attachAxis(YAxis());
+        }
+        s.bar = new QBarSet(data.Title());
+        s.bar->setColor(s.color);
+        s.bar->setPen(Qt::NoPen);
+        s.bar->append(QList<qreal>(data.Values().begin(), data.Values().end()));
+        s.flushed = data.Values().size();
+        newSets << s.bar;
+        break;
+    case TcvSeriesType::Pie:
+        s.pie = new QPieSeries;
+        s.pie->setName(data.Title());
+        s.pie->setPieSize(0.85);
+        chart->addSeries(s.pie);
+        PlaceSlices(s);
+        s.flushed = data.Slices().size();
+        break;
+    }
+}
+
+void TcvReportGraph::Impl::PointAdded(Series &s)
+{
+    const TcvChartSeries &data = Data(s);
+    switch (data.Kind()) {
+    case TcvSeriesType::Line: {
+        const double y = data.Points().back().y();
+        lineMinY = std::min(lineMinY, y);
+        lineMaxY = std::max(lineMaxY, y);
+        break;
+    }
+    case TcvSeriesType::StackedBar: {
+        const double y = data.Values().back();
+        const size_t index = data.Values().size() - 1;
+        if (index >= stackUp.size()) {
+            stackUp.resize(index + 1, 0);
+            stackDown.resize(index + 1, 0);
+        }
+        (y >= 0 ? stackUp : stackDown)[index] += y;
+        break;
+    }
+    case TcvSeriesType::Pie:
+        break;
+    }
+    NoteXLabels();
+    MarkDirty();
+}
+
+void TcvReportGraph::Impl::PlaceSlices(Series &s)
+{
+    // A pie shows shares of a whole: a value below zero has no share, so it is
+    // left out of the pie and of the total that small slices are measured
+    // against, and listed at the end of the legend as not drawn.
+    double total = 0;
+    const auto &slices = Data(s).Slices();
+    for (const TcvChartSeries::Slice &slice : slices)
+        total += std::max(0.0, slice.value);
+    // Grouping depends on the total, so every slice is placed anew.
+    s.pie->clear();
+    pieEntries.clear();
+    std::vector<ChartLegend::Entry> leftOut;
+    double combined = 0;
+    bool boAnyCombined = false;
+    auto append = [&](const QString &title, double value, const QColor &color) {
+        auto *slice = s.pie->append(FormatNumber(TcvChartFigures::SliceValuePattern(), value) + title, value);
+        slice->setColor(color);
+        slice->setPen(Qt::NoPen);
+        pieEntries.push_back({slice->label(), color, true});
+    };
+    for (size_t i = 0; i < slices.size(); ++i) {
+        const TcvChartSeries::Slice &slice = slices[i];
+        if (slice.value < 0) {
+            leftOut.push_back({FormatNumber(TcvChartFigures::SliceValuePattern(), slice.value) + slice.title + kNotDrawnSuffix,
+                               PaletteColor(qsizetype(i)), false});
+        } else if (slice.value * 100 < kCombinedBelowPercent * total) {
+            combined += slice.value;
+            boAnyCombined = true;
+        } else {
+            append(slice.title, slice.value, PaletteColor(qsizetype(i)));
+        }
+    }
+    if (boAnyCombined)
+        append(kCombinedSliceLabel, combined, QColor::fromRgb(tdc::panels::kSilver));
+    pieEntries.insert(pieEntries.end(), leftOut.begin(), leftOut.end());
+}
+
+void TcvReportGraph::Impl::Relayout()
+{
+    std::vector<ChartLegend::Entry> entries;
+    bool boPie = false;
+    for (const Series &s : series) {
+        if (Data(s).Kind() == TcvSeriesType::Pie)
+            boPie = true;
+        else
+            entries.push_back({Data(s).Title(), s.color, true});
+    }
+    if (boPie)
+        entries.insert(entries.end(), pieEntries.begin(), pieEntries.end());
+    legend->SetContent(figures->LegendTitle(), std::move(entries));
+    const qreal padding = qreal(kLegendPadding * scale);
+    const QRectF bounds(QPointF(0, 0), chart->size());
+    qreal width = 0;
+    for (float size = kLabelFontSize; size >= kSmallestLegendFontSize; --size) {
+        width = legend->Layout(bounds, UnitFont(size * scale, view), padding);
+        if (width <= kLegendShareAtMost * bounds.width())
+            break;
+    }
+    const int margin = qRound(padding);
+    const QMargins margins(margin, margin, width > 0 ? qCeil(width) : margin, margin);
+    if (chart->margins() != margins) {
+        chart->setMargins(margins);
+        // At once, not at the next pass of the event loop: a panel is drawn (and
+        // may be grabbed) right after it is built.
+        chart->layout()->activate();
+    }
+    ShowXLabels();
+    legend->update();
+}

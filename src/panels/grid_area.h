@@ -1,0 +1,151 @@
+#pragma once
+// The grid area of a grid panel: the one widget that paints the frame, every column and
+// the totals rule, and takes the keyboard, the mouse and wheels. Internal to the grid's
+// own files.
+
+#include "panels/panel_access.h"
+#include "panels/panel_focus.h"
+#include "panels/report_grid.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdlib>
+
+// The grid area: one widget that paints the frame, every column and the totals rule,
+// and takes the keyboard and the mouse for the current cell and the selection. Screen
+// readers read the grid through it.
+class TcvReportGrid::GridArea final : public QWidget, public TcvGridAccess
+{
+public:
+    GridArea(TcvReportGrid *aGrid, QWidget *aParent) : QWidget(aParent), FGrid(aGrid)
+    {
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+    TcvReportGrid *Grid() const { return FGrid; }
+
+    const TcvGridFigures &GridFigures() const override { return FGrid->Figures(); }
+    QPoint AccessCurrentCell() const override { return FGrid->CurrentCell(); }
+    QRect AccessSelection() const override { return FGrid->Selection(); }
+    void AccessSetCurrentCell(int nCol, int nRow, bool boExtend) override { FGrid->SetCurrentCell(nCol, nRow, boExtend); }
+    QRect AccessCellRect(int nCol, int nRow) const override { return FGrid->VisibleCellRect(nCol, nRow); }
+    QPoint AccessCellAt(const QPoint &aPoint) const override { return FGrid->CellAt(aPoint); }
+
+    // Every written cell asks for a repaint of the whole area: while one is pending,
+    // asking again only costs time (a grid of a thousand cells asks a thousand times).
+    void UpdateAll()
+    {
+        if (FUpdatePending || !isVisible())
+            return;
+        FUpdatePending = true;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *e) override
+    {
+        FUpdatePending = false;
+        QPainter p(this);
+        FGrid->PaintGrid(p, e->rect());
+        if (hasFocus())
+            PaintCurrent(p);
+    }
+    void hideEvent(QHideEvent *) override { FUpdatePending = false; }
+    void focusInEvent(QFocusEvent *e) override
+    {
+        QWidget::focusInEvent(e);
+        update();
+    }
+    void focusOutEvent(QFocusEvent *e) override
+    {
+        QWidget::focusOutEvent(e);
+        update();
+    }
+    void keyPressEvent(QKeyEvent *e) override { FGrid->HandleKey(e); }
+    void mousePressEvent(QMouseEvent *e) override
+    {
+        const QPoint cell = FGrid->CellAt(e->position().toPoint());
+        if (cell.x() < 0) {
+            e->ignore();
+            return;
+        }
+        // A right click inside the selection keeps it for the context menu.
+        if (e->button() == Qt::RightButton && FGrid->Selection().contains(cell.x(), std::max(1, cell.y()))) {
+            e->accept();
+            return;
+        }
+        FDragging = e->button() == Qt::LeftButton;
+        FGrid->SetCurrentCell(cell.x(), cell.y(), e->modifiers() & Qt::ShiftModifier);
+        e->accept();
+    }
+    void mouseMoveEvent(QMouseEvent *e) override
+    {
+        if (!FDragging || !(e->buttons() & Qt::LeftButton)) {
+            e->ignore();
+            return;
+        }
+        QPoint pos = e->position().toPoint();
+        pos.setX(std::clamp(pos.x(), 0, width() - 1));
+        pos.setY(std::clamp(pos.y(), 0, height() - 1));
+        const QPoint cell = FGrid->CellAt(pos);
+        if (cell.x() >= 0)
+            FGrid->SetCurrentCell(cell.x(), cell.y(), true);
+        e->accept();
+    }
+    void mouseReleaseEvent(QMouseEvent *e) override
+    {
+        FDragging = false;
+        e->accept();
+    }
+    void wheelEvent(QWheelEvent *e) override
+    {
+        // Sideways wheels and Shift+wheel scroll the grid; the page keeps the rest.
+        QScrollBar *bar = FGrid->FHorzBar;
+        const QPoint delta = e->angleDelta();
+        const bool sideways = std::abs(delta.x()) > std::abs(delta.y()) || (e->modifiers() & Qt::ShiftModifier);
+        if (!sideways || bar->isHidden()) {
+            tdc::panels::PassWheelToPage(this, e);
+            return;
+        }
+        const int steps = (delta.x() != 0 ? delta.x() : delta.y()) / 120;
+        bar->setValue(bar->value() - (steps != 0 ? steps : (delta.x() + delta.y() > 0 ? 1 : -1)) * bar->singleStep() * 3);
+        e->accept();
+    }
+
+private:
+    void PaintCurrent(QPainter &p) const
+    {
+        const QRect sel = FGrid->Selection();
+        if (sel.isEmpty())
+            return;
+        const QColor highlight = palette().color(QPalette::Highlight);
+        if (sel.width() > 1 || sel.height() > 1) {
+            QColor wash = highlight;
+            wash.setAlpha(60);
+            for (int c = sel.left(); c <= sel.right(); ++c) {
+                const QRect top = FGrid->VisibleCellRect(c, sel.top());
+                const QRect bottom = FGrid->VisibleCellRect(c, sel.bottom());
+                if (!top.isEmpty())
+                    p.fillRect(top.united(bottom), wash);
+            }
+        }
+        const QPoint cur = FGrid->CurrentCell();
+        const QRect r = FGrid->VisibleCellRect(cur.x(), cur.y());
+        if (r.isEmpty())
+            return;
+        p.setPen(QPen(highlight, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(r).adjusted(1, 1, -1, -1));
+    }
+
+    TcvReportGrid *FGrid;
+    bool FUpdatePending = false;
+    bool FDragging = false;
+};

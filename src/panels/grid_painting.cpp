@@ -1,0 +1,124 @@
+// The grid's painting: cells, separators, the frame and the totals rule, with the first
+// column standing still while the others scroll under it. The grid area and the PDF
+// writer both paint through here.
+
+#include "panels/report_grid.h"
+
+#include "panels/grid_area.h"
+#include "panels/panel_controls.h"
+
+#include <QPainter>
+#include <QScrollBar>
+#include <QWidget>
+
+#include <algorithm>
+
+using tdc::panels::PixelRect;
+
+namespace {
+constexpr float kCellFontSize = 13;
+constexpr QRgb kHeaderFill = 0xFFD2E4E6;
+constexpr QRgb kTintedFill = 0xFFE4EDF1;
+} // namespace
+
+void TcvReportColumn::Paint(QPainter &p, float nLeft, const QRect &aExposed) const
+{
+    const QColor silver = TcvReportGrid::CellStroke();
+    p.fillRect(PixelRect(QRectF(nLeft, 0, 1, FColumnLineHeight)), silver);
+    const float bodyLeft = nLeft + 1;
+    const float row = FGrid->RowHeight();
+    const auto &cells = RowCells();
+    float top = 0;
+    for (size_t r = 0; r < cells.size(); ++r) {
+        const float height = r == 0 ? HeaderHeight() : row;
+        const QRect rect = PixelRect(QRectF(bodyLeft, top, FBodyWidth, height));
+        top += height;
+        if (rect.bottom() < aExposed.top())
+            continue;
+        if (rect.top() > aExposed.bottom())
+            break;
+        FGrid->PaintCell(p, cells[r], FGrid->CellFill(FIndex, int(r)), rect);
+    }
+}
+
+QColor TcvReportGrid::CellFill(int nCol, int nRow) const
+{
+    const TcvFigureCell *cell = FFigures->Cell(nCol, nRow);
+    if (!cell)
+        return QColor();
+    if (cell->IsHeader())
+        return QColor::fromRgb(kHeaderFill);
+    return QColor::fromRgb(nRow % 2 == 0 ? kTintedFill : tdc::panels::kWhite);
+}
+
+Qt::Edges TcvReportGrid::CellSides(const TcvFigureCell &cell)
+{
+    return cell.IsHeader() ? Qt::Edges(Qt::TopEdge | Qt::BottomEdge) : Qt::Edges();
+}
+
+QColor TcvReportGrid::CellStroke()
+{
+    return QColor::fromRgb(tdc::panels::kSilver);
+}
+
+float TcvReportGrid::CellFontSize() const
+{
+    return kCellFontSize * ScaleFactor();
+}
+
+void TcvReportGrid::PaintCell(QPainter &p, const TcvFigureCell &cell, QColor fill, const QRect &r) const
+{
+    p.fillRect(r, fill);
+    tdc::panels::DrawSides(p, r, CellSides(cell), CellStroke());
+    if (cell.Text().isEmpty())
+        return;
+    if (const qreal points = tdc::panels::PointSize(CellFontSize(), p.device()); p.font().pointSizeF() != points) {
+        QFont font = p.font();
+        font.setPointSizeF(points);
+        p.setFont(font);
+    }
+    const QRectF textRect(r.left(), r.top(), std::max(0.0f, float(r.width()) - kCellRightMargin), r.height());
+    p.drawText(textRect, int(cell.HorzAlign() | CellVertAlign() | (cell.WordWrap() ? Qt::TextWordWrap : Qt::TextSingleLine)),
+               cell.Text());
+}
+
+void TcvReportGrid::PaintGrid(QPainter &p, const QRect &aExposed) const
+{
+    const QColor silver = CellStroke();
+    const QRect area = FGridLayout->rect();
+    // Frame: the bottom line runs the full width; the side lines stand on it.
+    p.fillRect(QRect(0, area.bottom(), area.width(), 1), silver);
+    p.fillRect(QRect(0, 0, 1, area.height() - 1), silver);
+    p.fillRect(QRect(area.right(), 0, 1, area.height() - 1), silver);
+
+    p.setPen(FGridLayout->palette().color(QPalette::WindowText));
+    p.setFont(FGridLayout->font());
+    // Columns after the first scroll sideways under it; only those in view are painted.
+    const bool scrolls = FHorzBar && !FHorzBar->isHidden();
+    const int frozenRight = FColumns.empty() ? 0 : PixelRect(QRectF(1, 0, FColumns.front()->Width(), 1)).right();
+    if (scrolls)
+        p.setClipRect(QRect(frozenRight + 1, 0, area.width() - frozenRight - 2, area.height() - 1));
+    float left = 1;
+    for (size_t c = 0; c < FColumns.size(); ++c) {
+        const TcvReportColumn &column = *FColumns[c];
+        const float width = column.Width();
+        const float drawn = DrawnLeft(int(c), left);
+        left += width;
+        if (c == 0)
+            continue;
+        const QRect span = PixelRect(QRectF(drawn, 0, width, 1));
+        if (span.right() >= aExposed.left() && span.left() <= aExposed.right() && span.right() > frozenRight)
+            column.Paint(p, drawn, aExposed);
+        if (span.left() > aExposed.right())
+            break;
+    }
+    if (scrolls) {
+        p.setClipping(false);
+        // The first column stays put: a rule shows where the others slide under it.
+        p.fillRect(QRect(frozenRight + 1, 0, 1, area.height() - 1), silver);
+    }
+    if (!FColumns.empty())
+        FColumns.front()->Paint(p, 1, aExposed);
+    if (FTotalLine)
+        p.fillRect(PixelRect(*FTotalLine), silver);
+}
