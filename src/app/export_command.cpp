@@ -125,7 +125,7 @@ QString FetchFigures(TdcDataServices &dataService, QDate day, ExportPage *pPage)
     run.onStores = [&](const TdcRefreshStores &list) {
         whole.stores = true;
         stores = list.table;
-        add(LateStoresFigures(list.lateLines));
+        add(LateStoresFigures(list.lateStores));
     };
     run.onReport = [&](const TdcRefreshReport &report) {
         whole.ReportArrived(report.index);

@@ -506,7 +506,7 @@ void TformDashboard::ShowPanelList(const QStringList &lines)
 void TformDashboard::ShowStores(const TdcRefreshStores &stores)
 {
     tblStores = stores.table;
-    ShowLateStores(stores.lateLines);
+    ShowLateStores(stores.lateStores);
 }
 
 bool TformDashboard::ShowReport(const TdcReportData &aData, bool standIn)
@@ -543,9 +543,9 @@ void TformDashboard::ShowUnreadableReport(const QString &sTitle, const QString &
     FPage->PlacePanel(std::move(panel));
 }
 
-void TformDashboard::ShowLateStores(const QStringList &lines)
+void TformDashboard::ShowLateStores(const QList<TdcLateStore> &stores)
 {
-    auto notice = LateStoresFigures(lines);
+    auto notice = LateStoresFigures(stores);
     if (!notice)
         return;
     auto panel = std::make_unique<TcvReportMessage>(layoutDetail, FScaleFactor, std::move(notice));

@@ -31,6 +31,7 @@ struct ExportPageView;
 class TdcDashboardPage;
 class TdcReportData;
 struct TdcRefreshStores;
+struct TdcLateStore;
 
 // The dashboard screen: a tool bar (date, text size, refresh) above a scrolling page of
 // report panels for one business day. It never opens a window of its own: PlaceIn moves
@@ -158,7 +159,7 @@ private:
     void ShowAsOf(const QString &text, const QString &toolTip) override;
     void ShowBanner(const QString &text, const QString &toolTip) override;
 
-    void ShowLateStores(const QStringList &lines);
+    void ShowLateStores(const QList<TdcLateStore> &stores);
     void SetRefreshEnabled(bool enabled);
     // The context menus of the page and its panels.
     void AttachExportMenus();

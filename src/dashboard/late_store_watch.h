@@ -15,6 +15,7 @@ struct TdcLateStore
     QString Code;
     QString ShortName;
     QString Line; // its line of the notice
+    qint64 Minutes = 0; // how long it has not sent its data
 };
 
 // What to tell the desktop about one store.

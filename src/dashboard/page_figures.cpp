@@ -1,14 +1,29 @@
 #include "dashboard/page_figures.h"
 
+#include "dashboard/late_store_watch.h"
 #include "service/display_text.h"
 
-std::unique_ptr<TcvMessageFigures> LateStoresFigures(const QStringList &lines)
+#include <algorithm>
+#include <numeric>
+
+std::unique_ptr<TcvMessageFigures> LateStoresFigures(const QList<TdcLateStore> &stores)
 {
-    if (lines.isEmpty())
+    if (stores.isEmpty())
         return nullptr;
     auto notice = std::make_unique<TcvMessageFigures>();
-    for (const QString &line : lines)
-        notice->AddLine(line, TReportMessageStyle::rmsRed);
+    for (const TdcLateStore &store : stores)
+        notice->AddLine(store.Line, TReportMessageStyle::rmsRed);
+    if (stores.size() > kLateStoresShown) {
+        QList<qsizetype> order(stores.size());
+        std::iota(order.begin(), order.end(), 0);
+        // Longest silent first; stores silent as long keep the list's order.
+        std::stable_sort(order.begin(), order.end(),
+                         [&stores](qsizetype a, qsizetype b) { return stores[a].Minutes > stores[b].Minutes; });
+        const qsizetype rest = stores.size() - kLateStoresShown;
+        notice->Fold(std::move(order), kLateStoresShown,
+                     rest == 1 ? QStringLiteral("and 1 more store has not sent information")
+                               : QStringLiteral("and %1 more stores have not sent information").arg(rest));
+    }
     return notice;
 }
 

@@ -15,10 +15,13 @@
 #include <optional>
 
 class TdcReportData;
+struct TdcLateStore;
 
-// The notice naming the stores that stopped sending data, one red line each; nullptr
-// when there is none.
-std::unique_ptr<TcvMessageFigures> LateStoresFigures(const QStringList &lines);
+// The notice naming the stores that stopped sending data, one red line each in the
+// list's order; nullptr when there is none. More than kLateStoresShown stores fold: the
+// longest silent show first, and one line counts the others.
+constexpr qsizetype kLateStoresShown = 5;
+std::unique_ptr<TcvMessageFigures> LateStoresFigures(const QList<TdcLateStore> &stores);
 // Stands in for a report that cannot be read: titled by the report, its one red line
 // says why.
 std::unique_ptr<TcvMessageFigures> UnreadableReportFigures(const QString &sTitle, const QString &sReason);

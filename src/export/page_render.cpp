@@ -350,32 +350,45 @@ void Settle(QWidget *widget)
     }
 }
 
-// A grid that scrolls sideways inside its panel is drawn whole on paper: it is widened
-// while the pages are laid out and painted, and then put back as it was.
-class WholeGrids
+// Paper shows a panel whole: a grid that scrolls sideways inside its panel is widened,
+// and a folded notice shows every line, while the pages are laid out and painted; then
+// both are put back as they were.
+class WholePanels
 {
 public:
-    explicit WholeGrids(const QList<const TcvReportBase *> &panels)
+    explicit WholePanels(const QList<const TcvReportBase *> &panels)
     {
         for (const TcvReportBase *panel : panels) {
+            if (!panel->MainLayout())
+                continue;
+            if (panel->Figures().Kind() == TcvFiguresKind::Message) {
+                auto *message = const_cast<TcvReportMessage *>(static_cast<const TcvReportMessage *>(panel));
+                if (message->Folded()) {
+                    message->SetFolded(false);
+                    FFolded.push_back(message);
+                }
+                continue;
+            }
             if (panel->Figures().Kind() != TcvFiguresKind::Grid)
                 continue;
             auto *grid = const_cast<TcvReportGrid *>(static_cast<const TcvReportGrid *>(panel));
-            if (grid->ViewWidth() > 0 && grid->MainLayout()) {
+            if (grid->ViewWidth() > 0) {
                 FKept.push_back({grid, grid->ViewWidth(), grid->ScrollX()});
                 grid->SetViewWidth(0);
             }
         }
     }
-    ~WholeGrids()
+    ~WholePanels()
     {
         for (const Kept &kept : FKept) {
             kept.grid->SetViewWidth(kept.viewWidth);
             kept.grid->SetScrollX(kept.scrollX);
         }
+        for (TcvReportMessage *message : FFolded)
+            message->SetFolded(true);
     }
-    WholeGrids(const WholeGrids &) = delete;
-    WholeGrids &operator=(const WholeGrids &) = delete;
+    WholePanels(const WholePanels &) = delete;
+    WholePanels &operator=(const WholePanels &) = delete;
 
 private:
     struct Kept
@@ -385,6 +398,7 @@ private:
         int scrollX;
     };
     std::vector<Kept> FKept;
+    std::vector<TcvReportMessage *> FFolded;
 };
 
 void PaintItem(QPainter &p, const Item &item)
@@ -530,7 +544,7 @@ int PaintPages(QPagedPaintDevice &device, const ExportPageView &page, QString *p
             graph->Chart()->layout()->activate();
         }
     }
-    const WholeGrids whole(page.panels);
+    const WholePanels whole(page.panels);
     PageLayout layout(content);
     for (const TcvReportBase *panel : page.panels)
         if (panel->MainLayout())

@@ -3,7 +3,13 @@
 #include "panels/panel_focus.h"
 #include "panels/panel_controls.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScroller>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -34,8 +40,10 @@ TcvReportMessage::TcvReportMessage(QWidget *aLayout, float nScaleFactor, std::un
     FMessageRect->show();
     if (FFigures->TitleShown())
         SetTitleShown(true);
-    for (const TcvMessageFigures::Line &line : FFigures->Lines())
-        ShowLine(line.text, line.style);
+    FFolded = FFigures->Folded();
+    // A message without lines keeps the base panel's height until its first line.
+    if (!FFigures->Lines().isEmpty())
+        ShowLines();
 }
 
 TcvReportMessage::~TcvReportMessage()
@@ -43,16 +51,80 @@ TcvReportMessage::~TcvReportMessage()
     if (!WidgetsAlive())
         return;
     qDeleteAll(FLines);
+    delete FRestLine;
     delete FMessageRect;
 }
 
 void TcvReportMessage::AddLine(const QString &sText, TReportMessageStyle nStyle)
 {
     FFigures->AddLine(sText, nStyle);
-    ShowLine(sText, nStyle);
+    if (FFolded)
+        return;
+    QLabel *label = NewLine(sText, nStyle);
+    FDescription += (FDescription.isEmpty() ? QString() : QStringLiteral("\n")) + sText;
+    MainLayout()->setAccessibleDescription(FDescription);
+    UpdateHeight();
+    label->show();
 }
 
-void TcvReportMessage::ShowLine(const QString &sText, TReportMessageStyle nStyle)
+void TcvReportMessage::SetFolded(bool boFolded)
+{
+    boFolded = boFolded && FFigures->Folded();
+    if (boFolded == FFolded)
+        return;
+    FFolded = boFolded;
+    ShowLines();
+}
+
+void TcvReportMessage::ShowLines()
+{
+    qDeleteAll(FLines);
+    FLines.clear();
+    FLineHeights.clear();
+    delete FRestLine;
+    FRestLine = nullptr;
+
+    const QList<TcvMessageFigures::Line> &lines = FFigures->Lines();
+    QStringList texts;
+    auto show = [&](const TcvMessageFigures::Line &line) {
+        NewLine(line.text, line.style);
+        texts << line.text;
+    };
+    if (FFolded) {
+        const QList<qsizetype> &order = FFigures->FoldOrder();
+        for (qsizetype i = 0; i < FFigures->FoldShown(); ++i)
+            show(lines[order[i]]);
+        // A line of its own that reads as the others and opens the full list.
+        FRestLine = new QPushButton(FFigures->FoldRest(), FMessageRect);
+        FRestLine->setObjectName(QStringLiteral("RestLine"));
+        FRestLine->setFlat(true);
+        FRestLine->setCursor(Qt::PointingHandCursor);
+        FRestLine->setFocusPolicy(Qt::StrongFocus);
+        FRestLine->setAccessibleDescription(QStringLiteral("Shows every store that has not sent information"));
+        QFont font = FRestLine->font();
+        font.setPointSizeF(tdc::panels::PointSize(kLineFontSize * ScaleFactor(), FRestLine));
+        font.setUnderline(true);
+        FRestLine->setFont(font);
+        FRestLine->setStyleSheet(QStringLiteral("QPushButton { border: none; text-align: left; padding: 0; color: %1; }")
+                                     .arg(QColor::fromRgb(tdc::panels::kRed).name()));
+        QObject::connect(FRestLine, &QPushButton::clicked, FRestLine, [this] { ShowFullList(); });
+        texts << FFigures->FoldRest();
+    } else {
+        for (const TcvMessageFigures::Line &line : lines)
+            show(line);
+    }
+    FDescription = texts.join(u'\n');
+    MainLayout()->setAccessibleDescription(FDescription);
+    if (MainLayout()->accessibleName().isEmpty())
+        MainLayout()->setAccessibleName(Title());
+    UpdateHeight();
+    for (QLabel *label : std::as_const(FLines))
+        label->show();
+    if (FRestLine)
+        FRestLine->show();
+}
+
+QLabel *TcvReportMessage::NewLine(const QString &sText, TReportMessageStyle nStyle)
 {
     auto *label = new QLabel(FMessageRect);
     label->setTextFormat(Qt::PlainText);
@@ -69,15 +141,35 @@ void TcvReportMessage::ShowLine(const QString &sText, TReportMessageStyle nStyle
     label->setForegroundRole(QPalette::WindowText);
     label->setText(sText);
     FLines.append(label);
-    QStringList texts;
-    for (const QLabel *line : std::as_const(FLines))
-        texts << line->text();
-    MainLayout()->setAccessibleDescription(texts.join(u'\n'));
-    if (MainLayout()->accessibleName().isEmpty())
-        MainLayout()->setAccessibleName(Title());
     FLineHeights.append(FLineHeight * ScaleFactor());
-    UpdateHeight();
-    label->show();
+    return label;
+}
+
+void TcvReportMessage::ShowFullList()
+{
+    auto *dialog = new QDialog(MainLayout()->window());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setObjectName(QStringLiteral("FullList"));
+    const QString title = MainLayout()->accessibleName();
+    dialog->setWindowTitle(title.isEmpty() ? FFigures->FoldRest() : title);
+    auto *layout = new QVBoxLayout(dialog);
+    auto *list = new QListWidget(dialog);
+    list->setObjectName(QStringLiteral("FullListLines"));
+    list->setAccessibleName(dialog->windowTitle());
+    list->setWordWrap(true);
+    list->setUniformItemSizes(false);
+    const QList<TcvMessageFigures::Line> &lines = FFigures->Lines();
+    for (qsizetype i : FFigures->FoldOrder())
+        list->addItem(lines[i].text);
+    QScroller::grabGesture(list->viewport(), QScroller::TouchGesture);
+    list->setCurrentRow(0);
+    layout->addWidget(list);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    dialog->resize(qRound(kMessageWidth * std::max(1.0f, ScaleFactor())) + 40, 420);
+    dialog->open();
+    list->setFocus();
 }
 
 QWidget *TcvReportMessage::MessageRect() const
@@ -105,6 +197,11 @@ void TcvReportMessage::SetScaleFactor(float x)
         font.setPointSizeF(tdc::panels::PointSize(kLineFontSize * x, FLines[i]));
         FLines[i]->setFont(font);
     }
+    if (FRestLine) {
+        QFont font = FRestLine->font();
+        font.setPointSizeF(tdc::panels::PointSize(kLineFontSize * x, FRestLine));
+        FRestLine->setFont(font);
+    }
     SetWidth(kMessageWidth * x);
     UpdateHeight();
 }
@@ -123,7 +220,8 @@ void TcvReportMessage::UpdateHeight()
     float extra = 0;
     for (qsizetype i = 0; i < FLines.size(); ++i)
         extra += WrapExtra(i);
-    SetHeight(TitleDockHeight() + FLineHeight * ScaleFactor() * float(FLines.size()) + extra);
+    const qsizetype rows = FLines.size() + (FRestLine ? 1 : 0);
+    SetHeight(TitleDockHeight() + FLineHeight * ScaleFactor() * float(rows) + extra);
 }
 
 float TcvReportMessage::WrapExtra(qsizetype i) const
@@ -146,4 +244,6 @@ void TcvReportMessage::AlignControls()
         FLines[i]->setGeometry(PixelRect(QRectF(0, y, Width(), height)));
         y += height;
     }
+    if (FRestLine)
+        FRestLine->setGeometry(PixelRect(QRectF(0, y, Width(), FLineHeight * ScaleFactor())));
 }

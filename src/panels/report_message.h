@@ -6,6 +6,8 @@
 
 #include <QList>
 
+class QPushButton;
+
 class TcvReportMessage final : public TcvReportBase
 {
 public:
@@ -24,8 +26,16 @@ public:
     // Reads the scaled height of a line; writing sets the unscaled base height.
     float LineHeight() const;
     void SetLineHeight(float nBaseHeight);
+    // The lines shown, in the order shown.
     const QList<QLabel *> &Lines() const { return FLines; }
     QWidget *MessageRect() const;
+    // A folded list shows its first lines and a line that opens the full list; unfolded
+    // it shows every line, as paper does.
+    bool Folded() const { return FFolded; }
+    void SetFolded(bool boFolded);
+    // The line that opens the full list; nullptr unless folded.
+    QPushButton *RestLine() const { return FRestLine; }
+    void ShowFullList();
 
     void SetScaleFactor(float x) override;
     void ReplaceWithImage() override {}
@@ -34,7 +44,9 @@ protected:
     void AlignControls() override;
 
 private:
-    void ShowLine(const QString &sText, TReportMessageStyle nStyle);
+    // Shows the lines the figures hold, as folded or not; built once, in linear time.
+    void ShowLines();
+    QLabel *NewLine(const QString &sText, TReportMessageStyle nStyle);
     void UpdateHeight();
     // What a line too long for the panel needs below its own height once it wraps.
     float WrapExtra(qsizetype i) const;
@@ -42,6 +54,9 @@ private:
     TcvMessageFigures *FFigures;
     QList<QLabel *> FLines;
     QList<float> FLineHeights; // each label's own height, kept until the next re-scale
+    QPushButton *FRestLine = nullptr;
+    QString FDescription; // what screen readers hear of the lines, one per line
+    bool FFolded = false;
     float FLineHeight = 22;
     tdc::panels::TcvRectangle *FMessageRect = nullptr;
 };

@@ -4,12 +4,18 @@
 #include "dashboard_test_rig.h"
 
 #include "dashboard/demo_data.h"
+#include "dashboard/late_store_watch.h"
 #include "dashboard/late_stores.h"
+#include "dashboard/page_figures.h"
 #include "panels/report_message.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDateEdit>
+#include <QDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -56,6 +62,9 @@ class tst_DashboardScreen : public QObject
 private Q_SLOTS:
     void lateTimeText_data();
     void lateTimeText();
+    void lateNotice_foldsBeyondFive_data();
+    void lateNotice_foldsBeyondFive();
+    void lateNotice_restLineOpensTheFullList();
     void pageLayout_beforeAndAfterScaleChange_data();
     void pageLayout_beforeAndAfterScaleChange();
     void scaleSteps_data();
@@ -94,6 +103,99 @@ void tst_DashboardScreen::lateTimeText()
     const std::optional<QString> text = LateTimeText(lateMinutes);
     QCOMPARE(text.value_or(QString()), duration);
     QCOMPARE(text.has_value(), !duration.isEmpty());
+}
+
+namespace {
+
+// Stores in list order, each late by the given minutes.
+QList<TdcLateStore> LateStores(const QList<qint64> &minutes)
+{
+    QList<TdcLateStore> stores;
+    for (qsizetype i = 0; i < minutes.size(); ++i) {
+        TdcLateStore store;
+        store.Code = u"S%1"_s.arg(i + 1);
+        store.Minutes = minutes[i];
+        store.Line = LateStoreLine(QString(), store.Code, *LateTimeText(QString::number(minutes[i])));
+        stores << store;
+    }
+    return stores;
+}
+
+} // namespace
+
+void tst_DashboardScreen::lateNotice_foldsBeyondFive_data()
+{
+    QTest::addColumn<QList<qint64>>("minutes");
+    QTest::addColumn<QStringList>("shown"); // the codes shown first; empty: not folded
+    QTest::addColumn<QString>("rest");
+
+    QTest::newRow("five: every line") << QList<qint64>{20, 30, 40, 50, 60} << QStringList() << QString();
+    // Longest silent first; as long silent keep the list's order.
+    QTest::newRow("six") << QList<qint64>{20, 3000, 40, 3000, 60, 90}
+                         << QStringList{u"S2"_s, u"S4"_s, u"S6"_s, u"S5"_s, u"S3"_s}
+                         << u"and 1 more store has not sent information"_s;
+    QList<qint64> many;
+    for (int i = 0; i < 36; ++i)
+        many << 16 + i;
+    QTest::newRow("thirty-six") << many << QStringList{u"S36"_s, u"S35"_s, u"S34"_s, u"S33"_s, u"S32"_s}
+                                << u"and 31 more stores have not sent information"_s;
+}
+
+void tst_DashboardScreen::lateNotice_foldsBeyondFive()
+{
+    QFETCH(QList<qint64>, minutes);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, rest);
+    const QList<TdcLateStore> stores = LateStores(minutes);
+    const std::unique_ptr<TcvMessageFigures> figures = LateStoresFigures(stores);
+    QVERIFY(figures);
+    // Files keep every line in the list's order.
+    QCOMPARE(figures->Lines().size(), stores.size());
+    for (qsizetype i = 0; i < stores.size(); ++i)
+        QCOMPARE(figures->Lines()[i].text, stores[i].Line);
+    QCOMPARE(figures->Folded(), !shown.isEmpty());
+    if (shown.isEmpty())
+        return;
+    QCOMPARE(figures->FoldRest(), rest);
+    QStringList first;
+    for (qsizetype i = 0; i < figures->FoldShown(); ++i)
+        first << stores[figures->FoldOrder()[i]].Code;
+    QCOMPARE(first, shown);
+
+    // The screen shows those lines and the rest line, and screen readers hear the same.
+    QWidget page;
+    page.resize(1000, 1000);
+    TcvReportMessage notice(&page, 1, LateStoresFigures(stores));
+    QCOMPARE(notice.Lines().size(), shown.size());
+    QVERIFY(notice.Lines().first()->text().startsWith(shown.first() + u' '));
+    QVERIFY(notice.RestLine());
+    QCOMPARE(notice.RestLine()->text(), rest);
+    QCOMPARE(notice.Height(), 22.0f * float(shown.size() + 1));
+    QCOMPARE(notice.RestLine()->geometry().top(), 22 * int(shown.size()));
+    QCOMPARE(notice.MainLayout()->accessibleDescription().count(u'\n'), shown.size());
+    QVERIFY(notice.MainLayout()->accessibleDescription().endsWith(rest));
+}
+
+void tst_DashboardScreen::lateNotice_restLineOpensTheFullList()
+{
+    QWidget window;
+    window.resize(1000, 1000);
+    TcvReportMessage notice(&window, 1, LateStoresFigures(LateStores({20, 30, 40, 50, 60, 70, 80})));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // By keyboard, as by a click or a tap.
+    notice.RestLine()->setFocus();
+    QTest::keyClick(notice.RestLine(), Qt::Key_Space);
+    QDialog *dialog = nullptr;
+    QTRY_VERIFY((dialog = window.findChild<QDialog *>(u"FullList"_s)) && dialog->isVisible());
+    auto *list = dialog->findChild<QListWidget *>(u"FullListLines"_s);
+    QVERIFY(list);
+    QCOMPARE(list->count(), 7);
+    QVERIFY(list->item(0)->text().startsWith(u"S7 has not sent information for 1 hour."_s));
+    QVERIFY(list->item(6)->text().startsWith(u"S1 "_s));
+    QTRY_VERIFY(list->hasFocus());
+    QTest::keyClick(list, Qt::Key_Escape);
+    QTRY_VERIFY(!window.findChild<QDialog *>(u"FullList"_s));
 }
 
 void tst_DashboardScreen::pageLayout_beforeAndAfterScaleChange_data()

@@ -106,6 +106,7 @@ private Q_SLOTS:
     void fileName();
     void pdf_flowsSplitsAndRepeatsHeaders();
     void pdf_tallNoticeRunsOverPagesAtItsSize();
+    void pdf_foldedNoticeKeepsEveryLine();
     void pdf_emptyPageHasItsHeading();
     void png_atTheRatioAskedOrRefused();
 
@@ -374,6 +375,43 @@ void tst_PanelExport::pdf_flowsSplitsAndRepeatsHeaders()
     for (const QString &onPage : pages)
         if (onPage.contains(u"Net Sales Line Graph"_s))
             QVERIFY(onPage.contains(u"Midtown Harbor View"_s));
+}
+
+void tst_PanelExport::pdf_foldedNoticeKeepsEveryLine()
+{
+    TDC_REQUIRE_PDF_READER();
+    // On screen a long notice shows its longest silent stores first and a line for the
+    // rest; paper shows every line, in the notice's own order.
+    auto figures = std::make_unique<TcvMessageFigures>();
+    QList<qsizetype> order;
+    for (int s = 1; s <= 8; ++s) {
+        figures->AddLine(u"Store %1 has not sent information for 2 days."_s.arg(s), TReportMessageStyle::rmsRed);
+        order.prepend(s - 1);
+    }
+    figures->Fold(order, 5, u"and 3 more stores have not sent information"_s);
+    TcvReportMessage notice(&FPage, 1, std::move(figures));
+    QVERIFY(notice.Folded());
+    const float foldedHeight = notice.Height();
+    ExportPageView page;
+    page.companyName = u"Harbor Grill"_s;
+    page.panels = {&notice};
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"notice.pdf"_s);
+    QString error;
+    QVERIFY2(SavePdf(page, file, &error), qPrintable(error));
+    const std::optional<QString> text = PdfTest::PdfText(file);
+    QVERIFY(text);
+    const QRegularExpression line(u"Store (\\d+) has not sent information for 2 days\\."_s);
+    QList<int> stores;
+    for (auto it = line.globalMatch(*text); it.hasNext();)
+        stores << it.next().captured(1).toInt();
+    QCOMPARE(stores, (QList<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    QVERIFY(!text->contains(u"more stores"_s));
+    // The screen is as it was.
+    QVERIFY(notice.Folded());
+    QCOMPARE(notice.Lines().size(), 5);
+    QCOMPARE(notice.Lines().first()->text(), u"Store 8 has not sent information for 2 days."_s);
+    QCOMPARE(notice.Height(), foldedHeight);
 }
 
 void tst_PanelExport::pdf_tallNoticeRunsOverPagesAtItsSize()

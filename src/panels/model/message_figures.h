@@ -22,7 +22,24 @@ public:
     void AddLine(const QString &sText, TReportMessageStyle nStyle) { FLines.append({sText, nStyle}); }
     const QList<Line> &Lines() const { return FLines; }
 
+    // A long list shows its first nShown lines of aOrder and one line, sRest, standing
+    // for the others; the full list shows every line in aOrder. The figures keep every
+    // line in their own order, so files carry them all.
+    void Fold(QList<qsizetype> aOrder, qsizetype nShown, const QString &sRest)
+    {
+        FOrder = std::move(aOrder);
+        FShown = nShown;
+        FRest = sRest;
+    }
+    bool Folded() const { return FShown > 0 && FShown < FOrder.size(); }
+    const QList<qsizetype> &FoldOrder() const { return FOrder; }
+    qsizetype FoldShown() const { return FShown; }
+    const QString &FoldRest() const { return FRest; }
+
 private:
     QList<Line> FLines;
     bool FTitleShown = false;
+    QList<qsizetype> FOrder;
+    qsizetype FShown = 0;
+    QString FRest;
 };
