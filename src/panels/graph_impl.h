@@ -34,6 +34,10 @@ inline constexpr float kAxisTitleFontSize = 12;
 // Space around the legend, in units.
 inline constexpr float kLegendPadding = 8;
 inline const QString kCombinedSliceLabel = QStringLiteral("Other");
+// A pie of more slices than this draws the largest kPieSlicesAtMost alone and combines
+// the rest, however large a share each has: a company's hundreds of stores would
+// otherwise all fall under the small-share rule and leave one grey disc.
+inline constexpr size_t kPieSlicesAtMost = 14;
 inline const QString kNotDrawnSuffix = QStringLiteral(" (below zero, not drawn)");
 // A long legend takes smaller type, down to this size, before it takes more than
 // kLegendShareAtMost of the chart's width from the plot.
@@ -104,7 +108,10 @@ struct TcvReportGraph::Impl
         size_t flushed = 0;
     };
 
+    // What the chart draws: the panel's figures, or their summary when they hold more
+    // series than a chart can tell apart.
     const TcvChartFigures *figures = nullptr;
+    std::unique_ptr<TcvChartFigures> summary;
     QChartView *view = nullptr;
     QAction *actShowAsTable = nullptr;
     QChart *chart = nullptr;

@@ -153,12 +153,26 @@ void TcvReportGraph::Impl::PlaceSlices(Series &s)
         slice->setPen(Qt::NoPen);
         pieEntries.push_back({slice->label(), color, true});
     };
+    // Past kPieSlicesAtMost + 1 drawn slices, the largest kPieSlicesAtMost stand alone,
+    // whatever their share; the smallest of equal ones go first.
+    std::vector<size_t> drawn;
+    for (size_t i = 0; i < slices.size(); ++i)
+        if (slices[i].value >= 0)
+            drawn.push_back(i);
+    std::vector<bool> alone(slices.size(), true);
+    const bool many = drawn.size() > kPieSlicesAtMost + 1;
+    if (many) {
+        std::stable_sort(drawn.begin(), drawn.end(),
+                         [&slices](size_t a, size_t b) { return slices[a].value > slices[b].value; });
+        for (size_t r = kPieSlicesAtMost; r < drawn.size(); ++r)
+            alone[drawn[r]] = false;
+    }
     for (size_t i = 0; i < slices.size(); ++i) {
         const TcvChartSeries::Slice &slice = slices[i];
         if (slice.value < 0) {
             leftOut.push_back({FormatNumber(TcvChartFigures::SliceValuePattern(), slice.value) + slice.title + kNotDrawnSuffix,
                                PaletteColor(qsizetype(i)), false});
-        } else if (slice.value * 100 < kCombinedBelowPercent * total) {
+        } else if (many ? !alone[i] : slice.value * 100 < kCombinedBelowPercent * total) {
             combined += slice.value;
             boAnyCombined = true;
         } else {

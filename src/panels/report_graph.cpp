@@ -94,20 +94,33 @@ TcvReportGraph::TcvReportGraph(QWidget *aLayout, float nScaleFactor, std::unique
         if (!FFigures->YTitle().isEmpty())
             YTitleChanged();
     }
-    for (int i = 0; i < FFigures->SeriesCount(); ++i) {
+    std::optional<TcvChartFigures::Summary> summary = FFigures->Summarised();
+    if (summary) {
+        d->summary = std::move(summary->figures);
+        d->figures = d->summary.get();
+    }
+    for (int i = 0; i < d->figures->SeriesCount(); ++i) {
         SeriesAdded(i);
-        const TcvChartSeries &s = FFigures->Series()[size_t(i)];
         Impl::Series &shown = d->series.back();
+        // A store keeps its colour in the summary; the rest are grey.
+        if (summary) {
+            const int source = summary->sources[size_t(i)];
+            shown.color = source >= 0 ? PaletteColor(source) : QColor::fromRgb(tdc::panels::kSilver);
+        }
+        const TcvChartSeries &s = d->figures->Series()[size_t(i)];
         const size_t points = std::max({s.Points().size(), s.Values().size(), s.Slices().size()});
         for (size_t p = 0; p < points; ++p)
             d->PointAdded(shown);
     }
-    FFigures->SetObserver(this);
+    // A summary is drawn as it was taken; figures shown whole are followed as they grow.
+    if (!d->summary)
+        FFigures->SetObserver(this);
 }
 
 TcvReportGraph::~TcvReportGraph()
 {
-    FFigures->SetObserver(nullptr);
+    if (!d->summary)
+        FFigures->SetObserver(nullptr);
     if (WidgetsAlive())
         delete d->view;
 }

@@ -66,6 +66,8 @@ private Q_SLOTS:
     void pie_leavesOutValuesBelowZero();
     void legend_fortyStores_everyEntryReadable_data();
     void legend_fortyStores_everyEntryReadable();
+    void manyStores_drawTheLargestAndTheRest_data();
+    void manyStores_drawTheLargestAndTheRest();
 };
 
 void tst_ReportGraph::sizes_data()
@@ -162,7 +164,19 @@ void tst_ReportGraph::pie_combinesSlicesBelowThreePercent_data()
     QTest::newRow("small ones gathered") << QList<double>{2, 90, 1.5}
                                          << QStringList{QStringLiteral("$90.00 S1"), QStringLiteral("$3.50 Other")}
                                          << QList<int>{1, -1};
-    QTest::newRow("palette wraps") << QList<double>(16, 10.0) << QStringList() << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 0};
+    QTest::newRow("fifteen drawn") << QList<double>(15, 10.0) << QStringList() << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
+    // Past fifteen, the fourteen largest stand alone, small or not, and the palette wraps.
+    QTest::newRow("sixteen: fourteen largest and the rest")
+        << QList<double>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}
+        << QStringList{QStringLiteral("$3.00 S2"), QStringLiteral("$4.00 S3"), QStringLiteral("$5.00 S4"),
+                       QStringLiteral("$6.00 S5"), QStringLiteral("$7.00 S6"), QStringLiteral("$8.00 S7"),
+                       QStringLiteral("$9.00 S8"), QStringLiteral("$10.00 S9"), QStringLiteral("$11.00 S10"),
+                       QStringLiteral("$12.00 S11"), QStringLiteral("$13.00 S12"), QStringLiteral("$14.00 S13"),
+                       QStringLiteral("$15.00 S14"), QStringLiteral("$16.00 S15"), QStringLiteral("$3.00 Other")}
+        << QList<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 0, -1};
+    // A company's stores, each far below three percent: not one grey disc.
+    QTest::newRow("160 equal stores") << QList<double>(160, 100.0) << QStringList()
+                                      << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, -1};
     QTest::newRow("thousands") << QList<double>{1234.5}
                                << QStringList{QStringLiteral("$1,234.50 S0")} << QList<int>{0};
 }
@@ -384,10 +398,10 @@ void tst_ReportGraph::legend_fortyStores_everyEntryReadable_data()
     QTest::addColumn<TcvSeriesType>("style");
     QTest::addColumn<float>("scale");
     QTest::addColumn<int>("entries");
-    // 30 stores of over 3 percent each and 10 small ones gathered as "Other".
-    QTest::newRow("pie") << TcvSeriesType::Pie << 1.0f << 31;
-    QTest::newRow("pie, scale 2") << TcvSeriesType::Pie << 2.0f << 31;
-    QTest::newRow("pie, scale 0.75") << TcvSeriesType::Pie << 0.75f << 31;
+    // The 14 largest of 40 stores, and the rest gathered as "Other".
+    QTest::newRow("pie") << TcvSeriesType::Pie << 1.0f << 15;
+    QTest::newRow("pie, scale 2") << TcvSeriesType::Pie << 2.0f << 15;
+    QTest::newRow("pie, scale 0.75") << TcvSeriesType::Pie << 0.75f << 15;
     QTest::newRow("lines") << TcvSeriesType::Line << 1.0f << 40;
     QTest::newRow("stacked bars, scale 2") << TcvSeriesType::StackedBar << 2.0f << 40;
 }
@@ -414,7 +428,7 @@ void tst_ReportGraph::legend_fortyStores_everyEntryReadable()
     QCOMPARE(texts.size(), entries);
     QCOMPARE(rects.size(), texts.size());
     if (style == TcvSeriesType::Pie)
-        QCOMPARE(texts.back(), QStringLiteral("$10,000.00 Other"));
+        QCOMPARE(texts.back(), QStringLiteral("$16,130,000.00 Other"));
     const QRectF view(graph.ChartView()->rect());
     for (qsizetype i = 0; i < rects.size(); ++i) {
         QVERIFY2(view.contains(rects[i]), qPrintable(texts[i]));
@@ -426,6 +440,69 @@ void tst_ReportGraph::legend_fortyStores_everyEntryReadable()
     const QRectF plot = graph.Chart()->plotArea();
     for (const QRectF &r : rects)
         QVERIFY(plot.right() <= r.left());
+}
+
+void tst_ReportGraph::manyStores_drawTheLargestAndTheRest_data()
+{
+    QTest::addColumn<TcvSeriesType>("style");
+    QTest::addColumn<int>("stores");
+    QTest::newRow("12 lines: every store") << TcvSeriesType::Line << 12;
+    QTest::newRow("13 lines") << TcvSeriesType::Line << 13;
+    QTest::newRow("40 stacked bars") << TcvSeriesType::StackedBar << 40;
+}
+
+void tst_ReportGraph::manyStores_drawTheLargestAndTheRest()
+{
+    QFETCH(TcvSeriesType, style);
+    QFETCH(int, stores);
+    // Built before the panel shows them, as the builders do. Store s sells 100 + s an
+    // hour at 7 and 8, except store 3, which sells most and only at 8.
+    auto figures = std::make_unique<TcvChartFigures>();
+    figures->SetStyle(style);
+    for (int s = 0; s < stores; ++s) {
+        const int series = figures->AddSeries(QStringLiteral("Store %1").arg(s));
+        if (s == 3) {
+            if (style == TcvSeriesType::StackedBar)
+                figures->AddXY(series, QStringLiteral("7am"), 7, 0);
+            figures->AddXY(series, QStringLiteral("8am"), 8, 1000);
+            continue;
+        }
+        figures->AddXY(series, QStringLiteral("7am"), 7, 100 + s);
+        figures->AddXY(series, QStringLiteral("8am"), 8, 100 + s);
+    }
+    auto page = MakePage();
+    TcvReportGraph graph(page.get(), 1, std::move(figures));
+    const QStringList legend = graph.LegendTexts();
+    // The figures, and so tables and files, keep every store.
+    QCOMPARE(graph.Figures().SeriesCount(), stores);
+    if (stores <= 12) {
+        QCOMPARE(legend.size(), stores);
+        return;
+    }
+    // The ten largest in their own order, each in its own colour, then the rest.
+    QStringList expected{QStringLiteral("Store 3")};
+    for (int s = stores - 9; s < stores; ++s)
+        expected << QStringLiteral("Store %1").arg(s);
+    expected << QStringLiteral("Other stores (%1)").arg(stores - 10);
+    QCOMPARE(legend, expected);
+    double rest = 0;
+    for (int s = 0; s < stores - 9; ++s)
+        rest += s == 3 ? 0 : 100 + s;
+    const QList<QAbstractSeries *> drawn = graph.Chart()->series();
+    if (style == TcvSeriesType::Line) {
+        QCOMPARE(drawn.size(), 11);
+        auto *first = qobject_cast<QLineSeries *>(drawn.front());
+        QCOMPARE(first->pen().color().rgba(), TcvReportGraph::PiePalette()[3]);
+        auto *other = qobject_cast<QLineSeries *>(drawn.back());
+        QCOMPARE(other->points(), (QList<QPointF>{{7, rest}, {8, rest}}));
+        QCOMPARE(other->pen().color().rgba(), QRgb(0xFFC0C0C0));
+    } else {
+        const QList<QBarSet *> sets = qobject_cast<QStackedBarSeries *>(drawn.front())->barSets();
+        QCOMPARE(sets.size(), 11);
+        QCOMPARE(sets.front()->color().rgba(), TcvReportGraph::PiePalette()[3]);
+        QCOMPARE(sets.back()->at(0), rest);
+        QCOMPARE(sets.back()->at(1), rest);
+    }
 }
 
 QTEST_MAIN(tst_ReportGraph)

@@ -3,6 +3,9 @@
 #include "panels/model/grid_figures.h"
 #include "panels/number_format.h"
 
+#include <algorithm>
+#include <numeric>
+
 const QString &TcvChartFigures::SliceValuePattern()
 {
     static const QString pattern = QStringLiteral("$#,##0.00 ");
@@ -83,6 +86,59 @@ void TcvChartFigures::AddPieSlice(const QString &sTitle, double nValue)
     if (FSeries.front().FKind == TcvSeriesType::Pie)
         FLegendTitle = FPieLegendTitle;
     AddY(0, sTitle, nValue);
+}
+
+std::optional<TcvChartFigures::Summary> TcvChartFigures::Summarised() const
+{
+    if (IsPie() || SeriesCount() <= kSummariseAbove)
+        return std::nullopt;
+    std::vector<std::pair<double, int>> totals;
+    for (int i = 0; i < SeriesCount(); ++i) {
+        const TcvChartSeries &s = FSeries[size_t(i)];
+        double total = std::accumulate(s.FValues.begin(), s.FValues.end(), 0.0);
+        for (const QPointF &point : s.FPoints)
+            total += point.y();
+        totals.emplace_back(total, i);
+    }
+    // Largest first; as large keep their order.
+    std::stable_sort(totals.begin(), totals.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    std::vector<int> kept;
+    for (int i = 0; i < kSummaryKeeps; ++i)
+        kept.push_back(totals[size_t(i)].second);
+    std::sort(kept.begin(), kept.end());
+
+    Summary summary;
+    summary.figures = std::make_unique<TcvChartFigures>();
+    TcvChartFigures &shown = *summary.figures;
+    shown.SetTitle(Title());
+    shown.FStyle = FStyle;
+    shown.FXTitle = FXTitle;
+    shown.FYTitle = FYTitle;
+    shown.FLegendTitle = FLegendTitle;
+    shown.FPieLegendTitle = FPieLegendTitle;
+    shown.FXLabels = FXLabels;
+    for (int i : kept) {
+        shown.FSeries.push_back(FSeries[size_t(i)]);
+        summary.sources.push_back(i);
+    }
+    TcvChartSeries rest;
+    rest.FKind = FSeries[size_t(totals[size_t(kSummaryKeeps)].second)].FKind;
+    rest.FTitle = QStringLiteral("Other stores (%1)").arg(SeriesCount() - kSummaryKeeps);
+    std::map<double, double> restPoints;
+    for (size_t r = size_t(kSummaryKeeps); r < totals.size(); ++r) {
+        const TcvChartSeries &s = FSeries[size_t(totals[r].second)];
+        for (const QPointF &point : s.FPoints)
+            restPoints[point.x()] += point.y();
+        if (rest.FValues.size() < s.FValues.size())
+            rest.FValues.resize(s.FValues.size(), 0);
+        for (size_t v = 0; v < s.FValues.size(); ++v)
+            rest.FValues[v] += s.FValues[v];
+    }
+    for (const auto &[x, y] : restPoints)
+        rest.FPoints.emplace_back(x, y);
+    shown.FSeries.push_back(std::move(rest));
+    summary.sources.push_back(-1);
+    return summary;
 }
 
 TcvChartFigures::Table TcvChartFigures::FigureTable() const

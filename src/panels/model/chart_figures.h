@@ -112,6 +112,19 @@ public:
     // series with its total.
     QString Description() const;
 
+    // A line or bar chart of more than kSummariseAbove series is drawn as its
+    // kSummaryKeeps largest series by total, in their own order, and one series
+    // "Other stores (N)" summing the rest; the figures keep every series, so tables and
+    // files show them all. Pies combine their slices as they are drawn.
+    static constexpr int kSummariseAbove = 12;
+    static constexpr int kSummaryKeeps = 10;
+    struct Summary
+    {
+        std::unique_ptr<TcvChartFigures> figures;
+        std::vector<int> sources; // per series of the summary: its index here; -1 for the rest
+    };
+    std::optional<Summary> Summarised() const;
+
     void SetObserver(TcvChartFiguresObserver *observer) { FObserver = observer; }
 
 private:
