@@ -1,5 +1,6 @@
 #include "dashboard/dashboard_panel.h"
 
+#include "dashboard/builders_common.h"
 #include "dashboard/dashboard_page.h"
 #include "dashboard/dashboard_refresh.h"
 #include "dashboard/refresh_icon.h"
@@ -306,6 +307,7 @@ void TformDashboard::BuildScalePopup()
     setFont(btnLarger, 24);
     popup->onClosed = [this] { PopupScaleClosePopup(); };
     BuildRefreshSettings(callout);
+    BuildBusinessDaySetting(callout);
 }
 
 void TformDashboard::BuildDatePicker()
@@ -631,6 +633,44 @@ void TformDashboard::BuildRefreshSettings(QWidget *callout)
     chkNotifyLateStores->setGeometry(10, top + 30, PopupScale->width() - 18, 26);
     connect(chkNotifyLateStores, &QCheckBox::toggled, this,
             [](bool on) { TdcDataServices::DataService().SetNotifyLateStores(on); });
+}
+
+void TformDashboard::BuildBusinessDaySetting(QWidget *callout)
+{
+    const int top = PopupScale->height();
+    constexpr int kRows = 50;
+    PopupScale->resize(PopupScale->width(), top + kRows);
+    callout->resize(PopupScale->size());
+
+    auto *label = new QLabel(u"Business day ends at"_s, callout);
+    label->setObjectName(u"labBusinessDayEnd"_s);
+    label->setTextFormat(Qt::PlainText);
+    label->setGeometry(10, top, PopupScale->width() - 18, 18);
+    cbBusinessDayEnd = new QComboBox(callout);
+    cbBusinessDayEnd->setObjectName(u"cbBusinessDayEnd"_s);
+    cbBusinessDayEnd->setAccessibleName(u"Business day ends at"_s);
+    cbBusinessDayEnd->setToolTip(u"The night's sales until this hour belong to the day before"_s);
+    label->setBuddy(cbBusinessDayEnd);
+    for (int hour = 0; hour <= TdcDataServices::kLatestBusinessDayEnd; ++hour)
+        cbBusinessDayEnd->addItem(tdc::builders::GridHourLabel(hour == 0 ? 24 : hour), hour);
+    cbBusinessDayEnd->setCurrentIndex(
+        std::max(0, cbBusinessDayEnd->findData(TdcDataServices::DataService().BusinessDayEnd())));
+    cbBusinessDayEnd->setGeometry(8, top + 19, PopupScale->width() - 16, 26);
+    connect(cbBusinessDayEnd, &QComboBox::activated, this,
+            [this](int index) { SetBusinessDayEnd(cbBusinessDayEnd->itemData(index).toInt()); });
+}
+
+void TformDashboard::SetBusinessDayEnd(int nHour)
+{
+    // Stored with the other settings of the pop-up when it closes. A page showing the
+    // current business day moves with it; any other day stays.
+    const QDate before = CurrentBusinessDay();
+    TdcDataServices::DataService().SetBusinessDayEnd(nHour);
+    const QDate now = CurrentBusinessDay();
+    if (now != before && ReportDate() == before) {
+        SetReportDate(now);
+        StartRefresh();
+    }
 }
 
 QDateTime TformDashboard::AsOf() const

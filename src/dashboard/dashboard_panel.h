@@ -167,6 +167,9 @@ private:
     // The freshness line, the banner and the refresh settings.
     void BuildFreshness();
     void BuildRefreshSettings(QWidget *callout);
+    // "Business day ends at", under the refresh settings in the same pop-up.
+    void BuildBusinessDaySetting(QWidget *callout);
+    void SetBusinessDayEnd(int nHour);
 
     QPointer<QWidget> ToolBarDashboard;
     QPointer<QWidget> ScrollBox; // a QScrollArea
@@ -192,6 +195,7 @@ private:
     QToolButton *btnRetry = nullptr;
     QComboBox *cbRefreshMinutes = nullptr;
     QCheckBox *chkNotifyLateStores = nullptr;
+    QComboBox *cbBusinessDayEnd = nullptr;
     MemTable tblStores;
 
     QStringList FReportList;

@@ -1,8 +1,16 @@
 #include "service/business_day.h"
 
-QDate BusinessDayAt(const QDateTime &localTime)
+#include "service/data_services.h"
+
+QDate BusinessDayAt(const QDateTime &moment, int nEndHour)
 {
-    return localTime.toLocalTime().date();
+    const QDate date = moment.date();
+    return moment.time().hour() < nEndHour ? date.addDays(-1) : date;
+}
+
+QDate BusinessDayAt(const QDateTime &moment)
+{
+    return BusinessDayAt(moment.toLocalTime(), TdcDataServices::DataService().BusinessDayEnd());
 }
 
 QDate CurrentBusinessDay()

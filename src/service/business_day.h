@@ -3,11 +3,15 @@
 #include <QDate>
 #include <QDateTime>
 
-// The business day that a moment of local time belongs to: the day whose figures the
-// stores are adding to at that moment. It is the calendar date of the moment; a business
-// day that runs past midnight would count its early hours to the day before, here and
-// nowhere else.
-QDate BusinessDayAt(const QDateTime &localTime);
+// The business day that a moment belongs to: the day whose figures the stores are adding
+// to at that moment. A restaurant's day runs past midnight, so until the hour its
+// business day ends (0 to 6; 0 for midnight) a moment still belongs to the day before.
+// Taken from the date and the hour the moment shows in its own time zone, never by
+// taking hours off the moment: on the night the clocks change, 3:30 is still 3:30.
+QDate BusinessDayAt(const QDateTime &moment, int nEndHour);
+
+// The business day of a moment of local time, with the business day's end as set.
+QDate BusinessDayAt(const QDateTime &moment);
 
 // The business day of this moment: the latest day that has figures.
 QDate CurrentBusinessDay();

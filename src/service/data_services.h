@@ -127,6 +127,12 @@ public:
     static QList<int> RefreshIntervals() { return {0, 5, 10, 15, 30}; }
     int RefreshMinutes() const { return FRefreshMinutes; }
     void SetRefreshMinutes(int minutes);
+    // The hour (0 to 6; 0 is midnight) until which the night still belongs to the business
+    // day before: 4 by default. Any other value reads, and is set, as the default.
+    static constexpr int kDefaultBusinessDayEnd = 4;
+    static constexpr int kLatestBusinessDayEnd = 6;
+    int BusinessDayEnd() const { return FBusinessDayEnd; }
+    void SetBusinessDayEnd(int nHour);
     // Auto by default; appearanceChanged tells a change.
     TAppearance Appearance() const { return FAppearance; }
     void SetAppearance(TAppearance value);
@@ -198,6 +204,7 @@ private:
     float FScaleFactor = 1.0f;
     bool FNotifyLateStores = true;
     int FRefreshMinutes = 0;
+    int FBusinessDayEnd = kDefaultBusinessDayEnd;
     TAppearance FAppearance = TAppearance::Auto;
     QString FLastErrorMessage;
     TLoginNotification FOnLoginEvent;

@@ -33,6 +33,7 @@ const QString kScaleFactor = QStringLiteral("ScaleFactor");
 const QString kNotifyLateStores = QStringLiteral("Notify Late Stores");
 const QString kRefreshMinutes = QStringLiteral("Refresh Minutes");
 const QString kAppearance = QStringLiteral("Appearance");
+const QString kBusinessDayEnd = QStringLiteral("BusinessDayEnd");
 const QString kLeft = QStringLiteral("Left");
 const QString kTop = QStringLiteral("Top");
 const QString kHeight = QStringLiteral("Height");
@@ -98,6 +99,11 @@ void TdcDataServices::SetRefreshMinutes(int minutes)
     FRefreshMinutes = RefreshIntervals().contains(minutes) ? minutes : 0;
 }
 
+void TdcDataServices::SetBusinessDayEnd(int nHour)
+{
+    FBusinessDayEnd = nHour >= 0 && nHour <= kLatestBusinessDayEnd ? nHour : kDefaultBusinessDayEnd;
+}
+
 bool TdcDataServices::LoadLocalSettings()
 {
     const IniFile ini(SettingsFilePath());
@@ -127,6 +133,7 @@ bool TdcDataServices::LoadLocalSettings()
     FNotifyLateStores = ReadSwitch(ini, kSetting, kNotifyLateStores, true);
     SetRefreshMinutes(ini.readInteger(kSetting, kRefreshMinutes, 0));
     SetAppearance(ParseAppearance(ini.readString(kSetting, kAppearance)));
+    SetBusinessDayEnd(ini.readInteger(kSetting, kBusinessDayEnd, kDefaultBusinessDayEnd));
     FMainLeft = ini.readInteger(kMain, kLeft, 0);
     FMainTop = ini.readInteger(kMain, kTop, 0);
     FMainHeight = ini.readInteger(kMain, kHeight, 0);
@@ -168,6 +175,7 @@ bool TdcDataServices::SaveLocalSettings()
     ini.writeInteger(kSetting, kNotifyLateStores, FNotifyLateStores ? 1 : 0);
     ini.writeInteger(kSetting, kRefreshMinutes, FRefreshMinutes);
     ini.writeString(kSetting, kAppearance, kAppearanceWords[int(FAppearance)]);
+    ini.writeInteger(kSetting, kBusinessDayEnd, FBusinessDayEnd);
     ini.writeInteger(kMain, kLeft, FMainLeft);
     ini.writeInteger(kMain, kTop, FMainTop);
     ini.writeInteger(kMain, kHeight, FMainHeight);

@@ -13,6 +13,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QChartView>
+#include <QComboBox>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
@@ -62,6 +63,7 @@ private Q_SLOTS:
     void zoomKeys_stepLikeThePopupAndStore_data();
     void zoomKeys_stepLikeThePopupAndStore();
     void dayKeys_goToTheDayBeforeAndAfter();
+    void businessDayEnd_chosenInThePopupAndStored();
     void tab_goesFromTheToolBarThroughEveryPanel();
     void screenReaders_hearNamedControlsAndTheNotice();
     void panels_followTheWindowsWidth();
@@ -148,6 +150,37 @@ void tst_DashboardKeys::dayKeys_goToTheDayBeforeAndAfter()
     QVERIFY(Rig::Idle(dashboard));
     QTest::qWait(20);
     QCOMPARE(refreshed.size(), 0);
+}
+
+void tst_DashboardKeys::businessDayEnd_chosenInThePopupAndStored()
+{
+    Rig rig;
+    TformDashboard *dashboard = ShowDemo(rig);
+    TDC_WAIT_IDLE(dashboard);
+    QCOMPARE(dashboard->ReportDate(), CurrentBusinessDay());
+    auto *choice = dashboard->ToolBar()->findChild<QComboBox *>(u"cbBusinessDayEnd"_s);
+    QVERIFY(choice);
+    QStringList offered;
+    for (int i = 0; i < choice->count(); ++i)
+        offered << choice->itemText(i);
+    QCOMPARE(offered, (QStringList{u"12:00 am"_s, u"1:00 am"_s, u"2:00 am"_s, u"3:00 am"_s, u"4:00 am"_s,
+                                   u"5:00 am"_s, u"6:00 am"_s}));
+    QCOMPARE(choice->currentText(), u"4:00 am"_s);
+
+    // The page showing the current business day stays on it, wherever the hour moves it.
+    for (const int hour : {6, 0}) {
+        choice->setCurrentIndex(choice->findData(hour));
+        Q_EMIT choice->activated(choice->currentIndex());
+        QCOMPARE(TdcDataServices::DataService().BusinessDayEnd(), hour);
+        QCOMPARE(dashboard->ReportDate(), CurrentBusinessDay());
+        TDC_WAIT_IDLE(dashboard);
+    }
+    // Stored when the pop-up closes, with the text size.
+    dashboard->findChild<QAction *>(u"actScaleText"_s)->trigger();
+    QWidget *popup = dashboard->ToolBar()->findChild<QWidget *>(u"PopupScale"_s);
+    QTRY_VERIFY(popup->isVisible());
+    popup->hide();
+    QCOMPARE(TestModule::RestartedModule().BusinessDayEnd(), 0);
 }
 
 void tst_DashboardKeys::tab_goesFromTheToolBarThroughEveryPanel()

@@ -43,6 +43,8 @@ private Q_SLOTS:
     void refreshMinutes();
     void appearance_read_data();
     void appearance_read();
+    void businessDayEnd_data();
+    void businessDayEnd();
     void appearance_writtenAndTold();
     void dashboardSwitches_written_data();
     void dashboardSwitches_written();
@@ -106,7 +108,7 @@ void tst_LocalSettings::save_writesEveryKeyInOrder()
         u"[id]"_qs, u"Company Code="_qs, u"Company Name="_qs, u"User Name="_qs, u"Login Name="_qs,
         u"User ID="_qs, u"User Password="_qs,
         u"[setting]"_qs, u"ScaleFactor=1"_qs, u"Notify Late Stores=1"_qs, u"Refresh Minutes=0"_qs,
-        u"Appearance=Auto"_qs, u"[main]"_qs, u"Left=0"_qs, u"Top=0"_qs, u"Height=0"_qs, u"Width=0"_qs};
+        u"Appearance=Auto"_qs, u"BusinessDayEnd=4"_qs, u"[main]"_qs, u"Left=0"_qs, u"Top=0"_qs, u"Height=0"_qs, u"Width=0"_qs};
     QCOMPARE(lines, expected);
     QCOMPARE(QFile::permissions(SettingsPath()) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
 }
@@ -329,6 +331,36 @@ void tst_LocalSettings::appearance_read()
                                   : "[setting]\nAppearance=" + stored + "\n");
 
     QCOMPARE(RestartedModule().Appearance(), expected);
+}
+
+void tst_LocalSettings::businessDayEnd_data()
+{
+    QTest::addColumn<QByteArray>("stored"); // null: no key at all
+    QTest::addColumn<int>("expected");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("no key") << QByteArray() << 4 << u"4"_qs;
+    QTest::newRow("empty") << QByteArray("") << 4 << u"4"_qs;
+    QTest::newRow("midnight") << QByteArray("0") << 0 << u"0"_qs;
+    QTest::newRow("two") << QByteArray("2") << 2 << u"2"_qs;
+    QTest::newRow("the latest") << QByteArray("6") << 6 << u"6"_qs;
+    QTest::newRow("later than offered") << QByteArray("7") << 4 << u"4"_qs;
+    QTest::newRow("negative") << QByteArray("-1") << 4 << u"4"_qs;
+    QTest::newRow("a time") << QByteArray("5:00") << 4 << u"4"_qs;
+}
+
+void tst_LocalSettings::businessDayEnd()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(int, expected);
+    QFETCH(QString, written);
+    FreshModule();
+    WriteSettings(stored.isNull() ? QByteArray("[setting]\nScaleFactor=1.5\n")
+                                  : "[setting]\nBusinessDayEnd=" + stored + "\n");
+
+    TdcDataServices &module = RestartedModule();
+    QCOMPARE(module.BusinessDayEnd(), expected);
+    module.SaveLocalSettings();
+    QCOMPARE(RawValue(u"setting"_qs, u"BusinessDayEnd"_qs), written);
 }
 
 void tst_LocalSettings::appearance_writtenAndTold()
