@@ -221,16 +221,6 @@ int RunExportCommand(const TExportRequest &request)
     if (!QStringList{u"pdf"_s, u"csv"_s, u"xlsx"_s, u"png"_s}.contains(suffix))
         return Fail(u"cannot tell which format to write \"%1\" in: the name must end in .pdf, .csv, .xlsx or .png"_s
                         .arg(request.file));
-    const QDate today = CurrentBusinessDay();
-    QDate day = today;
-    if (!request.date.isEmpty()) {
-        day = QDate::fromString(request.date, u"yyyy-MM-dd"_s);
-        if (!day.isValid())
-            return Fail(u"\"%1\" is not a date of the form yyyy-mm-dd"_s.arg(request.date));
-        if (day > today)
-            return Fail(u"%1 is a business day still to come: the latest with figures is %2"_s.arg(
-                request.date, today.toString(u"yyyy-MM-dd"_s)));
-    }
     const QFileInfo target(request.file);
     if (!target.absoluteDir().exists())
         return Fail(u"cannot save \"%1\": the folder \"%2\" does not exist"_s.arg(request.file,
@@ -249,6 +239,17 @@ int RunExportCommand(const TExportRequest &request)
     // user for every later run.
     dataService.KeepSettingsFile(true);
     dataService.LoadLocalSettings();
+    // After the settings: they say when the business day ends.
+    const QDate today = CurrentBusinessDay();
+    QDate day = today;
+    if (!request.date.isEmpty()) {
+        day = QDate::fromString(request.date, u"yyyy-MM-dd"_s);
+        if (!day.isValid())
+            return Fail(u"\"%1\" is not a date of the form yyyy-mm-dd"_s.arg(request.date));
+        if (day > today)
+            return Fail(u"%1 is a business day still to come: the latest with figures is %2"_s.arg(
+                request.date, today.toString(u"yyyy-MM-dd"_s)));
+    }
     QString error;
     if (request.demo) {
         dataService.TakeSettingsNotices();

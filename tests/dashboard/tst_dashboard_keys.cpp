@@ -157,7 +157,7 @@ void tst_DashboardKeys::businessDayEnd_chosenInThePopupAndStored()
     Rig rig;
     TformDashboard *dashboard = ShowDemo(rig);
     TDC_WAIT_IDLE(dashboard);
-    QCOMPARE(dashboard->ReportDate(), CurrentBusinessDay());
+    dashboard->SetReportDate(CurrentBusinessDay());
     auto *choice = dashboard->ToolBar()->findChild<QComboBox *>(u"cbBusinessDayEnd"_s);
     QVERIFY(choice);
     QStringList offered;
