@@ -1,5 +1,6 @@
 #include "admin/admin_controls.h"
 
+#include "panels/scheme_colours.h"
 #include "platform/rest_client.h"
 #include "service/data_services.h"
 
@@ -110,7 +111,7 @@ QWidget *NewSilverLine(QWidget *parent, bool vertical)
 {
     auto *line = new QWidget(parent);
     line->setAttribute(Qt::WA_StyledBackground);
-    line->setStyleSheet(u"background: silver;"_s);
+    SetSchemeStyleSheet(line, [](const TcvSchemeColours &c) { return u"background: %1;"_s.arg(c.Rule.name()); });
     if (vertical)
         line->setFixedWidth(1);
     else
@@ -125,7 +126,7 @@ QWidget *NewEntryToolBar(QWidget *owner, const QString &title, QAbstractButton *
     bar->setMinimumHeight(29);
     // Opaque, so it covers the main window's title while an edit is open.
     bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(u"#tbButtons { background: #f4f5f6; border-bottom: 1px solid #c9cdd1; }"_s);
+    SetBarStyle(bar);
     auto *row = new QHBoxLayout(bar);
     row->setContentsMargins(6, 0, 6, 0);
     auto *btnCancel = new QPushButton(bar);

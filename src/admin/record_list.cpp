@@ -2,6 +2,7 @@
 
 #include "admin/admin_controls.h"
 #include "admin/record_entry.h"
+#include "panels/scheme_colours.h"
 #include "platform/dialogs.h"
 #include "platform/json.h"
 #include "platform/rest_client.h"
@@ -74,8 +75,11 @@ QWidget *TcvRecordList::BuildListTab(const QString &tabName, const QString &list
     // A rule for the items takes their drawing over from the style, the selected state's
     // too: without its own colours a selected row draws its text in the highlight's text
     // colour on a pale background, which hides it.
-    FList->setStyleSheet(u"QListWidget::item { min-height: 40px; border-bottom: 1px solid #e3e5e8; padding-left: 8px; }"
-                         "QListWidget::item:selected { background: palette(highlight); color: palette(highlighted-text); }"_s);
+    SetSchemeStyleSheet(FList, [](const TcvSchemeColours &c) {
+        return u"QListWidget::item { min-height: 40px; border-bottom: 1px solid %1; padding-left: 8px; }"
+               "QListWidget::item:selected { background: palette(highlight); color: palette(highlighted-text); }"_s.arg(
+                   c.ItemRule.name());
+    });
     connect(FList, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { RunReportingErrors([&] { ItemClicked(FList->row(item)); }); });
     column->addWidget(FList, 1);
@@ -90,7 +94,7 @@ QWidget *TcvRecordList::BuildListTab(const QString &tabName, const QString &list
     toolBarBottom->setObjectName(u"toolBarBottom"_s);
     toolBarBottom->setFixedHeight(40);
     toolBarBottom->setAttribute(Qt::WA_StyledBackground);
-    toolBarBottom->setStyleSheet(u"#toolBarBottom { background: #f4f5f6; border-top: 1px solid #c9cdd1; }"_s);
+    SetBarStyle(toolBarBottom, Qt::TopEdge);
     auto *bar = new QHBoxLayout(toolBarBottom);
     bar->setContentsMargins(0, 0, 0, 0);
     btnAdd = new QToolButton(toolBarBottom);

@@ -2,6 +2,7 @@
 
 #include "admin/admin_controls.h"
 #include "admin/edit_validation.h"
+#include "panels/scheme_colours.h"
 #include "platform/json.h"
 #include "platform/rest_client.h"
 #include "service/data_services.h"
@@ -38,8 +39,11 @@ QToolButton *NewToolButton(QWidget *parent, const QString &name, const QString &
     return button;
 }
 
-const QString kItemLines = u"QListWidget::item { min-height: 30px; border-bottom: 1px solid #e3e5e8; }"_s;
-const QString kNoItemLines = u"QListWidget::item { min-height: 30px; }"_s;
+QString ItemLines(bool boLines, const TcvSchemeColours &c)
+{
+    return boLines ? u"QListWidget::item { min-height: 30px; border-bottom: 1px solid %1; }"_s.arg(c.ItemRule.name())
+                   : u"QListWidget::item { min-height: 30px; }"_s;
+}
 
 } // namespace
 
@@ -116,7 +120,7 @@ TfrUserEntry::TfrUserEntry(QWidget *AOwner)
     lbPanels->setObjectName(u"lbPanels"_s);
     lbPanels->setAccessibleName(header->text());
     lbPanels->setFrameShape(QFrame::NoFrame);
-    lbPanels->setStyleSheet(kNoItemLines);
+    SetSchemeStyleSheet(lbPanels, [](const TcvSchemeColours &c) { return ItemLines(false, c); });
     middle->addWidget(lbPanels, 1);
     middle->addWidget(Admin::NewSilverLine(panels, true));
     auto *moveColumn = new QVBoxLayout;
@@ -265,7 +269,7 @@ void TfrUserEntry::SetPanelData(const QString &value)
 void TfrUserEntry::SetUseItemLines(bool value)
 {
     FUseItemLines = value;
-    lbPanels->setStyleSheet(value ? kItemLines : kNoItemLines);
+    SetSchemeStyleSheet(lbPanels, [value](const TcvSchemeColours &c) { return ItemLines(value, c); });
 }
 
 void TfrUserEntry::SetOnAddPanel(QAction *action)

@@ -2,6 +2,7 @@
 
 #include "admin/admin_controls.h"
 #include "admin/user_entry.h"
+#include "panels/scheme_colours.h"
 #include "platform/json.h"
 #include "platform/rest_client.h"
 #include "service/data_services.h"
@@ -58,7 +59,7 @@ TfrUserEntryPanel::TfrUserEntryPanel(QWidget *AOwner)
     tbButtons->setObjectName(u"tbButtons"_s);
     tbButtons->setMinimumHeight(29);
     tbButtons->setAttribute(Qt::WA_StyledBackground);
-    tbButtons->setStyleSheet(u"#tbButtons { background: #f4f5f6; border-bottom: 1px solid #c9cdd1; }"_s);
+    SetBarStyle(tbButtons);
     auto *bar = new QHBoxLayout(tbButtons);
     bar->setContentsMargins(6, 0, 6, 0);
     btnBack = new QToolButton(tbButtons);
@@ -338,7 +339,9 @@ void TfrUserEntryPanel::SetOnBack(QAction *action)
 void TfrUserEntryPanel::SetUseItemLines(bool value)
 {
     FUseItemLines = value;
-    lbStores->setStyleSheet(value ? u"QListWidget::item { border-bottom: 1px solid #e3e5e8; }"_s : QString());
+    SetSchemeStyleSheet(lbStores, [value](const TcvSchemeColours &c) {
+        return value ? u"QListWidget::item { border-bottom: 1px solid %1; }"_s.arg(c.ItemRule.name()) : QString();
+    });
 }
 
 void TfrUserEntryPanel::btnMoveUpClick()

@@ -79,9 +79,8 @@ TformAbout::TformAbout(QObject *AOwner)
     QFont link = labWebsite->font();
     link.setUnderline(true);
     labWebsite->setFont(link);
-    QPalette blue = labWebsite->palette();
-    blue.setColor(QPalette::WindowText, Qt::blue);
-    labWebsite->setPalette(blue);
+    // The palette's link colour, light or dark with the window.
+    labWebsite->setForegroundRole(QPalette::Link);
     labWebsite->setCursor(Qt::PointingHandCursor);
     column->addSpacing(10);
     labProductName = AddLabel(column, u"labProductName"_s, u"Tallymere Dashboard Client"_s, 20);

@@ -1,5 +1,7 @@
 #include "app/app_images.h"
 
+#include "panels/scheme_colours.h"
+
 #include <QIcon>
 #include <QPainter>
 
@@ -31,21 +33,12 @@ QPixmap AboutLogo(qreal devicePixelRatio)
 
 QIcon DetailsIcon()
 {
-    QIcon icon;
-    for (const qreal ratio : {1.0, 2.0}) {
-        QPixmap pixmap(QSize(24, 24) * ratio);
-        pixmap.setDevicePixelRatio(ratio);
-        pixmap.fill(Qt::transparent);
-        QPainter painter(&pixmap);
-        painter.setRenderHint(QPainter::Antialiasing);
+    return SchemeIcon([](QPainter &painter, QIcon::Mode, const TcvSchemeColours &colours) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0x3a, 0x44, 0x4c));
+        painter.setBrush(colours.Icon);
         for (const int y : {6, 11, 16}) {
             painter.drawEllipse(QRectF(3, y, 3, 3));
             painter.drawRoundedRect(QRectF(8.5, y + 0.25, 13, 2.5), 1.2, 1.2);
         }
-        painter.end();
-        icon.addPixmap(pixmap);
-    }
-    return icon;
+    });
 }

@@ -150,12 +150,6 @@ QPalette SchemePalette(const TColourScheme &scheme)
     return palette;
 }
 
-bool IsDarkPalette(const QPalette &palette)
-{
-    return palette.color(QPalette::Active, Role::Window).lightness()
-           < palette.color(QPalette::Active, Role::WindowText).lightness();
-}
-
 TcvAppearance::TcvAppearance(SettingsPortal *portal, QObject *parent)
     : QObject(parent)
     , FPortal(portal)

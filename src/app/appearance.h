@@ -1,5 +1,6 @@
 #pragma once
 
+#include "panels/scheme_colours.h"
 #include "platform/settings_portal.h"
 #include "service/data_services.h"
 
@@ -21,7 +22,6 @@ TColourScheme ChooseColourScheme(TAppearance choice, SettingsPortal::ColorScheme
 // The program's palette for a scheme: text on its background at 4.5:1 at least, 7:1 in
 // high contrast.
 QPalette SchemePalette(const TColourScheme &scheme);
-bool IsDarkPalette(const QPalette &palette);
 
 // The colours of the whole program, kept to the scheme while the desktop or the user's
 // choice changes. Where the platform's palette already has the wanted lightness and no

@@ -9,6 +9,7 @@
 #include "app/screen_placeholders.h"
 #include "dashboard/dashboard_refresh.h"
 #include "dashboard/page_cache.h"
+#include "panels/scheme_colours.h"
 #include "platform/dialogs.h"
 #include "platform/rest_client.h"
 #include "service/business_day.h"
@@ -141,7 +142,7 @@ TformMain::TformMain(QWidget *parent)
     toolBarMain->setObjectName(u"toolBarMain"_s);
     toolBarMain->setFixedHeight(kToolBarHeight);
     toolBarMain->setAttribute(Qt::WA_StyledBackground);
-    toolBarMain->setStyleSheet(u"#toolBarMain { background: #f4f5f6; border-bottom: 1px solid #c9cdd1; }"_s);
+    SetBarStyle(toolBarMain);
     auto *bar = new QGridLayout(toolBarMain);
     bar->setContentsMargins(0, 0, 0, 0);
     labTitle = new QLabel(u"Dashboard"_s, toolBarMain);

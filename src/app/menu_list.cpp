@@ -1,5 +1,7 @@
 #include "app/menu_list.h"
 
+#include "panels/scheme_colours.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -57,7 +59,7 @@ void MenuListItem::paintEvent(QPaintEvent *)
         background = palette().color(QPalette::AlternateBase);
     painter.fillRect(area, background);
 
-    painter.setPen(QColor(0xdd, 0xdd, 0xdd));
+    painter.setPen(SchemeColours(palette()).ItemRule);
     painter.drawLine(area.left() + kTextIndent, area.bottom(), area.right(), area.bottom());
 
     painter.setPen(palette().color(QPalette::Text));

@@ -10,6 +10,7 @@
 #include "panels/panel_controls.h"
 #include "panels/report_panels.h"
 #include "panels/report_message.h"
+#include "panels/scheme_colours.h"
 #include "service/business_day.h"
 #include "service/data_services.h"
 #include "service/display_text.h"
@@ -100,8 +101,9 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QPainterPath path = Outline();
-        painter.fillPath(path, QColor(0xFA, 0xEB, 0xD7));
-        painter.setPen(QColor(0xC9, 0xBC, 0xA8));
+        const TcvSchemeColours &colours = AppSchemeColours();
+        painter.fillPath(path, colours.CalloutFill);
+        painter.setPen(colours.CalloutRule);
         painter.drawPath(path);
     }
 };
@@ -243,7 +245,7 @@ void TformDashboard::BuildToolBar()
     ToolBarDashboard->setObjectName(u"ToolBarDashboard"_s);
     ToolBarDashboard->setFixedHeight(35);
     ToolBarDashboard->setAttribute(Qt::WA_StyledBackground);
-    ToolBarDashboard->setStyleSheet(u"#ToolBarDashboard { background: #f4f5f6; border-bottom: 1px solid #c9cdd1; }"_s);
+    SetBarStyle(ToolBarDashboard);
     auto *bar = new QHBoxLayout(ToolBarDashboard);
     bar->setContentsMargins(3, 0, 0, 0);
     bar->setSpacing(0);
@@ -252,8 +254,10 @@ void TformDashboard::BuildToolBar()
     btnChangeDate->setObjectName(u"btnChangeDate"_s);
     btnChangeDate->setFixedSize(237, 35);
     btnChangeDate->setFlat(true);
-    btnChangeDate->setStyleSheet(u"QPushButton { text-align: left; padding-left: 6px; border: none; }"
-                                 u"QPushButton:hover { background: #e6e8ea; }"_s);
+    SetSchemeStyleSheet(btnChangeDate, [](const TcvSchemeColours &c) {
+        return u"QPushButton { text-align: left; padding-left: 6px; border: none; }"
+               u"QPushButton:hover { background: %1; }"_s.arg(c.BarHover.name());
+    });
     connect(btnChangeDate, &QPushButton::clicked, actChangeDate, &QAction::trigger);
     connect(actChangeDate, &QAction::changed, btnChangeDate, [this] {
         btnChangeDate->setText(actChangeDate->text());
@@ -579,21 +583,25 @@ void TformDashboard::BuildFreshness()
     labAsOf->setTextFormat(Qt::PlainText);
     // Gives way to the buttons on a narrow screen rather than widening the window.
     labAsOf->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    labAsOf->setStyleSheet(u"color: #5f6368; padding-left: 6px;"_s);
+    SetSchemeStyleSheet(labAsOf,
+                        [](const TcvSchemeColours &c) { return u"color: %1; padding-left: 6px;"_s.arg(c.MutedText.name()); });
     if (auto *bar = qobject_cast<QBoxLayout *>(ToolBarDashboard->layout()))
         bar->insertWidget(bar->indexOf(btnChangeDate) + 1, labAsOf, 1);
 
     layoutOffline = new QWidget;
     layoutOffline->setObjectName(u"layoutOffline"_s);
     layoutOffline->setAttribute(Qt::WA_StyledBackground);
-    layoutOffline->setStyleSheet(u"#layoutOffline { background: #fff4ce; border-bottom: 1px solid #e0c060; }"_s);
+    SetSchemeStyleSheet(layoutOffline, [](const TcvSchemeColours &c) {
+        return u"#layoutOffline { background: %1; border-bottom: 1px solid %2; }"_s.arg(c.BannerFill.name(),
+                                                                                        c.BannerRule.name());
+    });
     auto *row = new QHBoxLayout(layoutOffline);
     row->setContentsMargins(9, 4, 3, 4);
     labOffline = new QLabel(layoutOffline);
     labOffline->setObjectName(u"labOffline"_s);
     labOffline->setTextFormat(Qt::PlainText);
     labOffline->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    labOffline->setStyleSheet(u"color: #5c4400;"_s);
+    SetSchemeStyleSheet(labOffline, [](const TcvSchemeColours &c) { return u"color: %1;"_s.arg(c.BannerText.name()); });
     row->addWidget(labOffline, 1);
     btnRetry = new QToolButton(layoutOffline);
     btnRetry->setObjectName(u"btnRetry"_s);

@@ -4,6 +4,7 @@
 #include "panels/report_graph.h"
 #include "panels/report_grid.h"
 #include "panels/report_message.h"
+#include "panels/scheme_colours.h"
 
 #include <QBuffer>
 #include <QChart>
@@ -537,6 +538,11 @@ int PaintPages(QPagedPaintDevice &device, const ExportPageView &page, QString *p
 {
     const qreal unitsPerDot = kUnitsPerInch / device.logicalDpiX();
     const QSizeF content(device.width() * unitsPerDot, device.height() * unitsPerDot);
+    // Paper is light whatever the window shows.
+    std::vector<QWidget *> roots;
+    for (const TcvReportBase *panel : page.panels)
+        roots.push_back(panel->MainLayout());
+    const TcvLightPainting light(roots);
     for (const TcvReportBase *panel : page.panels) {
         if (panel->Figures().Kind() == TcvFiguresKind::Chart) {
             const auto *graph = static_cast<const TcvReportGraph *>(panel);
@@ -629,6 +635,7 @@ QImage PictureOf(const QWidget &widget, qreal nRatio, QString *psError)
     }
     image.setDevicePixelRatio(nRatio);
     image.fill(Qt::white);
+    const TcvLightPainting light({const_cast<QWidget *>(&widget)});
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);

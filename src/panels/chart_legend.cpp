@@ -1,7 +1,5 @@
 #include "panels/chart_legend.h"
 
-#include "panels/panel_controls.h"
-
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -57,7 +55,7 @@ void ChartLegend::paint(QPainter *p, const QStyleOptionGraphicsItem *, QWidget *
 {
     if (FRects.empty())
         return;
-    const QColor text = QColor::fromRgb(tdc::panels::kBlack);
+    const QColor &text = FText;
     if (!FTitle.isEmpty()) {
         p->setFont(TitleFont());
         p->setPen(text);
@@ -71,7 +69,7 @@ void ChartLegend::paint(QPainter *p, const QStyleOptionGraphicsItem *, QWidget *
         if (e.filled) {
             p->fillRect(swatch, e.color);
         } else {
-            p->setPen(QColor::fromRgb(tdc::panels::kSilver));
+            p->setPen(FOutline);
             p->drawRect(swatch.adjusted(0.5, 0.5, -0.5, -0.5));
         }
         p->setPen(text);

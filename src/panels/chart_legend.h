@@ -41,6 +41,14 @@ public:
     // returns the width taken (0 without entries).
     qreal Layout(const QRectF &aBounds, const QFont &aFont, qreal nPadding);
 
+    // Text and the outline of an entry not drawn; the series' colours stay as they are.
+    void SetColours(const QColor &text, const QColor &outline)
+    {
+        FText = text;
+        FOutline = outline;
+        update();
+    }
+
     QRectF boundingRect() const override { return FArea; }
 
     void paint(QPainter *p, const QStyleOptionGraphicsItem *, QWidget *) override;
@@ -56,6 +64,8 @@ private:
     QFont FFont;
     qreal FLineHeight = 0;
     qreal FSwatch = 0;
+    QColor FText = Qt::black;
+    QColor FOutline = QColor::fromRgb(0xC0C0C0);
 };
 
 } // namespace tdc::panels

@@ -18,6 +18,27 @@ void TcvReportGraph::Impl::ApplyAxisFonts(QAbstractAxis *axis) const
     axis->setTitleFont(UnitFont(kAxisTitleFontSize * scale, view, true));
 }
 
+void TcvReportGraph::Impl::ApplyAxisColours(QAbstractAxis *axis)
+{
+    if (!lightAxisLook)
+        lightAxisLook = AxisLook{axis->labelsBrush(), axis->titleBrush(), axis->linePen(), axis->gridLinePen(),
+                                 axis->minorGridLinePen()};
+    AxisLook look = *lightAxisLook;
+    const TcvSchemeColours &colours = SchemeColours(view->palette());
+    if (colours.ChartAxis.isValid()) {
+        look.labels = colours.Text;
+        look.title = colours.Text;
+        look.line.setColor(colours.ChartAxis);
+        look.grid.setColor(colours.ChartGrid);
+        look.minorGrid.setColor(colours.ChartGrid);
+    }
+    axis->setLabelsBrush(look.labels);
+    axis->setTitleBrush(look.title);
+    axis->setLinePen(look.line);
+    axis->setGridLinePen(look.grid);
+    axis->setMinorGridLinePen(look.minorGrid);
+}
+
 QValueAxis *TcvReportGraph::Impl::YAxis()
 {
     if (!yAxis) {
@@ -25,6 +46,7 @@ QValueAxis *TcvReportGraph::Impl::YAxis()
         yAxis->setTitleText(figures->YTitle());
         ApplyAxisFonts(yAxis);
         chart->addAxis(yAxis, Qt::AlignLeft);
+        ApplyAxisColours(yAxis);
         UpdateValueRange();
         Anchor(yAxis);
     }
@@ -41,6 +63,7 @@ QCategoryAxis *TcvReportGraph::Impl::XAxis()
         // A range of its own, so that an empty chart still draws the axis and its title.
         xAxis->setRange(0, 1);
         chart->addAxis(xAxis, Qt::AlignBottom);
+        ApplyAxisColours(xAxis);
         Anchor(xAxis);
         ShowXLabels();
     }

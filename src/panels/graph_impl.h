@@ -13,6 +13,7 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QEvent>
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QStackedBarSeries>
@@ -21,6 +22,7 @@
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace tdc::panels::graph {
@@ -38,6 +40,7 @@ inline const QString kCombinedSliceLabel = QStringLiteral("Other");
 // the rest, however large a share each has: a company's hundreds of stores would
 // otherwise all fall under the small-share rule and leave one grey disc.
 inline constexpr size_t kPieSlicesAtMost = 14;
+inline constexpr QRgb kCombinedSliceColour = 0xFFC0C0C0; // silver, in every scheme
 inline const QString kNotDrawnSuffix = QStringLiteral(" (below zero, not drawn)");
 // A long legend takes smaller type, down to this size, before it takes more than
 // kLegendShareAtMost of the chart's width from the plot.
@@ -69,8 +72,12 @@ inline QFont UnitFont(float nUnits, const QPaintDevice *aDevice, bool boBold = f
 class GraphView final : public QChartView, public TcvChartAccess
 {
 public:
-    GraphView(TcvReportGraph *aGraph, QWidget *aParent, std::function<void()> beforePaint)
-        : QChartView(aParent), FGraph(aGraph), FBeforePaint(std::move(beforePaint))
+    GraphView(TcvReportGraph *aGraph, QWidget *aParent, std::function<void()> beforePaint,
+              std::function<void()> paletteChanged)
+        : QChartView(aParent)
+        , FGraph(aGraph)
+        , FBeforePaint(std::move(beforePaint))
+        , FPaletteChanged(std::move(paletteChanged))
     {
     }
 
@@ -85,9 +92,16 @@ protected:
         FBeforePaint();
         QChartView::paintEvent(e);
     }
+    void changeEvent(QEvent *e) override
+    {
+        QChartView::changeEvent(e);
+        if (e->type() == QEvent::PaletteChange)
+            FPaletteChanged();
+    }
 
 private:
     std::function<void()> FBeforePaint;
+    std::function<void()> FPaletteChanged;
 };
 
 } // namespace tdc::panels::graph
@@ -141,8 +155,20 @@ struct TcvReportGraph::Impl
     const TcvChartSeries &Data(const Series &s) const { return figures->Series()[s.index]; }
     const std::map<double, QString> &XLabels() const { return figures->XLabels(); }
 
+    // The look of an axis as the chart component gives it, kept for the light scheme.
+    struct AxisLook
+    {
+        QBrush labels, title;
+        QPen line, grid, minorGrid;
+    };
+    std::optional<AxisLook> lightAxisLook;
+
+    // The chart's colours for the palette it paints in: the component's own light ones,
+    // or dark forms of the background, texts and rules; the series keep their colours.
+    void ApplyColours();
     // The axes (graph_axes.cpp).
     void ApplyAxisFonts(QAbstractAxis *axis) const;
+    void ApplyAxisColours(QAbstractAxis *axis);
     QValueAxis *YAxis();
     // The bottom axis of line or of bar series; made before any series exists so
     // that an empty chart still shows its axis titles.
@@ -163,8 +189,8 @@ struct TcvReportGraph::Impl
     void Flush();
     // A series of the component, made with the data it already has.
     void Create(Series &s, QList<QBarSet *> &newSets);
-    // The series' last point, value or slice is new.
-    void PointAdded(Series &s);
+    // The series' point, value or slice at `index` is new.
+    void PointAdded(Series &s, size_t index);
     void PlaceSlices(Series &s);
     // Legend entries, the room they take at the right, and the axes' fonts.
     void Relayout();

@@ -105,19 +105,18 @@ void TcvReportGraph::Impl::Create(Series &s, QList<QBarSet *> &newSets)
     }
 }
 
-void TcvReportGraph::Impl::PointAdded(Series &s)
+void TcvReportGraph::Impl::PointAdded(Series &s, size_t index)
 {
     const TcvChartSeries &data = Data(s);
     switch (data.Kind()) {
     case TcvSeriesType::Line: {
-        const double y = data.Points().back().y();
+        const double y = data.Points()[index].y();
         lineMinY = std::min(lineMinY, y);
         lineMaxY = std::max(lineMaxY, y);
         break;
     }
     case TcvSeriesType::StackedBar: {
-        const double y = data.Values().back();
-        const size_t index = data.Values().size() - 1;
+        const double y = data.Values()[index];
         if (index >= stackUp.size()) {
             stackUp.resize(index + 1, 0);
             stackDown.resize(index + 1, 0);
@@ -180,7 +179,7 @@ void TcvReportGraph::Impl::PlaceSlices(Series &s)
         }
     }
     if (boAnyCombined)
-        append(kCombinedSliceLabel, combined, QColor::fromRgb(tdc::panels::kSilver));
+        append(kCombinedSliceLabel, combined, QColor::fromRgb(kCombinedSliceColour));
     pieEntries.insert(pieEntries.end(), leftOut.begin(), leftOut.end());
 }
 

@@ -17,14 +17,11 @@ using tdc::panels::PixelRect;
 
 namespace {
 constexpr float kCellFontSize = 13;
-constexpr QRgb kHeaderFill = 0xFFD2E4E6;
-constexpr QRgb kTintedFill = 0xFFE4EDF1;
 } // namespace
 
 void TcvReportColumn::Paint(QPainter &p, float nLeft, const QRect &aExposed) const
 {
-    const QColor silver = TcvReportGrid::CellStroke();
-    p.fillRect(PixelRect(QRectF(nLeft, 0, 1, FColumnLineHeight)), silver);
+    p.fillRect(PixelRect(QRectF(nLeft, 0, 1, FColumnLineHeight)), FGrid->CellStroke());
     const float bodyLeft = nLeft + 1;
     const float row = FGrid->RowHeight();
     const auto &cells = RowCells();
@@ -46,9 +43,15 @@ QColor TcvReportGrid::CellFill(int nCol, int nRow) const
     const TcvFigureCell *cell = FFigures->Cell(nCol, nRow);
     if (!cell)
         return QColor();
+    const TcvSchemeColours &colours = Colours();
     if (cell->IsHeader())
-        return QColor::fromRgb(kHeaderFill);
-    return QColor::fromRgb(nRow % 2 == 0 ? kTintedFill : tdc::panels::kWhite);
+        return colours.HeaderFill;
+    return nRow % 2 == 0 ? colours.TintedFill : colours.Page;
+}
+
+const TcvSchemeColours &TcvReportGrid::Colours() const
+{
+    return SchemeColours(FGridLayout->palette());
 }
 
 Qt::Edges TcvReportGrid::CellSides(const TcvFigureCell &cell)
@@ -56,9 +59,9 @@ Qt::Edges TcvReportGrid::CellSides(const TcvFigureCell &cell)
     return cell.IsHeader() ? Qt::Edges(Qt::TopEdge | Qt::BottomEdge) : Qt::Edges();
 }
 
-QColor TcvReportGrid::CellStroke()
+QColor TcvReportGrid::CellStroke() const
 {
-    return QColor::fromRgb(tdc::panels::kSilver);
+    return Colours().Rule;
 }
 
 float TcvReportGrid::CellFontSize() const
@@ -91,7 +94,7 @@ void TcvReportGrid::PaintGrid(QPainter &p, const QRect &aExposed) const
     p.fillRect(QRect(0, 0, 1, area.height() - 1), silver);
     p.fillRect(QRect(area.right(), 0, 1, area.height() - 1), silver);
 
-    p.setPen(FGridLayout->palette().color(QPalette::WindowText));
+    p.setPen(Colours().Text);
     p.setFont(FGridLayout->font());
     // Columns after the first scroll sideways under it; only those in view are painted.
     const bool scrolls = FHorzBar && !FHorzBar->isHidden();

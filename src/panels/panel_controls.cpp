@@ -1,22 +1,11 @@
 #include "panels/panel_controls.h"
 
+#include <QEvent>
 #include <QPainter>
 
 namespace tdc::panels {
 
 TcvRectangle::TcvRectangle(QWidget *aParent) : QWidget(aParent) {}
-
-void TcvRectangle::SetFill(const QColor &c)
-{
-    FFill = c;
-    update();
-}
-
-void TcvRectangle::SetStroke(const QColor &c)
-{
-    FStroke = c;
-    update();
-}
 
 void TcvRectangle::SetSides(Qt::Edges e)
 {
@@ -27,8 +16,38 @@ void TcvRectangle::SetSides(Qt::Edges e)
 void TcvRectangle::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.fillRect(rect(), FFill);
-    DrawSides(p, rect(), FSides, FStroke);
+    const TcvSchemeColours &colours = SchemeColours(palette());
+    p.fillRect(rect(), colours.Page);
+    DrawSides(p, rect(), FSides, colours.Rule);
+}
+
+TcvSchemeLabel::TcvSchemeLabel(QWidget *aParent, Role role) : QLabel(aParent), FRole(role)
+{
+    ApplyColour();
+}
+
+void TcvSchemeLabel::SetRole(Role role)
+{
+    FRole = role;
+    ApplyColour();
+}
+
+void TcvSchemeLabel::changeEvent(QEvent *e)
+{
+    QLabel::changeEvent(e);
+    if (e->type() == QEvent::PaletteChange)
+        ApplyColour();
+}
+
+void TcvSchemeLabel::ApplyColour()
+{
+    // The parent's palette decides: the label's own holds the colour it was given.
+    const QColor colour = SchemeColours(parentWidget() ? parentWidget()->palette() : palette()).*FRole;
+    if (testAttribute(Qt::WA_SetPalette) && palette().color(QPalette::WindowText) == colour)
+        return;
+    QPalette own;
+    own.setColor(QPalette::WindowText, colour);
+    setPalette(own);
 }
 
 void DrawSides(QPainter &p, const QRect &r, Qt::Edges sides, const QColor &stroke)

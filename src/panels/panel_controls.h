@@ -1,17 +1,15 @@
 #pragma once
 // Small drawing controls shared by the panels; internal to the panels library.
 
+#include "panels/scheme_colours.h"
+
 #include <QColor>
+#include <QLabel>
 #include <QRect>
 #include <QRectF>
 #include <QWidget>
 
 namespace tdc::panels {
-
-inline constexpr QRgb kSilver = 0xFFC0C0C0;
-inline constexpr QRgb kWhite = 0xFFFFFFFF;
-inline constexpr QRgb kBlack = 0xFF000000;
-inline constexpr QRgb kRed = 0xFFFF0000;
 
 // Whole-pixel rectangle of a rectangle in device-independent units; edges are
 // rounded, not sizes, so that neighbours meet without gaps or overlaps.
@@ -30,16 +28,12 @@ inline qreal PointSize(float nUnits, const QPaintDevice *aDevice)
     return qreal(nUnits) * 72.0 / aDevice->logicalDpiY();
 }
 
-// A filled rectangle that draws a one-unit stroke along the chosen sides only.
+// A rectangle in the page's colour that draws a one-unit rule along the chosen sides only.
 class TcvRectangle final : public QWidget
 {
 public:
     explicit TcvRectangle(QWidget *aParent);
 
-    QColor Fill() const { return FFill; }
-    void SetFill(const QColor &c);
-    QColor Stroke() const { return FStroke; }
-    void SetStroke(const QColor &c);
     Qt::Edges Sides() const { return FSides; }
     void SetSides(Qt::Edges e);
 
@@ -47,9 +41,23 @@ protected:
     void paintEvent(QPaintEvent *) override;
 
 private:
-    QColor FFill = QColor::fromRgb(kWhite);
-    QColor FStroke = QColor::fromRgb(kSilver);
     Qt::Edges FSides;
+};
+
+// A label in one of the scheme's text colours, that of the palette its parent paints in.
+class TcvSchemeLabel final : public QLabel
+{
+public:
+    using Role = QColor TcvSchemeColours::*;
+    TcvSchemeLabel(QWidget *aParent, Role role);
+    void SetRole(Role role);
+
+protected:
+    void changeEvent(QEvent *e) override;
+
+private:
+    void ApplyColour();
+    Role FRole;
 };
 
 // Draws the stroke of the given sides inside r (the stroke lies on the edge pixels).

@@ -30,15 +30,12 @@ TcvReportBase::TcvReportBase(QWidget *aLayout, float nScaleFactor, std::unique_p
     FTitleRect->setObjectName(QStringLiteral("TitleRect"));
     FTitleHeight = kTitleBandHeight * nScaleFactor;
 
-    FTitleLabel = new QLabel(FTitleRect);
+    FTitleLabel = new tdc::panels::TcvSchemeLabel(FTitleRect, &TcvSchemeColours::Text);
     FTitleLabel->setObjectName(QStringLiteral("TitleLabel"));
     // Titles come from report data: never read them as markup.
     FTitleLabel->setTextFormat(Qt::PlainText);
     FTitleLabel->setWordWrap(true);
     FTitleLabel->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
-    QPalette pal = FTitleLabel->palette();
-    pal.setColor(QPalette::WindowText, QColor::fromRgb(tdc::panels::kBlack));
-    FTitleLabel->setPalette(pal);
     QFont font = FTitleLabel->font();
     font.setBold(true);
     font.setPointSizeF(tdc::panels::PointSize(kTitleFontSize * nScaleFactor, FTitleLabel));

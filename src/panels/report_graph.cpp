@@ -41,7 +41,8 @@ TcvReportGraph::TcvReportGraph(QWidget *aLayout, float nScaleFactor, std::unique
     d->scale = nScaleFactor;
     d->figures = FFigures;
 
-    d->view = new GraphView(this, MainLayout(), [impl = d.get()] { impl->Flush(); });
+    d->view = new GraphView(
+        this, MainLayout(), [impl = d.get()] { impl->Flush(); }, [impl = d.get()] { impl->ApplyColours(); });
     d->view->setObjectName(QStringLiteral("Chart"));
     // The chart itself takes no pointer input, but the panel takes the focus (a frame
     // shows it) and its context menu; wheels go on to the page.
@@ -63,9 +64,7 @@ TcvReportGraph::TcvReportGraph(QWidget *aLayout, float nScaleFactor, std::unique
     tdc::panels::AttachFocusFrame(MainLayout(), d->view);
     d->view->setFrameShape(QFrame::NoFrame);
     d->view->setRenderHint(QPainter::Antialiasing);
-    d->view->setBackgroundBrush(Qt::white);
     d->chart = d->view->chart();
-    d->chart->setBackgroundBrush(Qt::white);
     d->chart->setBackgroundPen(Qt::NoPen);
     d->chart->setBackgroundRoundness(0);
     d->chart->setDropShadowEnabled(false);
@@ -79,6 +78,7 @@ TcvReportGraph::TcvReportGraph(QWidget *aLayout, float nScaleFactor, std::unique
     d->chart->setLocale(locale);
     d->chart->setLocalizeNumbers(true);
     d->legend = new tdc::panels::ChartLegend(d->chart);
+    d->ApplyColours();
     QObject::connect(d->chart, &QGraphicsWidget::geometryChanged, d->chart, [impl = d.get()] {
         if (impl->dirty)
             impl->Flush();
@@ -105,16 +105,28 @@ TcvReportGraph::TcvReportGraph(QWidget *aLayout, float nScaleFactor, std::unique
         // A store keeps its colour in the summary; the rest are grey.
         if (summary) {
             const int source = summary->sources[size_t(i)];
-            shown.color = source >= 0 ? PaletteColor(source) : QColor::fromRgb(tdc::panels::kSilver);
+            shown.color = source >= 0 ? PaletteColor(source) : QColor::fromRgb(kCombinedSliceColour);
         }
         const TcvChartSeries &s = d->figures->Series()[size_t(i)];
         const size_t points = std::max({s.Points().size(), s.Values().size(), s.Slices().size()});
         for (size_t p = 0; p < points; ++p)
-            d->PointAdded(shown);
+            d->PointAdded(shown, p);
     }
     // A summary is drawn as it was taken; figures shown whole are followed as they grow.
     if (!d->summary)
         FFigures->SetObserver(this);
+}
+
+void TcvReportGraph::Impl::ApplyColours()
+{
+    if (!chart || !legend)
+        return;
+    const TcvSchemeColours &colours = SchemeColours(view->palette());
+    view->setBackgroundBrush(colours.Page);
+    chart->setBackgroundBrush(colours.Page);
+    legend->SetColours(colours.Text, colours.Rule);
+    for (QAbstractAxis *axis : chart->axes())
+        ApplyAxisColours(axis);
 }
 
 TcvReportGraph::~TcvReportGraph()
@@ -156,7 +168,9 @@ void TcvReportGraph::LegendTitleChanged()
 
 void TcvReportGraph::PointAdded(int nSeries)
 {
-    d->PointAdded(d->series[size_t(nSeries)]);
+    Impl::Series &s = d->series[size_t(nSeries)];
+    const TcvChartSeries &data = d->Data(s);
+    d->PointAdded(s, std::max({data.Points().size(), data.Values().size(), data.Slices().size()}) - 1);
 }
 
 QStringList TcvReportGraph::LegendTexts() const

@@ -20,6 +20,7 @@ class QPoint;
 class QRect;
 class QScrollBar;
 class TcvReportGrid;
+struct TcvSchemeColours;
 
 // The view of one column: where its body and the one-unit strip left of it (with the
 // separator) lie in the grid area, and how wide the body is drawn. Its figures (title,
@@ -126,10 +127,11 @@ public:
     void CalculateColumnTotals() { FFigures->CalculateColumnTotals(); }
 
     // How a cell is drawn: its fill (the header tinted, body rows alternating white and
-    // tinted from white at row 1), the sides its stroke is drawn on, its font size.
+    // tinted from white at row 1), the sides its stroke is drawn on, its font size. The
+    // colours are those of the palette the grid paints in.
     QColor CellFill(int nCol, int nRow) const;
     static Qt::Edges CellSides(const TcvFigureCell &cell);
-    static QColor CellStroke();
+    QColor CellStroke() const;
     float CellFontSize() const;
     // Text is centred vertically; a double-height header wraps onto its two lines.
     static constexpr Qt::Alignment CellVertAlign() { return Qt::AlignVCenter; }
@@ -223,6 +225,7 @@ private:
     float TotalLineTop() const;
     void Repaint() const;
     void PaintCell(QPainter &p, const TcvFigureCell &cell, QColor fill, const QRect &r) const;
+    const TcvSchemeColours &Colours() const;
 
     TcvGridFigures *FFigures;
     float FRowHeight = 22; // unscaled

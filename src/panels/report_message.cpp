@@ -105,8 +105,10 @@ void TcvReportMessage::ShowLines()
         font.setPointSizeF(tdc::panels::PointSize(kLineFontSize * ScaleFactor(), FRestLine));
         font.setUnderline(true);
         FRestLine->setFont(font);
-        FRestLine->setStyleSheet(QStringLiteral("QPushButton { border: none; text-align: left; padding: 0; color: %1; }")
-                                     .arg(QColor::fromRgb(tdc::panels::kRed).name()));
+        FollowSchemeColours(FMessageRect, FRestLine, [line = FRestLine](const TcvSchemeColours &colours) {
+            line->setStyleSheet(QStringLiteral("QPushButton { border: none; text-align: left; padding: 0; color: %1; }")
+                                    .arg(colours.Alert.name()));
+        });
         QObject::connect(FRestLine, &QPushButton::clicked, FRestLine, [this] { ShowFullList(); });
         texts << FFigures->FoldRest();
     } else {
@@ -126,17 +128,14 @@ void TcvReportMessage::ShowLines()
 
 QLabel *TcvReportMessage::NewLine(const QString &sText, TReportMessageStyle nStyle)
 {
-    auto *label = new QLabel(FMessageRect);
+    auto *label = new tdc::panels::TcvSchemeLabel(
+        FMessageRect, nStyle == TReportMessageStyle::rmsRed ? &TcvSchemeColours::Alert : &TcvSchemeColours::Text);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QFont font = label->font();
     font.setPointSizeF(tdc::panels::PointSize(kLineFontSize * ScaleFactor(), label));
     label->setFont(font);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText,
-                 QColor::fromRgb(nStyle == TReportMessageStyle::rmsRed ? tdc::panels::kRed : tdc::panels::kBlack));
-    label->setPalette(pal);
     // Inside the white message rectangle a label would draw with the Text role otherwise.
     label->setForegroundRole(QPalette::WindowText);
     label->setText(sText);

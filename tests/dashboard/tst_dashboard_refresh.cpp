@@ -188,7 +188,7 @@ void tst_DashboardRefresh::refresh_badReportReply()
         QVERIFY(notice->TitleLabel()->isVisibleTo(notice->MainLayout()));
         QCOMPARE(notice->Lines().size(), 1);
         QVERIFY(!notice->Lines()[0]->text().isEmpty());
-        QCOMPARE(notice->Lines()[0]->palette().color(QPalette::WindowText), QColor::fromRgb(tdc::panels::kRed));
+        QCOMPARE(notice->Lines()[0]->palette().color(QPalette::WindowText), LightSchemeColours().Alert);
     }
     QCOMPARE(standIn, unreadable);
     float top = 0;

@@ -10,9 +10,13 @@
 #include "panels/report_graph.h"
 #include "panels/report_grid.h"
 #include "panels/report_message.h"
+#include "panels/scheme_colours.h"
 
 #include <QLabel>
 #include <QMimeData>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -109,6 +113,7 @@ private Q_SLOTS:
     void pdf_foldedNoticeKeepsEveryLine();
     void pdf_emptyPageHasItsHeading();
     void png_atTheRatioAskedOrRefused();
+    void files_lightFromADarkWindow();
 
 private:
     QWidget FPage;
@@ -495,6 +500,55 @@ void tst_PanelExport::png_atTheRatioAskedOrRefused()
     huge.resize(20000, 20000);
     QVERIFY(PictureOf(huge, 2, &error).isNull());
     QVERIFY2(error.contains(u"too large"_s), qPrintable(error));
+}
+
+// Pictures and paper are light whatever the window shows, and the window stays as it was.
+void tst_PanelExport::files_lightFromADarkWindow()
+{
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x2b2b2e));
+    dark.setColor(QPalette::WindowText, QColor(0xe6e6e6));
+    dark.setColor(QPalette::Base, QColor(0x1f1f22));
+    dark.setColor(QPalette::Text, QColor(0xe6e6e6));
+    FPage.setPalette(dark);
+    const auto restore = qScopeGuard([this] { FPage.setPalette(QPalette()); });
+    TcvReportMessage notice(&FPage, 1);
+    notice.AddLine(u"Mall has not sent information for 2 days."_s, TReportMessageStyle::rmsRed);
+    const auto sales = SalesGrid(&FPage);
+    auto chart = Graph(&FPage, TcvSeriesType::Line);
+    chart->AddSeries(u"Midtown"_s);
+    for (int h = 6; h < 24; ++h)
+        chart->AddXY(0, u"%1h"_s.arg(h), h, h * 10);
+
+    QString error;
+    const QImage picture = PictureOf(*sales->MainLayout(), 1, &error);
+    QVERIFY2(!picture.isNull(), qPrintable(error));
+    const QRect header = sales->VisibleCellRect(1, 0).translated(sales->GridLayout()->mapTo(sales->MainLayout(), QPoint()));
+    QCOMPARE(picture.pixelColor(header.left() + 4, header.center().y()), LightSchemeColours().HeaderFill);
+    QCOMPARE(sales->CellFill(1, 0), DarkSchemeColours().HeaderFill);
+
+    ExportPageView page;
+    page.companyName = u"Harbor Grill"_s;
+    page.panels = {&notice, sales.get(), chart.get()};
+    const QByteArray pdf = PdfOfPage(page, QPageSize::A4, &error);
+    QVERIFY2(pdf.startsWith("%PDF"), qPrintable(error));
+    QCOMPARE(notice.Lines()[0]->palette().color(QPalette::WindowText), DarkSchemeColours().Alert);
+    if (QStandardPaths::findExecutable(u"pdftoppm"_s).isEmpty())
+        QSKIP("pdftoppm is missing: install poppler-utils to look at the PDF's colours");
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"page.pdf"_s);
+    QVERIFY2(SaveExportFile(pdf, file, &error), qPrintable(error));
+    QProcess render;
+    render.start(u"pdftoppm"_s, {u"-r"_s, u"40"_s, u"-png"_s, u"-singlefile"_s, file, dir.filePath(u"page"_s)});
+    QVERIFY(render.waitForFinished(30000) && render.exitCode() == 0);
+    const QImage paper(dir.filePath(u"page.png"_s));
+    QVERIFY(!paper.isNull());
+    // Text is dark on paper; a dark fill would cover far more.
+    qint64 darkPixels = 0;
+    for (int y = 0; y < paper.height(); ++y)
+        for (int x = 0; x < paper.width(); ++x)
+            darkPixels += paper.pixelColor(x, y).lightness() < 90 ? 1 : 0;
+    QVERIFY2(darkPixels * 50 < qint64(paper.width()) * paper.height(), qPrintable(QString::number(darkPixels)));
 }
 
 QTEST_MAIN(tst_PanelExport)

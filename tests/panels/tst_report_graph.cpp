@@ -58,6 +58,8 @@ private Q_SLOTS:
     void pie_firstSliceCreatesTheSeries();
     void stackedBars_stackAtOnePosition();
     void line_labelsTheXAxisAtThePointsValues();
+    void valueAxis_coversEveryPoint_data();
+    void valueAxis_coversEveryPoint();
     void axisTitles_applyBeforeAndAfterSeries();
     void emptyChart_keepsItsAxesAndTitles_data();
     void emptyChart_keepsItsAxesAndTitles();
@@ -289,6 +291,46 @@ void tst_ReportGraph::line_labelsTheXAxisAtThePointsValues()
     graph.AddY(c, QStringLiteral("second"), 2);
     auto *lineC = qobject_cast<QLineSeries *>(graph.Chart()->series()[c]);
     QCOMPARE(lineC->points(), (QList<QPointF>{{0, 1}, {1, 2}}));
+}
+
+void tst_ReportGraph::valueAxis_coversEveryPoint_data()
+{
+    QTest::addColumn<TcvSeriesType>("style");
+    QTest::addColumn<bool>("filledBefore"); // the figures were filled before the panel was made
+    QTest::newRow("lines, added") << TcvSeriesType::Line << false;
+    QTest::newRow("lines, filled before") << TcvSeriesType::Line << true;
+    QTest::newRow("bars, added") << TcvSeriesType::StackedBar << false;
+    QTest::newRow("bars, filled before") << TcvSeriesType::StackedBar << true;
+}
+
+// The largest value comes first and the smallest last: the range is that of every
+// point, not of each series' last one.
+void tst_ReportGraph::valueAxis_coversEveryPoint()
+{
+    QFETCH(TcvSeriesType, style);
+    QFETCH(bool, filledBefore);
+    auto page = MakePage();
+    auto figures = std::make_unique<TcvChartFigures>();
+    figures->SetStyle(style);
+    const auto fill = [](auto &target) {
+        const int a = target.AddSeries(QStringLiteral("Downtown"));
+        const int b = target.AddSeries(QStringLiteral("Airport"));
+        target.AddY(a, QStringLiteral("7am"), 1250);
+        target.AddY(a, QStringLiteral("8am"), -300);
+        target.AddY(a, QStringLiteral("9am"), 40);
+        target.AddY(b, QStringLiteral("7am"), 900);
+        target.AddY(b, QStringLiteral("8am"), 20);
+    };
+    if (filledBefore)
+        fill(*figures);
+    auto graph = std::make_unique<TcvReportGraph>(page.get(), 1, std::move(figures));
+    if (!filledBefore)
+        fill(*graph);
+
+    auto *y = qobject_cast<QValueAxis *>(graph->Chart()->axes(Qt::Vertical).value(0));
+    QVERIFY(y);
+    QVERIFY2(y->max() >= (style == TcvSeriesType::Line ? 1250 : 2150), qPrintable(QString::number(y->max())));
+    QVERIFY2(y->min() <= -300, qPrintable(QString::number(y->min())));
 }
 
 void tst_ReportGraph::axisTitles_applyBeforeAndAfterSeries()

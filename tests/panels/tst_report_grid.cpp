@@ -338,7 +338,7 @@ void tst_ReportGrid::cells_lookByRowType()
     QCOMPARE(int(cell.RowType()), rowType);
     QCOMPARE(grid.CellFill(col, row).rgba(), fill);
     QCOMPARE(TcvReportGrid::CellSides(cell), bordered ? Qt::Edges(Qt::TopEdge | Qt::BottomEdge) : Qt::Edges());
-    QCOMPARE(TcvReportGrid::CellStroke().rgba(), QRgb(0xFFC0C0C0));
+    QCOMPARE(grid.CellStroke().rgba(), QRgb(0xFFC0C0C0));
     QCOMPARE(int(cell.HorzAlign()), align);
     QCOMPARE(TcvReportGrid::CellVertAlign(), Qt::AlignVCenter);
     QCOMPARE(cell.WordWrap(), cell.RowType() == TcvRowType::rtDoubleHeader);
