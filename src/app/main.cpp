@@ -1,3 +1,4 @@
+#include "app/appearance.h"
 #include "app/desktop_integration.h"
 #include "app/export_command.h"
 #include "admin/international_formats.h"
@@ -72,7 +73,9 @@ int main(int argc, char *argv[])
 
     int result = 0;
     {
-        TformMain formMain;
+        TformMain formMain; // loads the settings, the appearance among them
+        TcvAppearance appearance(new SettingsPortal);
+        appearance.Start();
         // The request names nothing yet that the window would act on but being shown.
         QObject::connect(&instance, &SingleInstance::requested, &formMain, [&formMain] { RaiseWindow(&formMain); });
         formMain.show();

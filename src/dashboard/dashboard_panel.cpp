@@ -1,5 +1,6 @@
 #include "dashboard/dashboard_panel.h"
 
+#include "dashboard/appearance_choice.h"
 #include "dashboard/builders_common.h"
 #include "dashboard/dashboard_page.h"
 #include "dashboard/dashboard_refresh.h"
@@ -312,6 +313,7 @@ void TformDashboard::BuildScalePopup()
     popup->onClosed = [this] { PopupScaleClosePopup(); };
     BuildRefreshSettings(callout);
     BuildBusinessDaySetting(callout);
+    AddAppearanceChoice(PopupScale, callout);
 }
 
 void TformDashboard::BuildDatePicker()

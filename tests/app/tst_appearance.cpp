@@ -1,12 +1,14 @@
 // Dark and light: the scheme chosen from the user's setting, the desktop's portal and the
 // platform palette; the palettes' text contrast; and the whole program following a portal
-// on a private session bus and the user's "Appearance" setting.
+// on a private session bus and the "Appearance" choice of the dashboard's pop-up.
 
 #include "app_test_support.h"
 
 #include "app/appearance.h"
 #include "fake_settings_portal.h"
+#include "platform/dialogs.h"
 
+#include <QComboBox>
 #include <QDBusConnection>
 
 #include <cmath>
@@ -62,6 +64,7 @@ private Q_SLOTS:
     void choice_overridesTheDesktop();
     void noPortal_platformPaletteStays();
     void slowPortal_choiceAppliedBeforeTheAnswer();
+    void popupChoice_appliedAndStored();
 
 private:
     QPalette m_platform;
@@ -246,6 +249,40 @@ void tst_Appearance::slowPortal_choiceAppliedBeforeTheAnswer()
     host.Release();
     QTRY_VERIFY(portal->answered());
     QVERIFY(AppIsDark());
+}
+
+// The choice in the dashboard's "aA" pop-up turns the window at once, and is in the
+// settings file once the pop-up closes.
+void tst_Appearance::popupChoice_appliedAndStored()
+{
+    FakePortalHost host(Desktop(0));
+    TcvAppearance appearance(new SettingsPortal);
+    appearance.Start();
+    RecordingDialogs dialogs;
+    auto window = std::make_unique<TformMain>();
+    PointAt(UnreachableUrl());
+    window->show();
+    window->StartInDemoMode();
+    QTRY_VERIFY(!SwitchPending(*window) && window->NextCenter().isEmpty());
+    QVERIFY(Screen(*window, u"formDashboard"_s));
+
+    Screen(*window, u"formDashboard"_s)->findChild<QAction *>(u"actScaleText"_s)->trigger();
+    auto *popup = Find(window.get(), u"PopupScale"_s);
+    QTRY_VERIFY(popup->isVisible());
+    auto *choice = Find<QComboBox>(popup, u"cbAppearance"_s);
+    QVERIFY(choice);
+    QCOMPARE(choice->count(), 3);
+    QCOMPARE(choice->currentText(), u"Appearance: Auto"_s);
+    QVERIFY(popup->rect().contains(choice->geometry().translated(choice->parentWidget()->pos())));
+
+    const int dark = choice->findData(int(TAppearance::Dark));
+    choice->setCurrentIndex(dark);
+    Q_EMIT choice->activated(dark);
+    QVERIFY(AppIsDark());
+    QTRY_VERIFY(IsDarkPalette(window->palette()));
+    popup->hide();
+    QCOMPARE(StoredValue(u"setting"_s, u"Appearance"_s), u"Dark"_s);
+    window->close();
 }
 
 TDC_APP_TEST_MAIN(tst_Appearance)

@@ -1,0 +1,9 @@
+#pragma once
+
+class QComboBox;
+class QWidget;
+
+// Adds the "Appearance" choice (Auto, Light, Dark) at the foot of a settings pop-up and
+// grows the pop-up and its body by a row. A choice takes effect at once; the pop-up's
+// owner stores it with the other settings.
+QComboBox *AddAppearanceChoice(QWidget *popup, QWidget *body);
