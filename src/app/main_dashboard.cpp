@@ -181,10 +181,9 @@ TformMain::TformMain(QWidget *parent)
     Image1->setObjectName(u"Image1"_s);
     Image1->setFixedHeight(kLogoBandHeight);
     Image1->setAlignment(Qt::AlignCenter);
-    Image1->setAutoFillBackground(true);
-    QPalette white = Image1->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    Image1->setPalette(white);
+    // The logo's lettering is dark: it keeps its white plate in the dark scheme too.
+    Image1->setAttribute(Qt::WA_StyledBackground);
+    Image1->setStyleSheet(u"#Image1 { background: white; }"_s);
     Image1->setPixmap(DrawerLogo(devicePixelRatioF()));
     drawer->addWidget(Image1);
     lbMenu = new MenuList(multiView);

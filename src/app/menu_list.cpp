@@ -51,10 +51,15 @@ void MenuListItem::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRect area = rect();
     QColor background = palette().color(QPalette::Base);
+    // A pale wash of the selection colour on a light list; on a dark one the selection
+    // colour itself, under the selection's text colour.
+    const QColor highlight = palette().color(QPalette::Highlight);
+    const bool selected = isDown() || hasFocus();
+    const bool dark = IsDarkPalette(palette());
     if (isDown())
-        background = palette().color(QPalette::Highlight).lighter(170);
+        background = dark ? highlight.darker(115) : highlight.lighter(170);
     else if (hasFocus())
-        background = palette().color(QPalette::Highlight).lighter(185);
+        background = dark ? highlight : highlight.lighter(185);
     else if (m_hovered)
         background = palette().color(QPalette::AlternateBase);
     painter.fillRect(area, background);
@@ -62,7 +67,7 @@ void MenuListItem::paintEvent(QPaintEvent *)
     painter.setPen(SchemeColours(palette()).ItemRule);
     painter.drawLine(area.left() + kTextIndent, area.bottom(), area.right(), area.bottom());
 
-    painter.setPen(palette().color(QPalette::Text));
+    painter.setPen(palette().color(selected && dark ? QPalette::HighlightedText : QPalette::Text));
     const QRect textArea = area.adjusted(kTextIndent, 0, -kChevronRight * 2, 0);
     painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter,
                      fontMetrics().elidedText(text(), Qt::ElideRight, textArea.width()));

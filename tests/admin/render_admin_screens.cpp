@@ -2,16 +2,18 @@
 // large company, for a reviewer to look at: store list, store entry, user entry, panel
 // editor. Run by scripts/render_admin_screens.sh at scales 1 and 2.
 //
-// usage: render_admin_screens OUTDIR SUFFIX      writes OUTDIR/<screen>SUFFIX.png
-//        render_admin_screens --stay SCREEN      leaves the window open on that screen
-//                                                (store_list, store_entry, user_entry,
-//                                                panel_editor) for a real-window look
+// usage: render_admin_screens OUTDIR SUFFIX [SCHEME]   writes OUTDIR/<screen>SUFFIX.png
+//        render_admin_screens --stay SCREEN [SCHEME]   leaves the window open on that screen
+//                                                      (store_list, store_entry, user_entry,
+//                                                      panel_editor) for a real-window look
+// SCHEME is light or dark (the "Appearance" choice); without it, the desktop's.
 
 #include "api_fixture_admin.h"
 
 #include "admin/international_formats.h"
 #include "admin/store_center.h"
 #include "admin/user_center.h"
+#include "app/appearance.h"
 #include "app/main_dashboard.h"
 #include "app/tdc_application.h"
 #include "platform/dialogs.h"
@@ -91,6 +93,7 @@ int main(int argc, char *argv[])
     const QString outDir = stay ? QString() : args.value(1, u"."_s);
     const QString suffix = args.value(2);
     const QString stayOn = stay ? args.value(2, u"store_list"_s) : QString();
+    const QString scheme = args.value(3);
     RecordingDialogs dialogs; // no modal box stops the run
 
     AdminApiFixture api;
@@ -99,6 +102,10 @@ int main(int argc, char *argv[])
     QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).removeRecursively();
     TdcDataServices::DataService().SetPasswordKeyStore(PasswordProtector::KeyStore::File);
     TformMain window;
+    if (scheme == u"light"_s || scheme == u"dark"_s)
+        TdcDataServices::DataService().SetAppearance(scheme == u"dark"_s ? TAppearance::Dark : TAppearance::Light);
+    TcvAppearance appearance(new SettingsPortal);
+    appearance.Start();
     window.resize(791, 590);
     window.show();
     TdcDataServices &module = TdcDataServices::DataService();

@@ -47,6 +47,9 @@ bool AppIsDark()
 
 } // namespace
 
+using FillRole = QColor TcvSchemeColours::*;
+Q_DECLARE_METATYPE(FillRole)
+
 class tst_Appearance : public QObject
 {
     Q_OBJECT
@@ -60,6 +63,8 @@ private Q_SLOTS:
     void choose();
     void palettes_textContrast_data();
     void palettes_textContrast();
+    void palettes_textOnOwnFills_data();
+    void palettes_textOnOwnFills();
     void desktop_followedLive();
     void choice_overridesTheDesktop();
     void noPortal_platformPaletteStays();
@@ -153,6 +158,42 @@ void tst_Appearance::palettes_textContrast_data()
             }
         }
     }
+}
+
+// The window's texts on what the program fills itself: tool bars, the pop-up and the
+// panels' page, in the form the palette picks.
+void tst_Appearance::palettes_textOnOwnFills_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<bool>("highContrast");
+    QTest::addColumn<QPalette::ColorRole>("text");
+    QTest::addColumn<FillRole>("fill");
+    using R = QPalette::ColorRole;
+    const std::tuple<const char *, R, FillRole> pairs[] = {
+        {"bar", R::WindowText, &TcvSchemeColours::BarFill},
+        {"bar button", R::ButtonText, &TcvSchemeColours::BarFill},
+        {"pop-up", R::WindowText, &TcvSchemeColours::CalloutFill},
+        {"pop-up button", R::ButtonText, &TcvSchemeColours::CalloutFill},
+        {"page", R::WindowText, &TcvSchemeColours::Page}};
+    for (const bool dark : {false, true})
+        for (const bool highContrast : {false, true})
+            for (const auto &[name, text, fill] : pairs)
+                QTest::addRow("%s%s %s", dark ? "dark" : "light", highContrast ? " high contrast" : "", name)
+                    << dark << highContrast << text << fill;
+}
+
+void tst_Appearance::palettes_textOnOwnFills()
+{
+    QFETCH(bool, dark);
+    QFETCH(bool, highContrast);
+    QFETCH(QPalette::ColorRole, text);
+    QFETCH(FillRole, fill);
+    const QPalette palette = SchemePalette({dark, highContrast});
+    const TcvSchemeColours &colours = SchemeColours(palette);
+    QCOMPARE(&colours, highContrast ? &HighContrastSchemeColours(dark) : dark ? &DarkSchemeColours() : &LightSchemeColours());
+    const double contrast = Contrast(palette.color(text), colours.*fill);
+    QVERIFY2(contrast >= 4.5, qPrintable(u"%1 on %2: %3:1"_s.arg(palette.color(text).name(), (colours.*fill).name())
+                                             .arg(contrast, 0, 'f', 2)));
 }
 
 void tst_Appearance::palettes_textContrast()
