@@ -294,8 +294,14 @@ void TdcDashboardRefresh::ReportArrived(int index, const RestReply &reply)
 
 void TdcDashboardRefresh::RunDemo()
 {
-    // Local files are quick: the whole page in one turn, with no paint between panels.
+    // Local files are quick: the page in two turns, with no paint between panels but one
+    // after the first, so that a start shows its first screen before the charts below it
+    // are made.
     while (Run([this] { return ReadDemoStep(); })) {
+        if (m_demoNext == 1) {
+            QTimer::singleShot(0, m_context, [this] { RunDemo(); });
+            return;
+        }
     }
 }
 

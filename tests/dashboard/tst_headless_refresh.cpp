@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 
 #include <chrono>
 #include <memory>
@@ -292,10 +293,13 @@ void tst_HeadlessRefresh::demo_readsTheDemoFilesWithoutNotice()
     log.Attach(*refresh);
     refresh->start();
     QVERIFY(log.events.isEmpty());
+    // The first panel comes in a turn of its own, so that it is painted before the rest
+    // are made; the rest come together.
+    QTimer::singleShot(0, [&log] { log.events << u"turn"_s; });
     QTRY_VERIFY(log.ended);
 
-    const QStringList events = Events({"list 8", "stores *", "report 0", "report 1", "report 2", "report 3", "report 4",
-                                       "report 5", "report 6", "report 7", "end"});
+    const QStringList events = Events({"list 8", "stores *", "report 0", "turn", "report 1", "report 2", "report 3",
+                                       "report 4", "report 5", "report 6", "report 7", "end"});
     QVERIFY2(Matches(log.events, events), qPrintable(log.events.join(u" | ")));
     QCOMPARE(log.list->lines, TdcDashboardRefresh::DemoPanelList());
     QVERIFY(log.stores->table.recordCount() > 0);
