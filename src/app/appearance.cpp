@@ -1,8 +1,11 @@
 #include "app/appearance.h"
 
 #include <QApplication>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 
 #include <utility>
 
@@ -121,6 +124,32 @@ bool StyleIgnoresPalette(const QStyle *style)
     return name == u"windowsvista"_s || name == u"windows11"_s || name == u"macos"_s;
 }
 
+// A check box's frame is drawn a shade darker than the window, which vanishes on a dark
+// list or edit: on a dark palette it is drawn again, halfway between text and base, so an
+// empty box stands out too. Item views' check boxes come here through the proxy as well.
+class SchemeStyle final : public QProxyStyle
+{
+public:
+    explicit SchemeStyle(QStyle *base) : QProxyStyle(base) {}
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget) const override
+    {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        if (element != PE_IndicatorCheckBox || !IsDarkPalette(option->palette))
+            return;
+        const QColor text = option->palette.color(QPalette::Text);
+        const QColor base = option->palette.color(QPalette::Base);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing, false);
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(QColor((text.red() + base.red()) / 2, (text.green() + base.green()) / 2,
+                               (text.blue() + base.blue()) / 2));
+        painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+        painter->restore();
+    }
+};
+
 } // namespace
 
 TColourScheme ChooseColourScheme(TAppearance choice, SettingsPortal::ColorScheme desktop, bool desktopHighContrast,
@@ -187,7 +216,11 @@ void TcvAppearance::Apply()
         QApplication::setPalette(FPlatformPalette);
         return;
     }
-    if (StyleIgnoresPalette(QApplication::style()))
-        QApplication::setStyle(QStyleFactory::create(u"Fusion"_s));
+    QStyle *style = QApplication::style();
+    if (!dynamic_cast<SchemeStyle *>(style)) {
+        const QString name = StyleIgnoresPalette(style) ? u"Fusion"_s : style->name();
+        if (QStyle *base = QStyleFactory::create(name))
+            QApplication::setStyle(new SchemeStyle(base));
+    }
     QApplication::setPalette(SchemePalette(scheme));
 }
