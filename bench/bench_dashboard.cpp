@@ -8,7 +8,10 @@
 //  3. the demo refresh of eight panels from the local files, on screen and headless;
 //  4. start: a new dashboard to its page painted, from the kept page of the same 15
 //     panels (the server's lists held back meanwhile), and in demo mode.
+//  5. with "scale": the same page at 10, 40, 160 and 400 stores, half of them late:
+//     refresh wall and GUI-thread processor time, start from the kept page, peak memory.
 // Usage: bench_dashboard [rounds]   (default 15)
+//        bench_dashboard scale [rounds]   (default 5)
 
 #include "api_fixture.h"
 #include "api_fixture_dashboard.h"
@@ -21,12 +24,14 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -161,6 +166,98 @@ Stats Summary(std::vector<double> v)
     return {v[v.size() / 2], v.front()};
 }
 
+// The GUI thread's processor time: the client's own work, without the test server's
+// thread or the network engine's.
+double ThreadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// The process's peak resident memory so far, in MiB.
+double PeakMiB()
+{
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    return 0;
+}
+
+// Every second store late, for minutes to days.
+QList<FixtureStore> LateCompany(int stores)
+{
+    QList<FixtureStore> company = DashboardApiFixture::company(stores);
+    for (qsizetype i = 0; i < company.size(); i += 2)
+        company[i].lateMinutes = QString::number(20 + (i * 97) % 5000);
+    return company;
+}
+
+// The same page at 10, 40, 160 and 400 stores, half of them late: the client's work
+// per refresh should grow with the stores, not faster.
+int RunScale(int rounds)
+{
+    TdcDataServices &module = TestModule::FreshModule();
+    ApiFixture api;
+    api.addUser(kUser);
+    DashboardApiFixture dash(api.server());
+    module.SetServerURL(api.baseUrl());
+    if (!module.LoginUser(kUser.loginName, kUser.password)) {
+        std::fprintf(stderr, "sign-in failed\n");
+        return 1;
+    }
+    QWidget host;
+    host.resize(1280, 900);
+    auto *box = new QVBoxLayout(&host);
+    box->setContentsMargins(0, 0, 0, 0);
+    host.show();
+    const QByteArray lists[] = {QByteArray("/api/storeshortlist"),
+                                QByteArray("/api/userreportlist/") + kUser.id.toUtf8()};
+    std::printf("15 panels, half the stores late, loopback, %d rounds (medians)\n", rounds);
+    std::printf("  stores | refresh wall | refresh GUI-thread cpu | start from kept page | peak memory\n");
+    double cpuAt40 = 0, cpuAt400 = 0;
+    for (int stores : {10, 40, 160, 400}) {
+        dash.setStores(LateCompany(stores));
+        const QStringList panels = FifteenPanels(stores);
+        dash.setPanels(kUser.id, DashboardApiFixture::panelsText(panels));
+        for (const QByteArray &path : lists)
+            dash.setRouteDelay(path, 0ms);
+        ReleaseDashboard();
+        ShowDashboard(&host);
+        TformDashboard *dashboard = CurrentDashboard();
+        dashboard->SetReportDate(QDate(2016, 3, 5));
+        RunUntil([&] { return Idle(dashboard); }); // warm-up, and the page kept for the start
+        if (const QByteArray shots = qgetenv("BENCH_SHOT_DIR"); !shots.isEmpty())
+            host.grab().save(QString::fromLocal8Bit(shots) + u"/page-%1.png"_s.arg(stores));
+        std::vector<double> wall, cpu;
+        for (int r = 0; r < rounds; ++r) {
+            const double before = ThreadCpuMs();
+            wall.push_back(TimeRefresh(&host, TformDashboard::kMaxReportsInFlight, size_t(panels.size()) + 1));
+            cpu.push_back(ThreadCpuMs() - before);
+        }
+        // The lists held back: what shows at start is the kept page alone.
+        for (const QByteArray &path : lists)
+            dash.setRouteDelay(path, 2s);
+        std::vector<double> start;
+        for (int r = 0; r < rounds; ++r)
+            start.push_back(TimeStart(&host, size_t(panels.size()) + 1)); // and the notice
+        ReleaseDashboard();
+        const Stats ws = Summary(wall), cs = Summary(cpu), ss = Summary(start);
+        if (stores == 40)
+            cpuAt40 = cs.median;
+        if (stores == 400)
+            cpuAt400 = cs.median;
+        std::printf("  %6d | %9.1f ms | %19.1f ms | %17.1f ms | %7.0f MiB\n", stores, ws.median, cs.median,
+                    ss.median, PeakMiB());
+    }
+    std::printf("  400 / 40 stores, GUI-thread cpu: %.1fx (target <= 3.5)\n", cpuAt400 / cpuAt40);
+    module.RESTClient().waitForBackgroundWork();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -172,6 +269,8 @@ int main(int argc, char *argv[])
     qputenv("XDG_CONFIG_HOME", (home.path() + u"/.config"_s).toUtf8());
     qputenv("XDG_CACHE_HOME", (home.path() + u"/.cache"_s).toUtf8());
     QApplication app(argc, argv);
+    if (argc > 1 && qstrcmp(argv[1], "scale") == 0)
+        return RunScale(argc > 2 ? std::max(1, atoi(argv[2])) : 5);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
     constexpr int kStores = 40;
 

@@ -116,7 +116,8 @@ QString FetchFigures(TdcDataServices &dataService, QDate day, ExportPage *pPage)
     TdcWholePage whole;
     MemTable stores;
     TdcBuildContext context;
-    context.storeName = [&stores](const QString &sCode) { return StoreNameOf(stores, sCode); };
+    TdcStoreNames names;
+    context.storeName = [&names](const QString &sCode) { return names(sCode); };
     auto add = [pPage](const std::unique_ptr<TcvMessageFigures> &figures) {
         if (figures)
             pPage->tables << TableOfFigures(*figures);
@@ -125,6 +126,7 @@ QString FetchFigures(TdcDataServices &dataService, QDate day, ExportPage *pPage)
     run.onStores = [&](const TdcRefreshStores &list) {
         whole.stores = true;
         stores = list.table;
+        names = TdcStoreNames(stores);
         add(LateStoresFigures(list.lateStores));
     };
     run.onReport = [&](const TdcRefreshReport &report) {

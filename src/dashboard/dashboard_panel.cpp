@@ -504,6 +504,7 @@ void TformDashboard::ClearPage()
     FPage->ClearReports();
     FReportList.clear();
     tblStores = MemTable();
+    FStoreNames = TdcStoreNames();
 }
 
 void TformDashboard::ShowPanelList(const QStringList &lines)
@@ -514,6 +515,7 @@ void TformDashboard::ShowPanelList(const QStringList &lines)
 void TformDashboard::ShowStores(const TdcRefreshStores &stores)
 {
     tblStores = stores.table;
+    FStoreNames = TdcStoreNames(tblStores);
     ShowLateStores(stores.lateStores);
 }
 
@@ -563,7 +565,7 @@ void TformDashboard::ShowLateStores(const QList<TdcLateStore> &stores)
 
 QString TformDashboard::GetStoreName(const QString &sCode)
 {
-    return StoreNameOf(tblStores, sCode);
+    return FStoreNames(sCode);
 }
 
 // Freshness ---------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dashboard/dashboard_freshness.h"
+#include "dashboard/report_data.h"
 #include "platform/mem_table.h"
 
 #include <QDate>
@@ -197,6 +198,7 @@ private:
     QCheckBox *chkNotifyLateStores = nullptr;
     QComboBox *cbBusinessDayEnd = nullptr;
     MemTable tblStores;
+    TdcStoreNames FStoreNames; // tblStores' names, read once per store list
 
     QStringList FReportList;
     float FScaleFactor = 1;

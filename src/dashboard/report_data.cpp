@@ -318,3 +318,23 @@ QString StoreNameOf(MemTable &tblStores, const QString &sCode)
                              : tblStores.text(QStringLiteral("Short Name"));
     return name.isEmpty() ? sCode : name;
 }
+
+TdcStoreNames::TdcStoreNames(MemTable &tblStores)
+{
+    if (tblStores.fieldIndex(QStringLiteral("Code")) < 0)
+        return;
+    const bool hasName = tblStores.fieldIndex(QStringLiteral("Short Name")) >= 0;
+    for (tblStores.first(); !tblStores.eof(); tblStores.next()) {
+        const QString code = tblStores.text(QStringLiteral("Code"));
+        if (FNames.contains(code))
+            continue; // the first record of a code names it
+        const QString name = hasName ? tblStores.text(QStringLiteral("Short Name")) : QString();
+        FNames.insert(code, name.isEmpty() ? code : name);
+    }
+    tblStores.first();
+}
+
+QString TdcStoreNames::operator()(const QString &sCode) const
+{
+    return FNames.value(sCode, QStringLiteral("DELETED"));
+}

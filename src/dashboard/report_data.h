@@ -2,6 +2,7 @@
 
 #include "platform/mem_table.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -77,3 +78,17 @@ bool StoreListFromReply(const JsonValue &reply, MemTable &tblStores);
 // its "Short Name", or sCode when that is empty; no such store gives "DELETED". Moves
 // the table to the record found.
 QString StoreNameOf(MemTable &tblStores, const QString &sCode);
+
+// The same names for a whole store list, read once: a page of hundreds of stores looks
+// up a name per cell, and searching the table for each grew with the square of them.
+class TdcStoreNames
+{
+public:
+    TdcStoreNames() = default;
+    explicit TdcStoreNames(MemTable &tblStores);
+    // As StoreNameOf gives it.
+    QString operator()(const QString &sCode) const;
+
+private:
+    QHash<QString, QString> FNames;
+};

@@ -415,8 +415,13 @@ private Q_SLOTS:
             const char16_t *code, *name;
         } cases[] = {{u"101", u"Midtown"}, {u"102", u"102"}, {u"103", u"DELETED"}, {u"", u"DELETED"},
                      {u"10", u"DELETED"}, {u"101 ", u"DELETED"}};
-        for (const auto &c : cases)
+        // The names read once for a whole page say the same.
+        const TdcStoreNames names(stores);
+        for (const auto &c : cases) {
             QCOMPARE(StoreNameOf(stores, QString::fromUtf16(c.code)), QString::fromUtf16(c.name));
+            QCOMPARE(names(QString::fromUtf16(c.code)), QString::fromUtf16(c.name));
+        }
+        QCOMPARE(TdcStoreNames()(u"101"_s), u"DELETED"_s);
 
         // No rows: false and an empty table; a wrong shape: an error and the table kept.
         QVERIFY_THROWS_EXCEPTION(JsonError, StoreListFromReply(parseJson(R"({"Code":"1"})"), stores));
