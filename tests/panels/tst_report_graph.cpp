@@ -525,11 +525,15 @@ void tst_ReportGraph::manyStores_drawTheLargestAndTheRest()
     QStringList expected{QStringLiteral("Store 3")};
     for (int s = stores - 9; s < stores; ++s)
         expected << QStringLiteral("Store %1").arg(s);
-    expected << QStringLiteral("Other stores (%1)").arg(stores - 10);
+    const bool line = style == TcvSeriesType::Line;
+    expected << (line ? QStringLiteral("Other stores (%1), average") : QStringLiteral("Other stores (%1)")).arg(stores - 10);
     QCOMPARE(legend, expected);
+    // Bars stack the rest's sum; a line draws their average store.
     double rest = 0;
     for (int s = 0; s < stores - 9; ++s)
         rest += s == 3 ? 0 : 100 + s;
+    if (line)
+        rest /= stores - 10;
     const QList<QAbstractSeries *> drawn = graph.Chart()->series();
     if (style == TcvSeriesType::Line) {
         QCOMPARE(drawn.size(), 11);

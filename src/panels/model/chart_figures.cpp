@@ -123,19 +123,27 @@ std::optional<TcvChartFigures::Summary> TcvChartFigures::Summarised() const
     }
     TcvChartSeries rest;
     rest.FKind = FSeries[size_t(totals[size_t(kSummaryKeeps)].second)].FKind;
-    rest.FTitle = QStringLiteral("Other stores (%1)").arg(SeriesCount() - kSummaryKeeps);
-    std::map<double, double> restPoints;
+    // Bars stack, so the rest's sum keeps each stack's height. A line of the sum would
+    // stand far above the stores it is drawn with and squeeze them into a strip: the rest
+    // is drawn as the average store of them at each point.
+    const bool boAverage = rest.FKind == TcvSeriesType::Line;
+    rest.FTitle = (boAverage ? QStringLiteral("Other stores (%1), average") : QStringLiteral("Other stores (%1)"))
+                      .arg(SeriesCount() - kSummaryKeeps);
+    std::map<double, std::pair<double, int>> restPoints; // sum and count at each x
     for (size_t r = size_t(kSummaryKeeps); r < totals.size(); ++r) {
         const TcvChartSeries &s = FSeries[size_t(totals[r].second)];
-        for (const QPointF &point : s.FPoints)
-            restPoints[point.x()] += point.y();
+        for (const QPointF &point : s.FPoints) {
+            auto &[sum, count] = restPoints[point.x()];
+            sum += point.y();
+            ++count;
+        }
         if (rest.FValues.size() < s.FValues.size())
             rest.FValues.resize(s.FValues.size(), 0);
         for (size_t v = 0; v < s.FValues.size(); ++v)
             rest.FValues[v] += s.FValues[v];
     }
-    for (const auto &[x, y] : restPoints)
-        rest.FPoints.emplace_back(x, y);
+    for (const auto &[x, point] : restPoints)
+        rest.FPoints.emplace_back(x, point.first / point.second);
     shown.FSeries.push_back(std::move(rest));
     summary.sources.push_back(-1);
     return summary;

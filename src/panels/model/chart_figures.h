@@ -113,9 +113,10 @@ public:
     QString Description() const;
 
     // A line or bar chart of more than kSummariseAbove series is drawn as its
-    // kSummaryKeeps largest series by total, in their own order, and one series
-    // "Other stores (N)" summing the rest; the figures keep every series, so tables and
-    // files show them all. Pies combine their slices as they are drawn.
+    // kSummaryKeeps largest series by total, in their own order, and one series for the
+    // rest: bars "Other stores (N)", their sum; lines "Other stores (N), average". The
+    // figures keep every series, so tables and files show them all. Pies combine their
+    // slices as they are drawn.
     static constexpr int kSummariseAbove = 12;
     static constexpr int kSummaryKeeps = 10;
     struct Summary
