@@ -3,7 +3,9 @@
 // StoreList.json (the store short list, as the server sends it) becomes the table image
 // StoreList.tb; every ReportPanel<i>.json (a report, as the server sends it) becomes the
 // pair ReportPanel<i>.rd and ReportPanel<i>Data.rd. The panels are numbered from 0 with
-// no gap.
+// no gap. Each report is also written for the days the dashboard compares with, the same
+// day a week and a year before (ReportPanel<i>Week and ReportPanel<i>Year): its figures
+// moved up and down by fixed steps, so that the comparison shows gains and losses.
 
 #include "dashboard/report_data.h"
 #include "platform/json.h"
@@ -11,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <cstdio>
 #include <exception>
@@ -28,6 +31,41 @@ JsonValue ReadJson(const QString &fileName)
     } catch (const std::exception &e) {
         throw std::runtime_error(QString(fileName + u": " + QString::fromUtf8(e.what())).toStdString());
     }
+}
+
+// The report's figures scaled by steps that repeat: the same text gives the same files.
+// Hours, numbers and codes keep their values; counts stay whole.
+QByteArray ComparisonDay(const QByteArray &json, const double (&factors)[5])
+{
+    static const QRegularExpression figure(QStringLiteral(R"re("([^"]+)":\s*(-?[0-9]+(?:\.[0-9]+)?))re"));
+    const QString text = QString::fromUtf8(json);
+    QString out;
+    qsizetype from = 0;
+    int step = 0;
+    for (auto it = figure.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const QString field = match.captured(1);
+        if (field.contains(u"Hour") || field.contains(u"Number"))
+            continue;
+        const QString digits = match.captured(2);
+        const double value = digits.toDouble() * factors[step++ % 5];
+        out += text.mid(from, match.capturedStart(2) - from);
+        out += digits.contains(u'.') ? QString::number(value, 'f', 2) : QString::number(qRound64(value));
+        from = match.capturedEnd(2);
+    }
+    out += text.mid(from);
+    return out.toUtf8();
+}
+
+TdcReportData ReadReport(const QString &fileName, const QByteArray &json)
+{
+    TdcReportData report;
+    try {
+        report.LoadFromReply(parseJson(json));
+    } catch (const JsonError &e) {
+        throw std::runtime_error(QString(fileName + u": " + QString::fromUtf8(e.what())).toStdString());
+    }
+    return report;
 }
 
 } // namespace
@@ -54,13 +92,15 @@ int main(int argc, char **argv)
             const QString json = source.filePath(name + u".json");
             if (!QFile::exists(json))
                 break;
-            TdcReportData report;
-            try {
-                report.LoadFromReply(ReadJson(json));
-            } catch (const JsonError &e) {
-                throw std::runtime_error(QString(json + u": " + QString::fromUtf8(e.what())).toStdString());
-            }
-            report.SaveToFile(output.filePath(name));
+            QFile file(json);
+            if (!file.open(QIODevice::ReadOnly))
+                throw std::runtime_error(QString(u"Cannot read " + json + u": " + file.errorString()).toStdString());
+            const QByteArray text = file.readAll();
+            ReadReport(json, text).SaveToFile(output.filePath(name));
+            static const double week[5] = {0.92, 1.07, 0.88, 1.03, 0.96};
+            static const double year[5] = {0.84, 0.97, 1.06, 0.81, 0.9};
+            ReadReport(json, ComparisonDay(text, week)).SaveToFile(output.filePath(name + u"Week"));
+            ReadReport(json, ComparisonDay(text, year)).SaveToFile(output.filePath(name + u"Year"));
         }
         if (panels == 0)
             throw std::runtime_error("No ReportPanel0.json in " + source.path().toStdString());

@@ -70,6 +70,9 @@ TStartOptions ParseCommandLine(const QStringList &arguments)
     const QCommandLineOption exportDate(u"date"_s, u"The business day of --export; today when not given."_s,
                                         u"yyyy-mm-dd"_s);
     parser.addOption(exportDate);
+    const QCommandLineOption exportCompare(
+        u"compare"_s, u"Compare each panel of --export with the same day last week or last year."_s, u"week|year"_s);
+    parser.addOption(exportCompare);
     parser.process(arguments);
 
     // Nothing takes a file or an address; a stray word is more likely a mistyped option.
@@ -84,10 +87,14 @@ TStartOptions ParseCommandLine(const QStringList &arguments)
     options.DemoMode = parser.isSet(demo);
     options.ExportFile = parser.value(exportFile);
     options.ExportDate = parser.value(exportDate);
-    if (parser.isSet(exportDate) && !parser.isSet(exportFile)) {
-        const QString message = QCoreApplication::applicationName() + u": --date goes with --export.\n"_s;
-        std::fputs(qPrintable(message), stderr);
-        std::exit(EXIT_FAILURE);
+    options.ExportCompare = parser.value(exportCompare);
+    for (const QCommandLineOption *option : {&exportDate, &exportCompare}) {
+        if (parser.isSet(*option) && !parser.isSet(exportFile)) {
+            const QString message = QCoreApplication::applicationName() + u": --"_s + option->names().constFirst()
+                + u" goes with --export.\n"_s;
+            std::fputs(qPrintable(message), stderr);
+            std::exit(EXIT_FAILURE);
+        }
     }
     if (parser.isSet(exportFile) && options.ExportFile.isEmpty()) {
         const QString message = QCoreApplication::applicationName() + u": --export needs a file name.\n"_s;

@@ -24,6 +24,7 @@ struct TStartOptions
     bool DemoMode = false; // --demo: start in demo mode instead of signing the stored user in
     QString ExportFile;    // --export FILE: write the dashboard to FILE without a window
     QString ExportDate;    // --date yyyy-mm-dd: the business day of the export, as given
+    QString ExportCompare; // --compare week|year: what the export compares with, as given
 };
 
 // True when the arguments ask only for --help or --version, which print on the console

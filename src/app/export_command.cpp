@@ -102,11 +102,12 @@ bool WriteFigures(const ExportPage &page, const QString &sSuffix, const QString 
 // The page's figures as the dashboard builds its panels, without a widget: the
 // late-store notice, each report's figures or the stand-in for one that cannot be read.
 // Every panel fetched now, or an error: never a missing panel.
-QString FetchFigures(TdcDataServices &dataService, QDate day, ExportPage *pPage)
+QString FetchFigures(TdcDataServices &dataService, QDate day, TCompare compare, ExportPage *pPage)
 {
     TdcDashboardRefresh::Options options;
     options.userId = dataService.UserID();
     options.businessDay = day;
+    options.comparison = ComparisonFor(day, compare, CurrentBusinessDay());
     if (dataService.DemoMode()) {
         options.mode = TdcDashboardRefresh::Mode::Demo;
         options.demoDataPath = dataService.DemoDataPath();
@@ -135,11 +136,11 @@ QString FetchFigures(TdcDataServices &dataService, QDate day, ExportPage *pPage)
             add(UnreadableReportFigures(report.title, report.reason));
             return;
         }
-        const TdcReportBuilder builder = FindReportBuilder(report.data->ReportName());
-        if (!builder)
-            return;
         try {
-            pPage->tables << TableOfFigures(*builder(*report.data, context));
+            const auto figures = BuildPageFigures(*report.data, report.comparison ? &*report.comparison : nullptr,
+                                                  context);
+            if (figures)
+                pPage->tables << TableOfFigures(*figures);
         } catch (const std::exception &error) {
             // One report's bad value costs that panel only, as on the screen.
             add(UnreadableReportFigures(report.data->ReportName(), QString::fromUtf8(error.what())));
@@ -223,6 +224,13 @@ int RunExportCommand(const TExportRequest &request)
     if (!QStringList{u"pdf"_s, u"csv"_s, u"xlsx"_s, u"png"_s}.contains(suffix))
         return Fail(u"cannot tell which format to write \"%1\" in: the name must end in .pdf, .csv, .xlsx or .png"_s
                         .arg(request.file));
+    TCompare compare = TCompare::Off;
+    if (request.compare == u"week")
+        compare = TCompare::Week;
+    else if (request.compare == u"year")
+        compare = TCompare::Year;
+    else if (!request.compare.isEmpty())
+        return Fail(u"--compare takes \"week\" or \"year\", not \"%1\""_s.arg(request.compare));
     const QFileInfo target(request.file);
     if (!target.absoluteDir().exists())
         return Fail(u"cannot save \"%1\": the folder \"%2\" does not exist"_s.arg(request.file,
@@ -252,6 +260,8 @@ int RunExportCommand(const TExportRequest &request)
             return Fail(u"%1 is a business day still to come: the latest with figures is %2"_s.arg(
                 request.date, today.toString(u"yyyy-MM-dd"_s)));
     }
+    // For this run only: the settings file is kept as it is.
+    dataService.SetCompare(compare);
     QString error;
     if (request.demo) {
         dataService.TakeSettingsNotices();
@@ -264,7 +274,7 @@ int RunExportCommand(const TExportRequest &request)
         ExportPage page;
         page.companyName = dataService.CompanyName();
         page.businessDay = day;
-        error = FetchFigures(dataService, day, &page);
+        error = FetchFigures(dataService, day, compare, &page);
         if (!error.isEmpty())
             return Fail(u"cannot fetch the dashboard for %1: "_s.arg(ExportDayText(day)) + OneLine(error));
         page.asOf = QDateTime::currentDateTimeUtc();

@@ -42,14 +42,14 @@ int main(int argc, char *argv[])
             QCoreApplication app(argc, argv);
             SetApplicationIdentity();
             const TStartOptions options = ParseCommandLine(QCoreApplication::arguments());
-            return RunExportCommand({options.ExportFile, options.ExportDate, options.DemoMode});
+            return RunExportCommand({options.ExportFile, options.ExportDate, options.DemoMode, options.ExportCompare});
         }
     }
     TcvApplication app(argc, argv);
     SetApplicationIdentity();
     const TStartOptions options = ParseCommandLine(TcvApplication::arguments());
     if (!options.ExportFile.isEmpty())
-        return RunExportCommand({options.ExportFile, options.ExportDate, options.DemoMode});
+        return RunExportCommand({options.ExportFile, options.ExportDate, options.DemoMode, options.ExportCompare});
     // Every orientation is allowed: nothing to restrict on a desktop.
 
     // One window per user: a later start shows the running window and ends. Without a

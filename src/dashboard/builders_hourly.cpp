@@ -29,11 +29,15 @@ std::unique_ptr<TcvFigures> BuildHourlyGrid(const TdcReportData &aData, const Td
     // An open report without rows is drawn with its headings and no hour rows.
     grid->SetRowCount(range.Count() + 1);
     grid->AddColumn(QStringLiteral("Time"), 70, TcvDataType::cdtText, false);
-    for (int r = 1; r <= range.Count(); ++r)
+    for (int r = 1; r <= range.Count(); ++r) {
         grid->CellText(0, r, GridHourLabel(range.first + r - 1));
+        grid->SetRowKey(r, QString::number(range.first + r - 1));
+    }
     const QStringList &order = aData.StoreOrder();
-    for (const QString &code : order)
+    for (const QString &code : order) {
         grid->AddColumn(StoreName(context, code), 80, family.dataType, false);
+        grid->SetColumnKey(grid->ColumnCount() - 1, code);
+    }
     grid->AddColumn(QStringLiteral("Total"), 100, family.dataType, true);
 
     const QString storeField = QStringLiteral("Store Code");

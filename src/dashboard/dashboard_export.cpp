@@ -9,6 +9,7 @@
 #include "dashboard/dashboard_refresh.h"
 #include "export/export_menu.h"
 #include "panels/report_base.h"
+#include "service/business_day.h"
 #include "service/data_services.h"
 
 #include <QAction>
@@ -74,6 +75,7 @@ void TformDashboard::RefreshWhole(std::function<void(const QString &sProblem)> d
     TdcDashboardRefresh::Options options;
     options.userId = dataService.UserID();
     options.businessDay = ReportDate();
+    options.comparison = ComparisonFor(options.businessDay, dataService.Compare(), CurrentBusinessDay());
     if (dataService.DemoMode()) {
         options.mode = TdcDashboardRefresh::Mode::Demo;
         options.demoDataPath = dataService.DemoDataPath();
@@ -93,7 +95,7 @@ void TformDashboard::RefreshWhole(std::function<void(const QString &sProblem)> d
     run->onReport = [this, page](const TdcRefreshReport &report) {
         page->ReportArrived(report.index);
         if (report.data)
-            ShowReport(*report.data);
+            ShowReport(*report.data, report.comparison ? &*report.comparison : nullptr);
         else
             ShowUnreadableReport(report.title, report.reason);
     };

@@ -178,6 +178,7 @@ void TdcDashboardFreshness::RefreshReports()
     TdcDashboardRefresh::Options options;
     options.userId = dataService.UserID();
     options.businessDay = FView.BusinessDay();
+    options.comparison = ComparisonFor(options.businessDay, dataService.Compare(), CurrentBusinessDay());
     options.maxInFlight = FMaxInFlight;
     if (dataService.DemoMode()) {
         options.mode = TdcDashboardRefresh::Mode::Demo;
@@ -231,7 +232,7 @@ bool TdcDashboardFreshness::ShowKeptReport(const TdcKeptReport &kept, bool older
     if (!report || !report->data)
         return false;
     // Kept as it came; a reply the builders no longer take leaves nothing behind.
-    if (!FView.ShowReport(*report->data, false))
+    if (!FView.ShowReport(*report->data, nullptr, false))
         return false;
     if (older)
         FView.MarkLastPanelOlder(u"  (older data, as of "_s + AsOfText(kept.fetchedAt) + u')',
@@ -275,7 +276,7 @@ void TdcDashboardFreshness::ReportArrived(const TdcRefreshReport &report)
 {
     if (!FRunKey) {
         if (report.data)
-            FView.ShowReport(*report.data, true);
+            FView.ShowReport(*report.data, report.comparison ? &*report.comparison : nullptr, true);
         else
             FView.ShowUnreadableReport(report.title, report.reason);
         return;
@@ -285,7 +286,8 @@ void TdcDashboardFreshness::ReportArrived(const TdcRefreshReport &report)
     // A report that cannot be read or built keeps what was there before, marked; only one
     // that made its panel is kept, and its time is the page's, set when the refresh ends.
     const TdcKeptReport *older = FKept ? FKept->Report(report.index, report.line) : nullptr;
-    if (report.data && FView.ShowReport(*report.data, !older)) {
+    const TdcRefreshComparison *comparison = report.comparison ? &*report.comparison : nullptr;
+    if (report.data && FView.ShowReport(*report.data, comparison, !older)) {
         FFresh.reports.append({report.index, report.line, QDateTime(), report.raw});
         return;
     }
@@ -294,7 +296,7 @@ void TdcDashboardFreshness::ReportArrived(const TdcRefreshReport &report)
         return;
     }
     if (report.data && older)
-        FView.ShowReport(*report.data, true); // the older data failed too: the stand-in says why
+        FView.ShowReport(*report.data, comparison, true); // the older data failed too: the stand-in says why
     else if (!report.data)
         FView.ShowUnreadableReport(report.title, report.reason);
 }

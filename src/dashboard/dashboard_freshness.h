@@ -21,6 +21,7 @@ struct TdcKeptReport;
 struct TdcRefreshPanelList;
 struct TdcRefreshReport;
 struct TdcRefreshStores;
+struct TdcRefreshComparison;
 
 // What the freshness controller asks of the screen that shows the page. Every call comes
 // on the user-interface thread, from the controller's timers or its refresh's callbacks.
@@ -40,9 +41,10 @@ public:
     virtual void ShowPanelList(const QStringList &lines) = 0;
     // The store list, and the late-store notice at the top of the page.
     virtual void ShowStores(const TdcRefreshStores &stores) = 0;
-    // True when the report's own panel was placed. A builder that fails puts a stand-in
-    // with the reason in its place, unless told not to.
-    virtual bool ShowReport(const TdcReportData &data, bool standIn) = 0;
+    // True when the report's own panel was placed, with its comparison when the page has
+    // one (nullptr: none). A builder that fails puts a stand-in with the reason in its
+    // place, unless told not to.
+    virtual bool ShowReport(const TdcReportData &data, const TdcRefreshComparison *comparison, bool standIn) = 0;
     // A panel that cannot be read keeps its place: its title and the reason.
     virtual void ShowUnreadableReport(const QString &title, const QString &reason) = 0;
     // The panel placed last shows older data: its title gets the note, its title's

@@ -17,6 +17,7 @@
 #include "service/display_text.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCalendarWidget>
@@ -28,6 +29,7 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLocale>
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -267,6 +269,9 @@ void TformDashboard::BuildToolBar()
     bar->addWidget(btnChangeDate);
     bar->addStretch(1);
 
+    BuildCompareButton();
+    bar->addWidget(btnCompare);
+
     btnScaleText = NewSpeedButton(ToolBarDashboard, u"btnScaleText"_s, {60, 35}, actScaleText);
     QFont scaleFont = btnScaleText->font();
     scaleFont.setPointSizeF(tdc::panels::PointSize(16, btnScaleText));
@@ -377,8 +382,66 @@ void TformDashboard::PlaceIn(QWidget *aLayout)
 void TformDashboard::SetReportDate(const QDate &aDate)
 {
     edReportDate->setDate(aDate);
-    // Regional month and day names: the short month, the day, the year, the full day.
-    actChangeDate->setText(QLocale().toString(aDate, u"MMM d, yyyy - dddd"_s));
+    ShowDateLine();
+}
+
+void TformDashboard::ShowDateLine()
+{
+    const QDate day = edReportDate->date();
+    const QLocale locale;
+    const QDate other = ComparisonDay(day, TdcDataServices::DataService().Compare());
+    if (!other.isValid()) {
+        // Regional month and day names: the short month, the day, the year, the full day.
+        actChangeDate->setText(locale.toString(day, u"MMM d, yyyy - dddd"_s));
+        return;
+    }
+    // Compared: both days, the other one's year only where it differs ("Wed, Dec 16 vs
+    // Dec 9", "Wed, Jan 7 vs Jan 8, 2025").
+    actChangeDate->setText(locale.toString(day, u"ddd, MMM d"_s) + u" vs "_s
+                           + locale.toString(other, other.year() == day.year() ? u"MMM d"_s : u"MMM d, yyyy"_s));
+}
+
+void TformDashboard::BuildCompareButton()
+{
+    btnCompare = new QToolButton(ToolBarDashboard);
+    btnCompare->setObjectName(u"btnCompare"_s);
+    btnCompare->setText(u"Compare"_s);
+    btnCompare->setAutoRaise(true);
+    btnCompare->setFixedHeight(35);
+    btnCompare->setPopupMode(QToolButton::InstantPopup);
+    btnCompare->setFocusPolicy(Qt::StrongFocus);
+    btnCompare->setAccessibleName(u"Compare with"_s);
+    btnCompare->setToolTip(u"Compare every panel with the same day last week or last year"_s);
+    auto *menu = new QMenu(btnCompare);
+    menu->setObjectName(u"CompareMenu"_s);
+    auto *choices = new QActionGroup(menu);
+    const std::pair<TCompare, QString> entries[] = {{TCompare::Off, u"No comparison"_s},
+                                                   {TCompare::Week, u"Same day last week"_s},
+                                                   {TCompare::Year, u"Same day last year"_s}};
+    const TCompare stored = TdcDataServices::DataService().Compare();
+    for (const auto &[kind, text] : entries) {
+        QAction *action = menu->addAction(text);
+        action->setCheckable(true);
+        action->setChecked(kind == stored);
+        action->setData(int(kind));
+        choices->addAction(action);
+        const TCompare choice = kind;
+        connect(action, &QAction::triggered, this, [this, choice] { SetCompare(choice); });
+    }
+    btnCompare->setMenu(menu);
+}
+
+void TformDashboard::SetCompare(TCompare nCompare)
+{
+    TdcDataServices &dataService = TdcDataServices::DataService();
+    for (QAction *action : btnCompare->menu()->actions())
+        action->setChecked(action->data().toInt() == int(nCompare));
+    if (dataService.Compare() == nCompare)
+        return;
+    dataService.SetCompare(nCompare);
+    dataService.SaveLocalSettings();
+    ShowDateLine();
+    StartRefresh();
 }
 
 QDate TformDashboard::GetReportDate() const
@@ -519,16 +582,13 @@ void TformDashboard::ShowStores(const TdcRefreshStores &stores)
     ShowLateStores(stores.lateStores);
 }
 
-bool TformDashboard::ShowReport(const TdcReportData &aData, bool standIn)
+bool TformDashboard::ShowReport(const TdcReportData &aData, const TdcRefreshComparison *comparison, bool standIn)
 {
-    const TdcReportBuilder builder = FindReportBuilder(aData.ReportName());
-    if (!builder)
-        return false;
     TdcBuildContext context;
     context.storeName = [this](const QString &sCode) { return GetStoreName(sCode); };
     std::unique_ptr<TcvFigures> figures;
     try {
-        figures = builder(aData, context);
+        figures = BuildPageFigures(aData, comparison, context);
     } catch (const std::exception &error) {
         // One report's bad value costs that panel only; the rest of the page is built.
         if (standIn)

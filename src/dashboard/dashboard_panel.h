@@ -3,6 +3,7 @@
 #include "dashboard/dashboard_freshness.h"
 #include "dashboard/report_data.h"
 #include "platform/mem_table.h"
+#include "service/business_day.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -66,6 +67,8 @@ public:
     void SetReportDate(const QDate &aDate);
     float ScaleFactor() const { return FScaleFactor; }
     void SetScaleFactor(float Value);
+    // What every panel is compared with; stored, and the page refreshes.
+    void SetCompare(TCompare nCompare);
     QString LastUserName() const { return FLastUserName; }
     void SetLastUserName(const QString &s) { FLastUserName = s; }
 
@@ -129,6 +132,9 @@ private:
     void BuildToolBar();
     void BuildScalePopup();
     void BuildDatePicker();
+    void BuildCompareButton();
+    // The date button: the day, and the day it is compared with.
+    void ShowDateLine();
     QDate GetReportDate() const;
 
     void actRefreshExecute();
@@ -154,7 +160,8 @@ private:
     void ClearPage() override;
     void ShowPanelList(const QStringList &lines) override;
     void ShowStores(const TdcRefreshStores &stores) override;
-    bool ShowReport(const TdcReportData &aData, bool standIn = true) override;
+    bool ShowReport(const TdcReportData &aData, const TdcRefreshComparison *comparison = nullptr,
+                    bool standIn = true) override;
     void ShowUnreadableReport(const QString &sTitle, const QString &sReason) override;
     void MarkLastPanelOlder(const QString &titleNote, const QString &toolTip) override;
     void ShowAsOf(const QString &text, const QString &toolTip) override;
@@ -178,6 +185,7 @@ private:
     QWidget *layoutDetail = nullptr;
     QWidget *layoutLoading = nullptr;
     QToolButton *btnRefresh = nullptr;
+    QToolButton *btnCompare = nullptr;
     QToolButton *btnScaleText = nullptr;
     QPushButton *btnChangeDate = nullptr; // text at its leading edge, as a tool button cannot
     QDateEdit *edReportDate = nullptr;

@@ -75,7 +75,7 @@ std::optional<TdcRefreshReport> ReadReportReply(int index, const QString &line, 
         json = parseJson(body);
     } catch (const JsonError &error) {
         // The panel list line names the panel the server failed to describe.
-        report.title = line.section(u'(', 0, 0).trimmed();
+        report.title = PanelTypeOfLine(line);
         report.reason = QString::fromUtf8(error.what());
         return report;
     }
@@ -88,6 +88,17 @@ std::optional<TdcRefreshReport> ReadReportReply(int index, const QString &line, 
     }
     report.data = std::move(data);
     return report;
+}
+
+bool PanelTypeCompares(const QString &sPanelType)
+{
+    static const QStringList comparing{u"Hourly Sales"_s, u"Hourly Labor Costs"_s, u"Hourly Order Count"_s};
+    return comparing.contains(sPanelType);
+}
+
+QString PanelTypeOfLine(const QString &line)
+{
+    return line.section(u'(', 0, 0).trimmed();
 }
 
 bool MeansServerUnreachable(const QString &transportError)
@@ -260,15 +271,35 @@ void TdcDashboardRefresh::FetchReports()
 {
     QList<RestRequest> requests;
     requests.reserve(m_panels.size());
-    for (int i = 0; i < m_panels.size(); ++i)
+    m_slots.clear();
+    int maxInFlight = m_options.maxInFlight;
+    for (int i = 0; i < m_panels.size(); ++i) {
         requests.append(ServerApi::Reports(i, m_options.businessDay));
-    m_reports = new TdcOrderedFetch(m_send, std::move(requests), m_options.maxInFlight, m_context);
+        m_slots.append({i, false});
+        if (m_options.comparison.IsOn() && PanelTypeCompares(PanelTypeOfLine(m_panels[i]))) {
+            requests.append(ServerApi::Reports(i, m_options.comparison.day));
+            m_slots.append({i, true});
+        }
+    }
+    // A panel and its comparison go out together: the comparison costs no extra wave.
+    if (m_options.comparison.IsOn())
+        maxInFlight *= 2;
+    m_reports = new TdcOrderedFetch(m_send, std::move(requests), maxInFlight, m_context);
     m_reports->start(
-        [this](int index, const TdcOrderedFetch::Outcome &outcome) {
+        [this](int slot, const TdcOrderedFetch::Outcome &outcome) {
             return Run([&] {
+                const auto [index, isComparison] = m_slots.value(slot);
+                if (isComparison) {
+                    // A comparison that does not come costs the comparison only.
+                    ComparisonArrived(index, outcome.ok ? &outcome.reply : nullptr);
+                    return true;
+                }
                 if (!outcome.ok)
                     throw TransportError(outcome.error);
-                ReportArrived(index, outcome.reply);
+                if (slot + 1 < m_slots.size() && m_slots[slot + 1].second)
+                    m_waiting = outcome.reply; // handed on with its comparison
+                else
+                    ReportArrived(index, outcome.reply);
                 return true;
             });
         },
@@ -287,8 +318,35 @@ void TdcDashboardRefresh::ReportArrived(int index, const RestReply &reply)
             onReportRefused(index, reply.statusCode);
         return;
     }
-    const std::optional<TdcRefreshReport> report = ReadReportReply(index, m_panels.value(index), reply.body);
+    std::optional<TdcRefreshReport> report = ReadReportReply(index, m_panels.value(index), reply.body);
     if (report && onReport)
+        onReport(*report);
+}
+
+void TdcDashboardRefresh::ComparisonArrived(int index, const RestReply *reply)
+{
+    if (!m_waiting)
+        return;
+    const RestReply own = *std::exchange(m_waiting, std::nullopt);
+    if (own.statusCode != 200) {
+        if (onReportRefused)
+            onReportRefused(index, own.statusCode);
+        return;
+    }
+    std::optional<TdcRefreshReport> report = ReadReportReply(index, m_panels.value(index), own.body);
+    if (!report)
+        return;
+    TdcRefreshComparison comparison;
+    comparison.how = m_options.comparison;
+    if (reply && reply->statusCode == 200) {
+        const std::optional<TdcRefreshReport> other = ReadReportReply(index, m_panels.value(index), reply->body);
+        if (other && other->data) {
+            comparison.raw = reply->body;
+            comparison.data = other->data;
+        }
+    }
+    report->comparison = std::move(comparison);
+    if (onReport)
         onReport(*report);
 }
 
@@ -303,6 +361,23 @@ void TdcDashboardRefresh::RunDemo()
             return;
         }
     }
+}
+
+std::optional<TdcRefreshComparison> TdcDashboardRefresh::ReadDemoComparison(int index) const
+{
+    if (!m_options.comparison.IsOn() || !PanelTypeCompares(m_panels.value(index)))
+        return std::nullopt;
+    // The demo day's own files, and beside them the same panels a week and a year before.
+    TdcRefreshComparison comparison;
+    comparison.how = m_options.comparison;
+    const int daysBefore = int(m_options.comparison.day.daysTo(m_options.businessDay));
+    const QString path = DemoComparisonPath(m_options.demoDataPath, index, daysBefore);
+    if (!path.isEmpty()) {
+        TdcReportData data;
+        data.LoadFromFile(path);
+        comparison.data = std::move(data);
+    }
+    return comparison;
 }
 
 bool TdcDashboardRefresh::ReadDemoStep()
@@ -325,6 +400,7 @@ bool TdcDashboardRefresh::ReadDemoStep()
         TdcReportData data;
         data.LoadFromFile(folder.filePath(u"ReportPanel"_s + QString::number(m_demoNext)));
         report.data = std::move(data);
+        report.comparison = ReadDemoComparison(m_demoNext);
         if (onReport)
             onReport(report);
     } else {

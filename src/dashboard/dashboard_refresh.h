@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dashboard/comparison_day.h"
 #include "dashboard/late_store_watch.h"
 #include "dashboard/report_data.h"
 #include "platform/mem_table.h"
@@ -36,6 +37,15 @@ struct TdcRefreshStores
     QByteArray raw;        // the reply's body as it came; empty in demo mode
 };
 
+// The same report for the day the page is compared with. Without data the comparison
+// failed: the server refused it, it could not be read, or it never came.
+struct TdcRefreshComparison
+{
+    TdcComparison how;
+    QByteArray raw; // the reply's body as it came; empty in demo mode and when it failed
+    std::optional<TdcReportData> data;
+};
+
 // One panel of the list: its report, or why its reply could not be read.
 struct TdcRefreshReport
 {
@@ -46,7 +56,16 @@ struct TdcRefreshReport
     // Without data: the panel type named by the line, and the reason.
     QString title;
     QString reason;
+    // When the page is compared with another day and this panel's kind compares.
+    std::optional<TdcRefreshComparison> comparison;
 };
+
+// Whether a panel of this type is also fetched for the day the page is compared with:
+// the hourly grids. Historic panels already compare, and product sales and pies would
+// not read.
+bool PanelTypeCompares(const QString &sPanelType);
+// The panel type a panel-list line names.
+QString PanelTypeOfLine(const QString &line);
 
 // The readers of the three replies of a refresh, shared by the refresh and by whatever
 // reads a kept copy of them. The panel list and the store list throw JsonError when the
@@ -100,6 +119,10 @@ public:
         Mode mode = Mode::Server;
         QString demoDataPath; // demo mode: written with the built-in files where missing
         int maxInFlight = kMaxReportsInFlight; // 1 sends one request at a time
+        // What each report is compared with; off for nothing. A panel's comparison goes
+        // out beside its report (in flight they count as one), and the panel is handed
+        // on with both.
+        TdcComparison comparison;
     };
 
     TdcDashboardRefresh(RestClient &client, Options options, QObject *parent = nullptr);
@@ -145,6 +168,9 @@ private:
     bool StoresArrived(const RestReply &reply);
     void FetchReports();
     void ReportArrived(int index, const RestReply &reply);
+    // The comparison of the panel before it came, or failed (nullptr).
+    void ComparisonArrived(int index, const RestReply *reply);
+    std::optional<TdcRefreshComparison> ReadDemoComparison(int index) const;
     void RunDemo();
     // Reads the next of the demo list, store list and panels; false at the end.
     bool ReadDemoStep();
@@ -155,6 +181,10 @@ private:
     TdcOrderedFetch *m_lists = nullptr;
     TdcOrderedFetch *m_reports = nullptr;
     QStringList m_panels;
+    // With a comparison: what each request of the report fetch is (the panel, and whether
+    // it is the comparison), and the panel's own reply while its comparison is out.
+    QList<std::pair<int, bool>> m_slots;
+    std::optional<RestReply> m_waiting;
     int m_demoNext = -2; // demo mode: the panel list, the store list, then the panels
     bool m_started = false;
     bool m_ended = false;

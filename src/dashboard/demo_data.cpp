@@ -63,3 +63,14 @@ int DemoPanelCount()
         ++n;
     return n;
 }
+
+QString DemoComparisonPath(const QString &folder, int index, int daysBefore)
+{
+    const QString day = daysBefore == 7 ? QStringLiteral("Week") : daysBefore == 364 ? QStringLiteral("Year") : QString();
+    if (day.isEmpty())
+        return {};
+    const QString path = QDir(folder).filePath(u"ReportPanel" + QString::number(index) + day);
+    if (!QFile::exists(path + u".rd") || !QFile::exists(path + u"Data.rd"))
+        return {};
+    return path;
+}

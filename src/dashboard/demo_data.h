@@ -11,3 +11,8 @@ void EnsureDemoData(const QString &folder);
 
 // The number of demo panels whose files are built in (ReportPanel0 up to this less one).
 int DemoPanelCount();
+
+// The demo files of panel `index` for the day `daysBefore` days before the demo day (the
+// name LoadFromFile takes): a week (7) and a year (364) before are built in. Empty for
+// any other day, or when the files are not in the folder.
+QString DemoComparisonPath(const QString &folder, int index, int daysBefore);

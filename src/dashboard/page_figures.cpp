@@ -1,10 +1,35 @@
 #include "dashboard/page_figures.h"
 
+#include "dashboard/dashboard_refresh.h"
 #include "dashboard/late_store_watch.h"
+#include "dashboard/report_comparison.h"
 #include "service/display_text.h"
 
 #include <algorithm>
+#include <exception>
 #include <numeric>
+
+std::unique_ptr<TcvFigures> BuildPageFigures(const TdcReportData &data, const TdcRefreshComparison *comparison,
+                                             const TdcBuildContext &context)
+{
+    const TdcReportBuilder builder = FindReportBuilder(data.ReportName());
+    if (!builder)
+        return nullptr;
+    std::unique_ptr<TcvFigures> figures = builder(data, context);
+    if (!figures || !comparison || !comparison->how.IsOn())
+        return figures;
+    std::unique_ptr<TcvFigures> base;
+    // The other day's report must be the same panel's, or it compares nothing.
+    if (comparison->data && comparison->data->ReportName() == data.ReportName()) {
+        try {
+            base = builder(*comparison->data, context);
+        } catch (const std::exception &) {
+            // A bad value in the other day's report costs the comparison only.
+        }
+    }
+    CompareFigures(*figures, base.get(), comparison->how);
+    return figures;
+}
 
 std::unique_ptr<TcvMessageFigures> LateStoresFigures(const QList<TdcLateStore> &stores)
 {

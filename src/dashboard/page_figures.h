@@ -16,6 +16,14 @@
 
 class TdcReportData;
 struct TdcLateStore;
+struct TdcRefreshComparison;
+
+// A report's figures as the page shows them: built by the builder its name selects and,
+// when the page is compared with another day, set against that day's report built the
+// same way. Throws what the builder throws for the report itself; a comparison that
+// cannot be read or built counts as missing. nullptr when the name is no panel type.
+std::unique_ptr<TcvFigures> BuildPageFigures(const TdcReportData &data, const TdcRefreshComparison *comparison,
+                                             const TdcBuildContext &context);
 
 // The notice naming the stores that stopped sending data, one red line each in the
 // list's order; nullptr when there is none. More than kLateStoresShown stores fold: the

@@ -25,7 +25,7 @@ ExportTable TableOfGrid(const TcvGridFigures &grid)
     }
     for (size_t r = 1; r < rows; ++r) {
         ExportRow row;
-        row.isTotals = grid.HasTotalRow() && r + 1 == rows;
+        row.isTotals = grid.HasTotalRow() && int(r) == grid.TotalRow();
         for (const auto &column : columns) {
             const auto &cells = column->RowCells();
             row.cells << (r < cells.size() ? GridCell(cells[r]) : ExportCell());

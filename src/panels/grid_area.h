@@ -7,11 +7,13 @@
 #include "panels/panel_focus.h"
 #include "panels/report_grid.h"
 
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -69,6 +71,21 @@ protected:
         update();
     }
     void keyPressEvent(QKeyEvent *e) override { FGrid->HandleKey(e); }
+    bool event(QEvent *e) override
+    {
+        // A cell's note (what a change means, why there is none) as its tooltip.
+        if (e->type() == QEvent::ToolTip) {
+            const auto *help = static_cast<QHelpEvent *>(e);
+            const QPoint at = FGrid->CellAt(help->pos());
+            const TcvFigureCell *cell = at.x() >= 0 ? FGrid->Figures().Cell(at.x(), at.y()) : nullptr;
+            if (cell && !cell->Note().isEmpty())
+                QToolTip::showText(help->globalPos(), cell->Note(), this);
+            else
+                QToolTip::hideText();
+            return true;
+        }
+        return QWidget::event(e);
+    }
     void mousePressEvent(QMouseEvent *e) override
     {
         const QPoint cell = FGrid->CellAt(e->position().toPoint());

@@ -280,5 +280,7 @@ float TcvReportGrid::ContentWidth() const
 
 float TcvReportGrid::TotalLineTop() const
 {
-    return float(UseDoubleHeader() ? RowCount() : RowCount() - 1) * RowHeight();
+    // Rows under the totals row (a comparison's) stand below the line.
+    const int totalRow = FFigures->TotalRow();
+    return float(UseDoubleHeader() ? totalRow + 1 : totalRow) * RowHeight();
 }

@@ -3,6 +3,7 @@
 // writer both paint through here.
 
 #include "panels/report_grid.h"
+#include "panels/tone_colors.h"
 
 #include "panels/grid_area.h"
 #include "panels/panel_controls.h"
@@ -81,8 +82,15 @@ void TcvReportGrid::PaintCell(QPainter &p, const TcvFigureCell &cell, QColor fil
         p.setFont(font);
     }
     const QRectF textRect(r.left(), r.top(), std::max(0.0f, float(r.width()) - kCellRightMargin), r.height());
-    p.drawText(textRect, int(cell.HorzAlign() | CellVertAlign() | (cell.WordWrap() ? Qt::TextWordWrap : Qt::TextSingleLine)),
-               cell.Text());
+    const int flags = int(cell.HorzAlign() | CellVertAlign() | (cell.WordWrap() ? Qt::TextWordWrap : Qt::TextSingleLine));
+    if (const QColor tone = tdc::panels::ToneColor(cell.Tone(), fill); tone.isValid()) {
+        const QPen pen = p.pen();
+        p.setPen(tone);
+        p.drawText(textRect, flags, cell.Text());
+        p.setPen(pen);
+        return;
+    }
+    p.drawText(textRect, flags, cell.Text());
 }
 
 void TcvReportGrid::PaintGrid(QPainter &p, const QRect &aExposed) const

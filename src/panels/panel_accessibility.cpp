@@ -45,9 +45,15 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        if (t != QAccessible::Name || !isValid())
+        if (!isValid())
             return QString();
-        return Grid()->GridFigures().Cell(FCol, FRow)->Text();
+        const TcvFigureCell *cell = Grid()->GridFigures().Cell(FCol, FRow);
+        // As shown; what a change or a dash means, in words.
+        if (t == QAccessible::Name)
+            return cell->Text();
+        if (t == QAccessible::Description)
+            return cell->Note();
+        return QString();
     }
     void setText(QAccessible::Text, const QString &) override {}
 

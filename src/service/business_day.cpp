@@ -17,3 +17,16 @@ QDate CurrentBusinessDay()
 {
     return BusinessDayAt(QDateTime::currentDateTime());
 }
+
+QDate ComparisonDay(const QDate &day, TCompare nCompare)
+{
+    switch (nCompare) {
+    case TCompare::Week:
+        return day.addDays(-7);
+    case TCompare::Year:
+        return day.addDays(-364);
+    case TCompare::Off:
+        break;
+    }
+    return {};
+}

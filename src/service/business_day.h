@@ -15,3 +15,10 @@ QDate BusinessDayAt(const QDateTime &moment);
 
 // The business day of this moment: the latest day that has figures.
 QDate CurrentBusinessDay();
+
+// What the dashboard compares each day with: nothing, the same day of the week before, or
+// the same weekday a year before (364 days, so a Wednesday is compared with a Wednesday).
+enum class TCompare { Off, Week, Year };
+
+// The day compared with `day`; invalid for Off.
+QDate ComparisonDay(const QDate &day, TCompare nCompare);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/password_protector.h"
+#include "service/business_day.h"
 
 #include <QObject>
 #include <QList>
@@ -133,6 +134,9 @@ public:
     static constexpr int kLatestBusinessDayEnd = 6;
     int BusinessDayEnd() const { return FBusinessDayEnd; }
     void SetBusinessDayEnd(int nHour);
+    // What the dashboard compares each day with; off by default.
+    TCompare Compare() const { return FCompare; }
+    void SetCompare(TCompare value) { FCompare = value; }
     // Auto by default; appearanceChanged tells a change.
     TAppearance Appearance() const { return FAppearance; }
     void SetAppearance(TAppearance value);
@@ -205,6 +209,7 @@ private:
     bool FNotifyLateStores = true;
     int FRefreshMinutes = 0;
     int FBusinessDayEnd = kDefaultBusinessDayEnd;
+    TCompare FCompare = TCompare::Off;
     TAppearance FAppearance = TAppearance::Auto;
     QString FLastErrorMessage;
     TLoginNotification FOnLoginEvent;

@@ -34,6 +34,7 @@ const QString kNotifyLateStores = QStringLiteral("Notify Late Stores");
 const QString kRefreshMinutes = QStringLiteral("Refresh Minutes");
 const QString kAppearance = QStringLiteral("Appearance");
 const QString kBusinessDayEnd = QStringLiteral("BusinessDayEnd");
+const QString kCompare = QStringLiteral("Compare");
 const QString kLeft = QStringLiteral("Left");
 const QString kTop = QStringLiteral("Top");
 const QString kHeight = QStringLiteral("Height");
@@ -86,6 +87,18 @@ TAppearance ParseAppearance(const QString &text)
     return TAppearance::Auto;
 }
 
+// Written in lower case as a hand-edited file would say it; anything else is off.
+const QString kCompareWords[] = {QStringLiteral("off"), QStringLiteral("week"), QStringLiteral("year")};
+
+TCompare ParseCompare(const QString &text)
+{
+    for (const TCompare value : {TCompare::Week, TCompare::Year}) {
+        if (text.trimmed().compare(kCompareWords[int(value)], Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return TCompare::Off;
+}
+
 } // namespace
 
 void TdcDataServices::SetAppearance(TAppearance value)
@@ -134,6 +147,7 @@ bool TdcDataServices::LoadLocalSettings()
     SetRefreshMinutes(ini.readInteger(kSetting, kRefreshMinutes, 0));
     SetAppearance(ParseAppearance(ini.readString(kSetting, kAppearance)));
     SetBusinessDayEnd(ini.readInteger(kSetting, kBusinessDayEnd, kDefaultBusinessDayEnd));
+    FCompare = ParseCompare(ini.readString(kSetting, kCompare));
     FMainLeft = ini.readInteger(kMain, kLeft, 0);
     FMainTop = ini.readInteger(kMain, kTop, 0);
     FMainHeight = ini.readInteger(kMain, kHeight, 0);
@@ -176,6 +190,7 @@ bool TdcDataServices::SaveLocalSettings()
     ini.writeInteger(kSetting, kRefreshMinutes, FRefreshMinutes);
     ini.writeString(kSetting, kAppearance, kAppearanceWords[int(FAppearance)]);
     ini.writeInteger(kSetting, kBusinessDayEnd, FBusinessDayEnd);
+    ini.writeString(kSetting, kCompare, kCompareWords[int(FCompare)]);
     ini.writeInteger(kMain, kLeft, FMainLeft);
     ini.writeInteger(kMain, kTop, FMainTop);
     ini.writeInteger(kMain, kHeight, FMainHeight);

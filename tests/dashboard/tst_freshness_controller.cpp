@@ -53,7 +53,7 @@ public:
     }
     void ShowPanelList(const QStringList &lines) override { panelList = lines; }
     void ShowStores(const TdcRefreshStores &stores) override { lateLines = stores.lateLines; }
-    bool ShowReport(const TdcReportData &data, bool) override
+    bool ShowReport(const TdcReportData &data, const TdcRefreshComparison *, bool) override
     {
         page << data.ReportName();
         return true;

@@ -45,6 +45,8 @@ private Q_SLOTS:
     void appearance_read();
     void businessDayEnd_data();
     void businessDayEnd();
+    void compare_data();
+    void compare();
     void appearance_writtenAndTold();
     void dashboardSwitches_written_data();
     void dashboardSwitches_written();
@@ -108,7 +110,7 @@ void tst_LocalSettings::save_writesEveryKeyInOrder()
         u"[id]"_qs, u"Company Code="_qs, u"Company Name="_qs, u"User Name="_qs, u"Login Name="_qs,
         u"User ID="_qs, u"User Password="_qs,
         u"[setting]"_qs, u"ScaleFactor=1"_qs, u"Notify Late Stores=1"_qs, u"Refresh Minutes=0"_qs,
-        u"Appearance=Auto"_qs, u"BusinessDayEnd=4"_qs, u"[main]"_qs, u"Left=0"_qs, u"Top=0"_qs, u"Height=0"_qs, u"Width=0"_qs};
+        u"Appearance=Auto"_qs, u"BusinessDayEnd=4"_qs, u"Compare=off"_qs, u"[main]"_qs, u"Left=0"_qs, u"Top=0"_qs, u"Height=0"_qs, u"Width=0"_qs};
     QCOMPARE(lines, expected);
     QCOMPARE(QFile::permissions(SettingsPath()) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
 }
@@ -361,6 +363,34 @@ void tst_LocalSettings::businessDayEnd()
     QCOMPARE(module.BusinessDayEnd(), expected);
     module.SaveLocalSettings();
     QCOMPARE(RawValue(u"setting"_qs, u"BusinessDayEnd"_qs), written);
+}
+
+void tst_LocalSettings::compare_data()
+{
+    QTest::addColumn<QByteArray>("stored"); // null: no key at all
+    QTest::addColumn<TCompare>("expected");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("no key") << QByteArray() << TCompare::Off << u"off"_qs;
+    QTest::newRow("off") << QByteArray("off") << TCompare::Off << u"off"_qs;
+    QTest::newRow("week") << QByteArray("week") << TCompare::Week << u"week"_qs;
+    QTest::newRow("year") << QByteArray("year") << TCompare::Year << u"year"_qs;
+    QTest::newRow("by hand, any case") << QByteArray("Year") << TCompare::Year << u"year"_qs;
+    QTest::newRow("another word") << QByteArray("month") << TCompare::Off << u"off"_qs;
+    QTest::newRow("a number") << QByteArray("1") << TCompare::Off << u"off"_qs;
+}
+
+void tst_LocalSettings::compare()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(TCompare, expected);
+    QFETCH(QString, written);
+    FreshModule();
+    WriteSettings(stored.isNull() ? QByteArray("[setting]\nScaleFactor=1.5\n") : "[setting]\nCompare=" + stored + "\n");
+
+    TdcDataServices &module = RestartedModule();
+    QCOMPARE(module.Compare(), expected);
+    module.SaveLocalSettings();
+    QCOMPARE(RawValue(u"setting"_qs, u"Compare"_qs), written);
 }
 
 void tst_LocalSettings::appearance_writtenAndTold()

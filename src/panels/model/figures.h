@@ -15,6 +15,9 @@ enum class TcvRowType { rtBody, rtHeader, rtDoubleHeader, rtFooter };
 // The alignment a builder asks for when it writes a cell; ctaDefault keeps the cell's.
 enum class TcvTextAlign { ctaDefault, ctaLeft, ctaCenter, ctaRight };
 enum class TcvSeriesType { Line, StackedBar, Pie };
+// How a figure reads against the one it is compared with: better, worse, or neither.
+// Shown with an arrow and a word as well, never by colour alone.
+enum class TcvTone { None, Good, Bad };
 // The colour of one message line.
 enum class TReportMessageStyle { rmsNone, rmsRed };
 

@@ -137,6 +137,40 @@ void TcvGridFigures::SetColumnShowLine(int nCol, bool boShow)
     FColumns[size_t(nCol)]->FShowColumnLine = boShow;
 }
 
+void TcvGridFigures::SetColumnKey(int nCol, const QString &sKey)
+{
+    if (nCol >= 0 && nCol < ColumnCount())
+        FColumns[size_t(nCol)]->FKey = sKey;
+}
+
+QString TcvGridFigures::RowKey(int nRow) const
+{
+    return nRow >= 0 && size_t(nRow) < FRowKeys.size() ? FRowKeys[size_t(nRow)] : QString();
+}
+
+void TcvGridFigures::SetRowKey(int nRow, const QString &sKey)
+{
+    if (nRow < 0 || nRow >= FRowCount)
+        return;
+    if (FRowKeys.size() <= size_t(nRow))
+        FRowKeys.resize(size_t(nRow) + 1);
+    FRowKeys[size_t(nRow)] = sKey;
+}
+
+int TcvGridFigures::ColumnOfKey(const QString &sKey) const
+{
+    for (int c = 0; c < ColumnCount(); ++c)
+        if (FColumns[size_t(c)]->FKey == sKey)
+            return c;
+    return -1;
+}
+
+int TcvGridFigures::RowOfKey(const QString &sKey) const
+{
+    const auto found = std::find(FRowKeys.begin(), FRowKeys.end(), sKey);
+    return found == FRowKeys.end() ? -1 : int(found - FRowKeys.begin());
+}
+
 void TcvGridFigures::Written(int nCol, int nRow) const
 {
     if (FObserver)
@@ -150,6 +184,8 @@ void TcvGridFigures::CellText(int nCol, int nRow, const QString &sText, TcvTextA
         return;
     cell->FValue.reset();
     cell->FPattern.clear();
+    cell->FNote.clear();
+    cell->FTone = TcvTone::None;
     cell->FText = sText;
     cell->FAlign = AlignmentOf(aAlign, cell->FAlign);
     Written(nCol, nRow);
@@ -168,7 +204,33 @@ void TcvGridFigures::CellNumber(int nCol, int nRow, Amount nValue, const QString
     cell->FValue = nValue;
     cell->FPattern = pattern->Pattern();
     cell->FText = pattern->Format(nValue);
+    cell->FNote.clear();
+    cell->FTone = TcvTone::None;
     cell->FAlign = AlignmentOf(aAlign, cell->FAlign);
+    Written(nCol, nRow);
+}
+
+void TcvGridFigures::CellNumberText(int nCol, int nRow, Amount nValue, const QString &sPattern, const QString &sText,
+                                    TcvTone nTone, const QString &sNote)
+{
+    TcvFigureCell *cell = MutableCell(nCol, nRow);
+    if (!cell)
+        return;
+    cell->FValue = nValue;
+    cell->FPattern = sPattern;
+    cell->FText = sText;
+    cell->FTone = nTone;
+    cell->FNote = sNote;
+    Written(nCol, nRow);
+}
+
+void TcvGridFigures::CellNote(int nCol, int nRow, const QString &sNote, TcvTone nTone)
+{
+    TcvFigureCell *cell = MutableCell(nCol, nRow);
+    if (!cell)
+        return;
+    cell->FNote = sNote;
+    cell->FTone = nTone;
     Written(nCol, nRow);
 }
 

@@ -29,6 +29,11 @@ public:
     // Only a double-height header wraps (at word boundaries, onto its two lines): a
     // wrapped figure would read as a different number.
     bool WordWrap() const { return FRowType == TcvRowType::rtDoubleHeader; }
+    // A change against a comparison: whether it is good or bad news for this figure.
+    TcvTone Tone() const { return FTone; }
+    // What the cell means in words, for a tooltip and a screen reader (a change, or why
+    // there is none); empty for most cells.
+    const QString &Note() const { return FNote; }
 
 private:
     friend class TcvGridFigures;
@@ -37,6 +42,8 @@ private:
     QString FText;
     std::optional<Amount> FValue;
     QString FPattern;
+    QString FNote;
+    TcvTone FTone = TcvTone::None;
     Qt::Alignment FAlign;
     TcvRowType FRowType;
 };
@@ -59,10 +66,14 @@ public:
     void SetAverageCountCol(int nCol) { FAverageCountCol = nCol; }
     // Index = row; the header is row 0.
     const std::vector<TcvFigureCell> &RowCells() const { return FRowCells; }
+    // What the column stands for, independent of its title (a store's code); empty when
+    // not set. Comparisons match columns by it.
+    const QString &Key() const { return FKey; }
 
 private:
     friend class TcvGridFigures;
 
+    QString FKey;
     QString FTitle;
     TcvDataType FDataType = TcvDataType::cdtText;
     float FNormalWidth = 0;
@@ -121,6 +132,14 @@ public:
     // A value of 0 or less is ignored.
     void SetColumnNormalWidth(int nCol, float nWidth);
     void SetColumnShowLine(int nCol, bool boShow);
+    void SetColumnKey(int nCol, const QString &sKey);
+    // What a row stands for (an hour of the business day, a store's code); empty when not
+    // set. Comparisons match rows by it.
+    QString RowKey(int nRow) const;
+    void SetRowKey(int nRow, const QString &sKey);
+    // The column whose key is sKey, the row whose key is sKey; -1 when none.
+    int ColumnOfKey(const QString &sKey) const;
+    int RowOfKey(const QString &sKey) const;
 
     // Writes a text that holds no number (a label): totals pass it by. Invalid column
     // or row indexes are ignored, here and below.
@@ -130,12 +149,23 @@ public:
     // and its separators depend on the locale.
     void CellNumber(int nCol, int nRow, Amount nValue, const QString &sPattern,
                     TcvTextAlign aAlign = TcvTextAlign::ctaDefault);
+    // A number with a text of its own (a change shown "▲ 12.3%"): views show the text,
+    // files take the value in the pattern's kind. The note and the tone as for CellNote.
+    void CellNumberText(int nCol, int nRow, Amount nValue, const QString &sPattern, const QString &sText,
+                        TcvTone nTone = TcvTone::None, const QString &sNote = {});
+    // The words for a tooltip and a screen reader, and the tone, of a written cell.
+    void CellNote(int nCol, int nRow, const QString &sNote, TcvTone nTone = TcvTone::None);
     // The number a cell holds; empty for a label, an empty cell or an invalid index.
     std::optional<Amount> CellValue(int nCol, int nRow) const;
 
     bool HasTotalRow() const { return FHasTotalRow; }
+    // The totals row; RowCount - 1 before one is added.
+    int TotalRow() const { return FHasTotalRow ? FTotalRow : FRowCount - 1; }
     // Appends the totals row, once, and fills it with CalculateColumnTotals.
     void AddTotalRow();
+    // Appends an empty row under the totals row, kind of footer (a comparison's figures);
+    // returns its index. Only after the totals row.
+    int AddFooterRow();
     // The last column of rows 1 to RowCount - 1 gets the sum of the row's other
     // columns except the first.
     void CalculateRowTotals();
@@ -155,6 +185,8 @@ private:
     int FRowCount = 0;
     bool FUseDoubleHeader = false;
     bool FHasTotalRow = false;
+    int FTotalRow = -1;
+    std::vector<QString> FRowKeys;
     std::vector<std::unique_ptr<TcvFigureColumn>> FColumns;
     TcvGridFiguresObserver *FObserver = nullptr;
     // Each pattern a grid writes with is read once, in the locale of its making.

@@ -8,12 +8,23 @@ void TcvGridFigures::AddTotalRow()
     if (FHasTotalRow)
         return;
     FHasTotalRow = true;
+    FTotalRow = FRowCount;
     for (int c = 0; c < ColumnCount(); ++c)
         AddCells(c, TcvRowType::rtFooter, 1);
     ++FRowCount;
     if (FObserver)
         FObserver->TotalRowAdded();
     CalculateColumnTotals();
+}
+
+int TcvGridFigures::AddFooterRow()
+{
+    for (int c = 0; c < ColumnCount(); ++c) {
+        AddCells(c, TcvRowType::rtFooter, 1);
+        if (FObserver)
+            FObserver->CellsAdded(c, 1);
+    }
+    return FRowCount++;
 }
 
 void TcvGridFigures::CalculateRowTotals()
@@ -49,7 +60,7 @@ void TcvGridFigures::CalculateRowTotals()
 
 void TcvGridFigures::CalculateColumnTotals()
 {
-    const int last = FRowCount - 1;
+    const int last = TotalRow();
     // A referenced total: empty for an index that is no column, 0 for a total that
     // holds no number (a text column's).
     auto total = [&](int nCol) -> std::optional<Amount> {

@@ -1,0 +1,49 @@
+#pragma once
+// A report's figures against the same report of another business day, computed on the
+// figures (model in, model out): the builders make both days' figures as they always
+// do, and this adds the changes to the day shown. QtCore only.
+
+#include "panels/model/figures.h"
+#include "panels/number_format.h"
+#include "dashboard/comparison_day.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+class TcvGridFigures;
+
+// "Wed, Dec 9": the other day as a panel names it.
+QString ComparisonDayText(const QDate &day);
+// "Last week", "Last year"; to date "Last week to 2:00 pm" (lastHour: an hour of the
+// business day, 26 for 2 am).
+QString ComparisonLabel(const TdcComparison &comparison, int lastHour = -1);
+// "No figures for Wed, Dec 9": the panel's one line when its comparison failed.
+QString NoComparisonText(const TdcComparison &comparison);
+
+// How a figure reads against its base: "▲ 12.3%", "▼ 4.0%", "0.0%", or "—" where there
+// is nothing to compare (no base, or a base of zero). The percent is rounded once to one
+// decimal from the exact figures; the note says it in words for a tooltip and a screen
+// reader.
+struct TdcChange
+{
+    std::optional<Amount> percent;
+    QString text;
+    QString note;
+    TcvTone tone = TcvTone::None;
+};
+inline const QString kChangePattern = QStringLiteral("#,##0.0%");
+// riseIsGood: whether more of this figure is good news (sales) or bad (labour costs).
+TdcChange ChangeOf(std::optional<Amount> now, std::optional<Amount> base, bool riseIsGood, const QDate &baseDay);
+// The change of an average, from the exact sums: (a / b) against (c / d).
+TdcChange ChangeOfAverage(std::optional<Amount> a, std::optional<Amount> b, std::optional<Amount> c,
+                          std::optional<Amount> d, bool riseIsGood, const QDate &baseDay);
+// Writes a change into a cell: its value in kChangePattern, its text, tone and note.
+void WriteChange(TcvGridFigures &grid, int nCol, int nRow, const TdcChange &change);
+
+// Adds the comparison to the figures of a report (their title names it): the hourly
+// grids compare. `base` is the same report built for the other day; nullptr when it
+// failed, and the figures then keep their own and say so in their title. Figures of a
+// kind that does not compare stay as they are.
+void CompareFigures(TcvFigures &figures, const TcvFigures *base, const TdcComparison &comparison);

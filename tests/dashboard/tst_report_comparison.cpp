@@ -1,0 +1,246 @@
+// A report's figures against the same report of another day, on the figures: which hour
+// meets which, what counts to date, and how a change reads where there is nothing to
+// compare.
+
+#include "tst_builders_fixture.h"
+
+#include "dashboard/report_comparison.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QStringList kHourly{u"Store Code"_s, u"Order Hour"_s, u"Net Sales"_s};
+const QDate kShown(2026, 12, 16);
+
+TdcComparison Week(bool toDate)
+{
+    return TdcComparison{TCompare::Week, kShown.addDays(-7), toDate};
+}
+
+// Rows of "store,hour,value" for an hourly report.
+TdcReportData Hourly(const QString &name, const QString &order, const QStringList &rows)
+{
+    QList<QStringList> records;
+    for (const QString &row : rows)
+        records << row.split(u',');
+    QStringList fields = kHourly;
+    if (name.contains(u"Labor"_s))
+        fields = {u"Store Code"_s, u"Work Hour"_s, u"Labor Costs"_s};
+    return MakeReport(name, order, fields, records);
+}
+
+// The texts of one column of a grid, from row 1 down.
+QStringList ColumnTexts(const TcvGridFigures &grid, int nCol)
+{
+    QStringList texts;
+    for (int r = 1; r < grid.RowCount(); ++r)
+        texts << grid.Cell(nCol, r)->Text();
+    return texts;
+}
+
+QStringList RowTexts(const TcvGridFigures &grid, int nRow)
+{
+    QStringList texts;
+    for (int c = 0; c < grid.ColumnCount(); ++c)
+        texts << grid.Cell(c, nRow)->Text();
+    return texts;
+}
+
+} // namespace
+
+class tst_ReportComparison : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void hourly_data();
+    void hourly();
+    void change_data();
+    void change();
+    void missingComparison_keepsTheFiguresAndSaysSo();
+    void laborCosts_aRiseIsBad();
+    void comparisonDay_data();
+    void comparisonDay();
+};
+
+void tst_ReportComparison::hourly_data()
+{
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QString>("baseOrder");
+    QTest::addColumn<QStringList>("base");
+    QTest::addColumn<bool>("toDate");
+    QTest::addColumn<QStringList>("changeColumn"); // the Change column, hours then totals
+    QTest::addColumn<QStringList>("baseRow");      // the other day's row
+    QTest::addColumn<QStringList>("changeRow");    // each store's change
+
+    QTest::newRow("to date against a whole day")
+        << u"A"_s << QStringList{u"A,10,100"_s, u"A,11,200"_s} << u"A"_s
+        << QStringList{u"A,10,80"_s, u"A,11,250"_s, u"A,12,999"_s} << true
+        << QStringList{u"\u25B2 25.0%"_s, u"\u25BC 20.0%"_s, u"\u25BC 9.1%"_s}
+        << QStringList{u"Last week to 11:00 am"_s, u"$330.00"_s, u"$330.00"_s}
+        << QStringList{u"Change"_s, u"\u25BC 9.1%"_s, u"\u25BC 9.1%"_s};
+    QTest::newRow("a past day compared whole")
+        << u"A"_s << QStringList{u"A,10,100"_s, u"A,11,200"_s} << u"A"_s
+        << QStringList{u"A,10,80"_s, u"A,11,250"_s, u"A,12,1050"_s} << false
+        << QStringList{u"\u25B2 25.0%"_s, u"\u25BC 20.0%"_s, u"\u25BC 78.3%"_s}
+        << QStringList{u"Last week"_s, u"$1,380.00"_s, u"$1,380.00"_s}
+        << QStringList{u"Change"_s, u"\u25BC 78.3%"_s, u"\u25BC 78.3%"_s};
+    // 1 am of the night (hour 25) meets hour 25, never the morning's 1 am.
+    QTest::newRow("hour 25 with hour 25")
+        << u"A"_s << QStringList{u"A,24,100"_s, u"A,25,50"_s} << u"A"_s
+        << QStringList{u"A,1,70"_s, u"A,24,100"_s, u"A,25,40"_s} << false
+        << QStringList{u"0.0%"_s, u"\u25B2 25.0%"_s, u"\u25BC 28.6%"_s}
+        << QStringList{u"Last week"_s, u"$210.00"_s, u"$210.00"_s}
+        << QStringList{u"Change"_s, u"\u25BC 28.6%"_s, u"\u25BC 28.6%"_s};
+    // The night the clocks went forward has no hour 26; 3 am still meets 3 am.
+    QTest::newRow("an hour missing on a clock-change night")
+        << u"A"_s << QStringList{u"A,24,10"_s, u"A,25,10"_s, u"A,27,30"_s} << u"A"_s
+        << QStringList{u"A,24,10"_s, u"A,25,10"_s, u"A,26,10"_s, u"A,27,20"_s} << false
+        << QStringList{u"0.0%"_s, u"0.0%"_s, u"\u25BC 100.0%"_s, u"\u25B2 50.0%"_s, u"0.0%"_s}
+        << QStringList{u"Last week"_s, u"$50.00"_s, u"$50.00"_s}
+        << QStringList{u"Change"_s, u"0.0%"_s, u"0.0%"_s};
+    QTest::newRow("a zero base")
+        << u"A"_s << QStringList{u"A,10,100"_s, u"A,11,50"_s} << u"A"_s
+        << QStringList{u"A,10,0"_s, u"A,11,50"_s} << false
+        << QStringList{u"\u2014"_s, u"0.0%"_s, u"\u25B2 200.0%"_s}
+        << QStringList{u"Last week"_s, u"$50.00"_s, u"$50.00"_s}
+        << QStringList{u"Change"_s, u"\u25B2 200.0%"_s, u"\u25B2 200.0%"_s};
+    QTest::newRow("a store present on the day shown only")
+        << u"A,B"_s << QStringList{u"A,10,100"_s, u"B,10,100"_s} << u"A"_s << QStringList{u"A,10,100"_s} << false
+        << QStringList{u"\u25B2 100.0%"_s, u"\u25B2 100.0%"_s}
+        << QStringList{u"Last week"_s, u"$100.00"_s, u"\u2014"_s, u"$100.00"_s}
+        << QStringList{u"Change"_s, u"0.0%"_s, u"\u2014"_s, u"\u25B2 100.0%"_s};
+    QTest::newRow("an hour the other day lacks")
+        << u"A"_s << QStringList{u"A,10,100"_s, u"A,11,100"_s} << u"A"_s << QStringList{u"A,11,100"_s} << false
+        << QStringList{u"\u2014"_s, u"0.0%"_s, u"\u25B2 100.0%"_s}
+        << QStringList{u"Last week"_s, u"$100.00"_s, u"$100.00"_s}
+        << QStringList{u"Change"_s, u"\u25B2 100.0%"_s, u"\u25B2 100.0%"_s};
+}
+
+void tst_ReportComparison::hourly()
+{
+    QFETCH(QString, order);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, baseOrder);
+    QFETCH(QStringList, base);
+    QFETCH(bool, toDate);
+    QFETCH(QStringList, changeColumn);
+    QFETCH(QStringList, baseRow);
+    QFETCH(QStringList, changeRow);
+    auto grid = BuildAs<TcvGridFigures>(Hourly(u"Hourly Sales"_s, order, shown));
+    const auto before = Build(Hourly(u"Hourly Sales"_s, baseOrder, base));
+    QVERIFY(grid && before);
+    const int columns = grid->ColumnCount();
+    const int totalRow = grid->TotalRow();
+
+    CompareFigures(*grid, before.get(), Week(toDate));
+
+    QCOMPARE(grid->ColumnCount(), columns + 1);
+    QCOMPARE(grid->Columns().back()->Title(), u"Change"_s);
+    QCOMPARE(grid->TotalRow(), totalRow);
+    QCOMPARE(grid->RowCount(), totalRow + 3);
+    QCOMPARE(ColumnTexts(*grid, columns).mid(0, totalRow), changeColumn.mid(0, totalRow));
+    QCOMPARE(RowTexts(*grid, totalRow + 1).mid(0, columns), baseRow);
+    QCOMPARE(RowTexts(*grid, totalRow + 2).mid(0, columns), changeRow);
+    // Changes are numbers to a file: the percent, rounded once to what is shown.
+    const TcvFigureCell *totalChange = grid->Cell(columns, totalRow);
+    if (totalChange->Text() != u"\u2014"_s) {
+        QVERIFY(totalChange->Value());
+        QCOMPARE(totalChange->Pattern(), kChangePattern);
+    }
+}
+
+void tst_ReportComparison::change_data()
+{
+    QTest::addColumn<QString>("now"); // empty: none
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<TcvTone>("tone");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("up") << u"112.3"_s << u"100"_s << u"\u25B2 12.3%"_s << TcvTone::Good << u"Up 12.3% on Wed, Dec 9"_s;
+    QTest::newRow("down") << u"96"_s << u"100"_s << u"\u25BC 4.0%"_s << TcvTone::Bad << u"Down 4.0% on Wed, Dec 9"_s;
+    QTest::newRow("rounded once, halves away from zero")
+        << u"100.05"_s << u"100"_s << u"\u25B2 0.1%"_s << TcvTone::Good << u"Up 0.1% on Wed, Dec 9"_s;
+    QTest::newRow("no change") << u"100"_s << u"100"_s << u"0.0%"_s << TcvTone::None << u"No change on Wed, Dec 9"_s;
+    QTest::newRow("a zero base") << u"5"_s << u"0"_s << u"\u2014"_s << TcvTone::None
+                                 << u"Nothing to compare: nothing on Wed, Dec 9"_s;
+    QTest::newRow("no base") << u"5"_s << QString() << u"\u2014"_s << TcvTone::None
+                             << u"Nothing to compare: no figures for Wed, Dec 9"_s;
+    QTest::newRow("nothing on the day shown") << QString() << u"40"_s << u"\u25BC 100.0%"_s << TcvTone::Bad
+                                              << u"Down 100.0% on Wed, Dec 9"_s;
+    QTest::newRow("seven digits") << u"1234567.89"_s << u"1000000"_s << u"\u25B2 23.5%"_s << TcvTone::Good
+                                  << u"Up 23.5% on Wed, Dec 9"_s;
+}
+
+void tst_ReportComparison::change()
+{
+    QFETCH(QString, now);
+    QFETCH(QString, base);
+    QFETCH(QString, text);
+    QFETCH(TcvTone, tone);
+    QFETCH(QString, note);
+    const auto amount = [](const QString &s) { return s.isEmpty() ? std::nullopt : Amount::Parse(s, QLocale::c()); };
+    const TdcChange change = ChangeOf(amount(now), amount(base), true, kShown.addDays(-7));
+    QCOMPARE(change.text, text);
+    QCOMPARE(change.tone, tone);
+    QCOMPARE(change.note, note);
+}
+
+void tst_ReportComparison::missingComparison_keepsTheFiguresAndSaysSo()
+{
+    auto grid = BuildAs<TcvGridFigures>(Hourly(u"Hourly Sales"_s, u"A"_s, {u"A,10,100"_s}));
+    const QList<QStringList> before = GridTexts(*grid);
+    CompareFigures(*grid, nullptr, Week(true));
+    QCOMPARE(GridTexts(*grid), before);
+    QCOMPARE(grid->Title(), u"Hourly Sales  (No figures for Wed, Dec 9)"_s);
+
+    // Panels that do not compare stay as they are.
+    auto product = Build(MakeReport(u"Product Sales by Category"_s, u"A"_s,
+                                    {u"Category"_s, u"Yesterday"_s, u"LW Sales"_s, u"LM Sales"_s},
+                                    {{u"Food"_s, u"1"_s, u"2"_s, u"3"_s}}));
+    const QString title = product->Title();
+    CompareFigures(*product, nullptr, Week(true));
+    QCOMPARE(product->Title(), title);
+}
+
+void tst_ReportComparison::laborCosts_aRiseIsBad()
+{
+    auto grid = BuildAs<TcvGridFigures>(Hourly(u"Hourly Labor Costs"_s, u"A"_s, {u"A,10,120"_s}));
+    const auto before = Build(Hourly(u"Hourly Labor Costs"_s, u"A"_s, {u"A,10,100"_s}));
+    CompareFigures(*grid, before.get(), Week(false));
+    const TcvFigureCell *change = grid->Cell(grid->ColumnCount() - 1, 1);
+    QCOMPARE(change->Text(), u"\u25B2 20.0%"_s);
+    QCOMPARE(change->Tone(), TcvTone::Bad);
+}
+
+void tst_ReportComparison::comparisonDay_data()
+{
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<TCompare>("kind");
+    QTest::addColumn<QDate>("expected");
+    QTest::newRow("a week") << QDate(2026, 12, 16) << TCompare::Week << QDate(2026, 12, 9);
+    QTest::newRow("a week over the spring clock change") << QDate(2026, 4, 1) << TCompare::Week << QDate(2026, 3, 25);
+    QTest::newRow("a week over the autumn clock change") << QDate(2026, 10, 28) << TCompare::Week << QDate(2026, 10, 21);
+    QTest::newRow("a year: the same weekday") << QDate(2026, 12, 16) << TCompare::Year << QDate(2025, 12, 17);
+    QTest::newRow("a year from 29 February") << QDate(2028, 2, 29) << TCompare::Year << QDate(2027, 3, 2);
+    QTest::newRow("a year onto 29 February") << QDate(2029, 2, 27) << TCompare::Year << QDate(2028, 2, 29);
+    QTest::newRow("off") << QDate(2026, 12, 16) << TCompare::Off << QDate();
+}
+
+void tst_ReportComparison::comparisonDay()
+{
+    QFETCH(QDate, day);
+    QFETCH(TCompare, kind);
+    QFETCH(QDate, expected);
+    const QDate other = ComparisonDay(day, kind);
+    QCOMPARE(other, expected);
+    if (other.isValid())
+        QCOMPARE(other.dayOfWeek(), day.dayOfWeek());
+}
+
+QTEST_GUILESS_MAIN(tst_ReportComparison)
+#include "tst_report_comparison.moc"
