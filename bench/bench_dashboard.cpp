@@ -166,6 +166,25 @@ Stats Summary(std::vector<double> v)
     return {v[v.size() / 2], v.front()};
 }
 
+// Signs the bench user in to the loopback server.
+bool SignIn(TdcDataServices &module, const ApiFixture &api)
+{
+    module.SetServerURL(api.baseUrl());
+    if (module.LoginUser(kUser.loginName, kUser.password))
+        return true;
+    std::fprintf(stderr, "sign-in failed\n");
+    return false;
+}
+
+// The shown 1280 x 900 window the dashboard is placed in.
+void ShowHost(QWidget &host)
+{
+    host.resize(1280, 900);
+    auto *box = new QVBoxLayout(&host);
+    box->setContentsMargins(0, 0, 0, 0);
+    host.show();
+}
+
 // The GUI thread's processor time: the client's own work, without the test server's
 // thread or the network engine's.
 double ThreadCpuMs()
@@ -204,16 +223,10 @@ int RunScale(int rounds)
     ApiFixture api;
     api.addUser(kUser);
     DashboardApiFixture dash(api.server());
-    module.SetServerURL(api.baseUrl());
-    if (!module.LoginUser(kUser.loginName, kUser.password)) {
-        std::fprintf(stderr, "sign-in failed\n");
+    if (!SignIn(module, api))
         return 1;
-    }
     QWidget host;
-    host.resize(1280, 900);
-    auto *box = new QVBoxLayout(&host);
-    box->setContentsMargins(0, 0, 0, 0);
-    host.show();
+    ShowHost(host);
     const QByteArray lists[] = {QByteArray("/api/storeshortlist"),
                                 QByteArray("/api/userreportlist/") + kUser.id.toUtf8()};
     std::printf("15 panels, half the stores late, loopback, %d rounds (medians)\n", rounds);
@@ -281,17 +294,11 @@ int main(int argc, char *argv[])
     dash.setStores(DashboardApiFixture::company(kStores));
     const QStringList panels = FifteenPanels(kStores);
     dash.setPanels(kUser.id, DashboardApiFixture::panelsText(panels));
-    module.SetServerURL(api.baseUrl());
-    if (!module.LoginUser(kUser.loginName, kUser.password)) {
-        std::fprintf(stderr, "sign-in failed\n");
+    if (!SignIn(module, api))
         return 1;
-    }
 
     QWidget host;
-    host.resize(1280, 900);
-    auto *box = new QVBoxLayout(&host);
-    box->setContentsMargins(0, 0, 0, 0);
-    host.show();
+    ShowHost(host);
     ShowDashboard(&host);
     TformDashboard *dashboard = CurrentDashboard();
     dashboard->SetReportDate(QDate(2016, 3, 5));
