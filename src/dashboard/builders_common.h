@@ -65,6 +65,12 @@ QString GridHourLabel(int h);
 // "6am", "12pm", "3pm", "12am", "2am" (hour 26).
 QString HourLabel(int h);
 
+// What the sales detail grid's figure columns stand for (their keys), whatever their
+// titles read: comparisons find them by these.
+inline const QString kNetSalesKey = QStringLiteral("Net Sales");
+inline const QString kOrderCountKey = QStringLiteral("Order Count");
+inline const QString kAverageTicketKey = QStringLiteral("Avg Ticket");
+
 // The display name of a store in this refresh ("DELETED" for an unknown code).
 QString StoreName(const TdcBuildContext &context, const QString &sCode);
 

@@ -19,8 +19,10 @@ void AddStoreColumn(TcvGridFigures &grid, const TdcReportData &aData, const TdcB
 {
     grid.AddColumn(kStore, nWidth, TcvDataType::cdtText, false);
     const QStringList &order = aData.StoreOrder();
-    for (qsizetype i = 0; i < order.size(); ++i)
+    for (qsizetype i = 0; i < order.size(); ++i) {
         grid.CellText(0, int(i) + 1, StoreName(context, order[i]));
+        grid.SetRowKey(int(i) + 1, order[i]);
+    }
 }
 
 TcvFigureColumn *WithAverages(TcvFigureColumn *column, int nDollarCol, int nCountCol)
@@ -41,8 +43,11 @@ std::unique_ptr<TcvFigures> ShowSalesDetail(const TdcReportData &aData, const Td
     grid->SetRowCount(aData.StoreCount() + 1);
     AddStoreColumn(*grid, aData, context, 80);
     grid->AddColumn(QStringLiteral("Net Sales"), 100, TcvDataType::cdtDollar, false);
+    grid->SetColumnKey(1, kNetSalesKey);
     grid->AddColumn(QStringLiteral("Orders #"), 80, TcvDataType::cdtCount, false);
+    grid->SetColumnKey(2, kOrderCountKey);
     WithAverages(grid->AddColumn(QStringLiteral("Avg Ticket"), 80, TcvDataType::cdtAverage, false), 1, 2);
+    grid->SetColumnKey(3, kAverageTicketKey);
     grid->AddColumn(QStringLiteral("Voids #"), 80, TcvDataType::cdtCount, false);
     grid->AddColumn(QStringLiteral("Discounts"), 80, TcvDataType::cdtDollar, false);
     WithAverages(grid->AddColumn(QStringLiteral("Discount %"), 80, TcvDataType::cdtPercent, false), 1, 5);
@@ -72,7 +77,7 @@ std::unique_ptr<TcvFigures> ShowSalesDetail(const TdcReportData &aData, const Td
     // The discount share of the day's totals, from the exact sums rather than the
     // rounded totals the grid reads back.
     if (const auto share = Amount::Percent(sumDiscounts.Abs(), sumNet.Abs(), PatternDecimals(kShare)))
-        grid->CellNumber(6, grid->RowCount() - 1, *share, kShare);
+        grid->CellNumber(6, grid->TotalRow(), *share, kShare);
     return grid;
 }
 

@@ -92,7 +92,12 @@ std::optional<TdcRefreshReport> ReadReportReply(int index, const QString &line, 
 
 bool PanelTypeCompares(const QString &sPanelType)
 {
-    static const QStringList comparing{u"Hourly Sales"_s, u"Hourly Labor Costs"_s, u"Hourly Order Count"_s};
+    static const QStringList comparing{u"Hourly Sales"_s,
+                                       u"Hourly Labor Costs"_s,
+                                       u"Hourly Order Count"_s,
+                                       u"Sales Detail - Yesterday"_s,
+                                       u"Sales Detail - Week to Date"_s,
+                                       u"Sales Detail - Month to Date"_s};
     return comparing.contains(sPanelType);
 }
 

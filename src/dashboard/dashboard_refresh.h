@@ -61,8 +61,8 @@ struct TdcRefreshReport
 };
 
 // Whether a panel of this type is also fetched for the day the page is compared with:
-// the hourly grids. Historic panels already compare, and product sales and pies would
-// not read.
+// the hourly and sales detail grids. Historic panels already compare, and product sales
+// and pies would not read.
 bool PanelTypeCompares(const QString &sPanelType);
 // The panel type a panel-list line names.
 QString PanelTypeOfLine(const QString &line);

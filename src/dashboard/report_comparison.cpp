@@ -4,17 +4,29 @@
 #include "panels/model/chart_figures.h"
 #include "panels/model/grid_figures.h"
 
+#include <QCoreApplication>
 #include <QLocale>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 const QString kDash = u"\u2014"_s;
+using tdc::builders::kAverageTicketKey;
+using tdc::builders::kNetSalesKey;
+using tdc::builders::kOrderCountKey;
 
 bool IsHourlyGrid(const QString &title)
 {
     return title == u"Hourly Sales"_s || title == u"Hourly Labor Costs"_s || title == u"Hourly Order Count"_s;
+}
+
+bool IsSalesDetail(const QString &title)
+{
+    return title == u"Sales Detail - Yesterday"_s || title == u"Sales Detail - Week to Date"_s
+        || title == u"Sales Detail - Month to Date"_s;
 }
 
 // Labour is a cost: more of it is bad news.
@@ -88,6 +100,60 @@ void CompareHourly(TcvGridFigures &grid, const TcvGridFigures &base, const TdcCo
     }
 }
 
+// The sales detail grid: a change column after Net Sales, Orders # and Avg Ticket, each
+// store's row against the same store's, the totals against the other day's totals. The
+// average ticket compares the exact averages of both days, rounded once.
+void CompareSalesDetail(TcvGridFigures &grid, const TcvGridFigures &base, const TdcComparison &comparison)
+{
+    const int net = grid.ColumnOfKey(kNetSalesKey);
+    const int orders = grid.ColumnOfKey(kOrderCountKey);
+    const int average = grid.ColumnOfKey(kAverageTicketKey);
+    if (net < 0 || orders < 0 || average < 0 || !grid.HasTotalRow())
+        return;
+    const int baseNet = base.ColumnOfKey(kNetSalesKey);
+    const int baseOrders = base.ColumnOfKey(kOrderCountKey);
+    const int baseTotalRow = base.HasTotalRow() ? base.TotalRow() : -1;
+    const int totalRow = grid.TotalRow();
+
+    struct Change
+    {
+        int after;
+        QString header;
+        std::function<TdcChange(int row, int baseRow)> of;
+    };
+    const auto now = [&](int nCol, int nRow) { return grid.CellValue(nCol, nRow); };
+    const auto before = [&](int nCol, int nRow) { return nRow > 0 ? ValueAt(base, nCol, nRow) : std::nullopt; };
+    // Right to left, so that the columns on the left keep their indexes.
+    const Change changes[] = {
+        {average, grid.Columns()[size_t(average)]->Title(),
+         [&](int r, int b) {
+             return ChangeOfAverage(now(net, r), now(orders, r), before(baseNet, b), before(baseOrders, b), true,
+                                    comparison.day);
+         }},
+        {orders, grid.Columns()[size_t(orders)]->Title(),
+         [&](int r, int b) { return ChangeOf(now(orders, r), before(baseOrders, b), true, comparison.day); }},
+        {net, grid.Columns()[size_t(net)]->Title(),
+         [&](int r, int b) { return ChangeOf(now(net, r), before(baseNet, b), true, comparison.day); }},
+    };
+    for (const Change &change : changes) {
+        const int col = change.after + 1;
+        grid.InsertColumn(col, QCoreApplication::translate("TdcComparison", "Change"), 70, TcvDataType::cdtPercent,
+                          false);
+        // A screen reader hears what the column compares, with which day.
+        grid.CellNote(col, 0,
+                      QCoreApplication::translate("TdcComparison", "%1 change against %2")
+                          .arg(change.header, ComparisonDayText(comparison.day)));
+        for (int r = 1; r <= totalRow; ++r) {
+            int baseRow = base.RowOfKey(grid.RowKey(r));
+            if (r == totalRow)
+                baseRow = baseTotalRow;
+            else if (baseRow >= baseTotalRow)
+                baseRow = -1; // a key of no store row
+            WriteChange(grid, col, r, change.of(r, baseRow));
+        }
+    }
+}
+
 } // namespace
 
 QString ComparisonDayText(const QDate &day)
@@ -113,24 +179,23 @@ TdcChange ChangeOfAverage(std::optional<Amount> a, std::optional<Amount> b, std:
 {
     TdcChange change;
     const QString dayText = ComparisonDayText(baseDay);
-    if (!a || !b || !c || !d) {
+    const auto nothing = [&](const QString &why) {
         change.text = kDash;
-        change.note = u"Nothing to compare: no figures for "_s + dayText;
+        change.note = u"Nothing to compare: "_s + why;
         return change;
-    }
-    if (c->IsZero() || d->IsZero() || b->IsZero()) {
-        change.text = kDash;
-        change.note = u"Nothing to compare: "_s + (b->IsZero() && !d->IsZero() && !c->IsZero()
-                                                       ? u"none on the day shown"_s
-                                                       : u"nothing on "_s + dayText);
-        return change;
-    }
+    };
+    if (!c || !d)
+        return nothing(u"no figures for "_s + dayText);
+    if (c->IsZero() || d->IsZero())
+        return nothing(u"nothing on "_s + dayText);
+    if (!a || !b || b->IsZero())
+        return nothing(u"none on the day shown"_s);
     change.percent = Amount::Change(*a, *b, *c, *d, PatternDecimals(kChangePattern));
-    if (!change.percent) {
-        change.text = kDash;
-        change.note = u"Nothing to compare"_s;
-        return change;
-    }
+    if (!change.percent)
+        return nothing(QCoreApplication::translate("TdcComparison", "the change is too large to show"));
+    // Measured against the base's size: from -100 up to 50 is a rise, not a fall.
+    if ((*c < Amount()) != (*d < Amount()))
+        change.percent = -*change.percent;
     const QString shown = FormatNumber(kChangePattern, change.percent->Abs());
     if (change.percent->IsZero()) {
         change.text = shown;
@@ -167,10 +232,13 @@ void CompareFigures(TcvFigures &figures, const TcvFigures *base, const TdcCompar
         return;
     const QString title = figures.Title();
     auto *grid = dynamic_cast<TcvGridFigures *>(&figures);
-    if (!grid || !IsHourlyGrid(title))
+    if (!grid || !(IsHourlyGrid(title) || IsSalesDetail(title)))
         return;
     if (const TcvGridFigures *baseGrid = base ? base->AsGrid() : nullptr) {
-        CompareHourly(*grid, *baseGrid, comparison);
+        if (IsHourlyGrid(title))
+            CompareHourly(*grid, *baseGrid, comparison);
+        else
+            CompareSalesDetail(*grid, *baseGrid, comparison);
         return;
     }
     // The panel keeps its own figures and says that the other day's are missing.

@@ -43,7 +43,7 @@ TdcChange ChangeOfAverage(std::optional<Amount> a, std::optional<Amount> b, std:
 void WriteChange(TcvGridFigures &grid, int nCol, int nRow, const TdcChange &change);
 
 // Adds the comparison to the figures of a report (their title names it): the hourly
-// grids compare. `base` is the same report built for the other day; nullptr when it
+// and sales detail grids compare. `base` is the same report built for the other day; nullptr when it
 // failed, and the figures then keep their own and say so in their title. Figures of a
 // kind that does not compare stay as they are.
 void CompareFigures(TcvFigures &figures, const TcvFigures *base, const TdcComparison &comparison);

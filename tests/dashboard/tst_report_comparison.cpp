@@ -60,6 +60,8 @@ private Q_SLOTS:
     void hourly();
     void change_data();
     void change();
+    void salesDetail_data();
+    void salesDetail();
     void missingComparison_keepsTheFiguresAndSaysSo();
     void laborCosts_aRiseIsBad();
     void comparisonDay_data();
@@ -152,6 +154,90 @@ void tst_ReportComparison::hourly()
         QVERIFY(totalChange->Value());
         QCOMPARE(totalChange->Pattern(), kChangePattern);
     }
+}
+
+// Rows of "store,net sales,orders" for a sales detail report (no voids, no discounts).
+TdcReportData Detail(const QString &order, const QStringList &rows)
+{
+    QList<QStringList> records;
+    for (const QString &row : rows)
+        records << row.split(u',') + QStringList{u"0"_s, u"0"_s};
+    return MakeReport(u"Sales Detail - Week to Date"_s, order,
+                      {u"Store Code"_s, u"Net Sales"_s, u"Order Count"_s, u"Voids"_s, u"Discounts"_s}, records);
+}
+
+void tst_ReportComparison::salesDetail_data()
+{
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QString>("baseOrder");
+    QTest::addColumn<QStringList>("base");
+    // Per store row and then the totals: the changes of net sales, orders and average.
+    QTest::addColumn<QList<QStringList>>("changes");
+
+    // B's averages are 1.00 and 1.005 (shown 1.01): from the rounded averages the change
+    // would read 1.0%.
+    QTest::newRow("averages compared exactly, rounded once")
+        << u"A,B"_s << QStringList{u"A,1000,40"_s, u"B,1,1"_s} << u"A,B"_s
+        << QStringList{u"A,800,50"_s, u"B,2.01,2"_s}
+        << QList<QStringList>{{u"\u25B2 25.0%"_s, u"\u25BC 20.0%"_s, u"\u25B2 56.3%"_s},
+                              {u"\u25BC 50.2%"_s, u"\u25BC 50.0%"_s, u"\u25BC 0.5%"_s},
+                              {u"\u25B2 24.8%"_s, u"\u25BC 21.2%"_s, u"\u25B2 58.3%"_s}};
+    QTest::newRow("a store present on the day shown only")
+        << u"A,B"_s << QStringList{u"A,100,10"_s, u"B,50,5"_s} << u"A"_s << QStringList{u"A,100,10"_s}
+        << QList<QStringList>{{u"0.0%"_s, u"0.0%"_s, u"0.0%"_s},
+                              {u"\u2014"_s, u"\u2014"_s, u"\u2014"_s},
+                              {u"\u25B2 50.0%"_s, u"\u25B2 50.0%"_s, u"0.0%"_s}};
+    QTest::newRow("a store present on the other day only")
+        << u"A,B"_s << QStringList{u"A,100,10"_s} << u"A,B"_s << QStringList{u"A,100,10"_s, u"B,50,5"_s}
+        << QList<QStringList>{{u"0.0%"_s, u"0.0%"_s, u"0.0%"_s},
+                              {u"\u25BC 100.0%"_s, u"\u25BC 100.0%"_s, u"\u2014"_s},
+                              {u"\u25BC 33.3%"_s, u"\u25BC 33.3%"_s, u"0.0%"_s}};
+    QTest::newRow("a zero base")
+        << u"A"_s << QStringList{u"A,100,10"_s} << u"A"_s << QStringList{u"A,0,0"_s}
+        << QList<QStringList>{{u"\u2014"_s, u"\u2014"_s, u"\u2014"_s}, {u"\u2014"_s, u"\u2014"_s, u"\u2014"_s}};
+    // From -100 to 50 is a rise of 150% of the base's size, not a fall.
+    QTest::newRow("a base below zero")
+        << u"A"_s << QStringList{u"A,50,1"_s} << u"A"_s << QStringList{u"A,-100,2"_s}
+        << QList<QStringList>{{u"\u25B2 150.0%"_s, u"\u25BC 50.0%"_s, u"\u25B2 200.0%"_s},
+                              {u"\u25B2 150.0%"_s, u"\u25BC 50.0%"_s, u"\u25B2 200.0%"_s}};
+}
+
+void tst_ReportComparison::salesDetail()
+{
+    QFETCH(QString, order);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, baseOrder);
+    QFETCH(QStringList, base);
+    QFETCH(QList<QStringList>, changes);
+    auto grid = BuildAs<TcvGridFigures>(Detail(order, shown));
+    const auto before = Build(Detail(baseOrder, base));
+    QVERIFY(grid && before);
+    const QList<QStringList> plain = GridTexts(*grid);
+
+    CompareFigures(*grid, before.get(), Week(false));
+
+    const QList<QStringList> compared = GridTexts(*grid);
+    QCOMPARE(compared.front(), (QStringList{u"Store"_s, u"Net Sales"_s, u"Change"_s, u"Orders #"_s, u"Change"_s,
+                                            u"Avg Ticket"_s, u"Change"_s, u"Voids #"_s, u"Discounts"_s,
+                                            u"Discount %"_s}));
+    QCOMPARE(grid->Cell(4, 0)->Note(), u"Orders # change against Wed, Dec 9"_s);
+    QCOMPARE(compared.size(), plain.size());
+    for (qsizetype r = 1; r < compared.size(); ++r) {
+        // The day's own figures stay as they were, each followed by its change.
+        QStringList own = compared[r];
+        const QStringList change{own.takeAt(2), own.takeAt(3), own.takeAt(4)};
+        QCOMPARE(own, plain[r]);
+        QCOMPARE(change, changes[r - 1]);
+    }
+    // The averages' columns followed the columns they read: totals come out the same.
+    const QList<QStringList> totals = GridTexts(*grid);
+    grid->CalculateColumnTotals();
+    QCOMPARE(GridTexts(*grid).back().mid(0, 2), totals.back().mid(0, 2));
+    QCOMPARE(GridTexts(*grid).back()[5], totals.back()[5]);
+    QCOMPARE(grid->Columns()[5]->AverageCountCol(), 3);
+    QCOMPARE(grid->Columns()[9]->AverageCountCol(), 8);
+    QCOMPARE(grid->Cell(2, grid->TotalRow())->RowType(), TcvRowType::rtFooter);
 }
 
 void tst_ReportComparison::change_data()

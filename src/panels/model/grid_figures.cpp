@@ -95,9 +95,30 @@ TcvFigureColumn *TcvGridFigures::AddColumn(const QString &sTitle, float nWidth, 
     column->FTitle = sTitle;
     column->FRowCells.front().FText = sTitle;
     column->FShowColumnLine = boShowLine;
-    AddCells(c, TcvRowType::rtBody, FRowCount - 1);
+    // A column added under a totals row has its cells there and below of their kind.
+    const int bodyEnd = FHasTotalRow ? FTotalRow : FRowCount;
+    AddCells(c, TcvRowType::rtBody, bodyEnd - 1);
+    AddCells(c, TcvRowType::rtFooter, FRowCount - std::max(bodyEnd, 1));
     if (FObserver)
         FObserver->ColumnAdded(c);
+    return column;
+}
+
+TcvFigureColumn *TcvGridFigures::InsertColumn(int nAt, const QString &sTitle, float nWidth, TcvDataType nDataType,
+                                              bool boShowLine)
+{
+    Q_ASSERT(!FObserver);
+    TcvFigureColumn *column = AddColumn(sTitle, nWidth, nDataType, boShowLine);
+    if (nAt < 0 || nAt >= ColumnCount() - 1)
+        return column;
+    std::rotate(FColumns.begin() + nAt, FColumns.end() - 1, FColumns.end());
+    // Averages keep their columns, which moved one to the right.
+    for (const auto &other : FColumns) {
+        if (other->FAverageDollarCol > 0 && other->FAverageDollarCol >= nAt)
+            ++other->FAverageDollarCol;
+        if (other->FAverageCountCol > 0 && other->FAverageCountCol >= nAt)
+            ++other->FAverageCountCol;
+    }
     return column;
 }
 

@@ -124,6 +124,9 @@ public:
     // Appends a column with its header cell and RowCount - 1 body cells. A text column
     // is aligned left, every other kind right. A width of 0 or less is not taken.
     TcvFigureColumn *AddColumn(const QString &sTitle, float nWidth, TcvDataType nDataType, bool boShowLine);
+    // The same column put at index nAt (the end for an index past it), before a view
+    // shows the figures; references to the columns it moves follow them.
+    TcvFigureColumn *InsertColumn(int nAt, const QString &sTitle, float nWidth, TcvDataType nDataType, bool boShowLine);
     // The title is the text of the column's header cell.
     void SetColumnTitle(int nCol, const QString &sTitle);
     // Applies to every existing cell of the column, the header included, and to cells
