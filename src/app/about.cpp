@@ -49,7 +49,7 @@ TformAbout::TformAbout(QObject *AOwner)
 
     ScrollBox1 = new QScrollArea;
     ScrollBox1->setObjectName(u"ScrollBox1"_s);
-    ScrollBox1->setWindowTitle(u"About"_s);
+    ScrollBox1->setWindowTitle(tr("About"));
     ScrollBox1->resize(344, 505);
     ScrollBox1->setFrameShape(QFrame::NoFrame);
     ScrollBox1->setWidgetResizable(false);
@@ -70,10 +70,10 @@ TformAbout::TformAbout(QObject *AOwner)
     ImageLogo = AddLabel<ClickableLabel>(column, u"ImageLogo"_s, {}, 63, Qt::AlignTop);
     ImageLogo->setPixmap(AboutLogo(ImageLogo->devicePixelRatioF()));
     Label1 = AddLabel(column, u"Label1"_s,
-                      u"Tallymere Cloud Dashboard is a companion product of Tallymere restaurant "
-                      "point of sale software. "_s,
+                      tr("Tallymere Cloud Dashboard is a companion product of Tallymere restaurant "
+                         "point of sale software. "),
                       108, Qt::AlignTop);
-    Label2 = AddLabel(column, u"Label2"_s, u"For more information go to "_s, 28, Qt::AlignBottom);
+    Label2 = AddLabel(column, u"Label2"_s, tr("For more information go to "), 28, Qt::AlignBottom);
     labWebsite = AddLabel<ClickableLabel>(column, u"labWebsite"_s, QStringLiteral(TDC_PRODUCT_WEB_URL), 31,
                                           Qt::AlignTop);
     QFont link = labWebsite->font();
@@ -84,10 +84,10 @@ TformAbout::TformAbout(QObject *AOwner)
     labWebsite->setCursor(Qt::PointingHandCursor);
     column->addSpacing(10);
     labProductName = AddLabel(column, u"labProductName"_s, u"Tallymere Dashboard Client"_s, 20);
-    labVersion = AddLabel(column, u"labVersion"_s, u"Version 1.0"_s, 20);
+    labVersion = AddLabel(column, u"labVersion"_s, tr("Version 1.0"), 20);
     column->addSpacing(5);
-    labServerProductName = AddLabel(column, u"labServerProductName"_s, u"server name"_s, 20);
-    labServerVersion = AddLabel(column, u"labServerVersion"_s, u"server version"_s, 17);
+    labServerProductName = AddLabel(column, u"labServerProductName"_s, tr("server name"), 20);
+    labServerVersion = AddLabel(column, u"labServerVersion"_s, tr("server version"), 17);
     column->addStretch(1);
 
     connect(ImageLogo, &ClickableLabel::clicked, this, &TformAbout::ImageLogoTap);
@@ -117,13 +117,13 @@ void TformAbout::ShowContent()
 void TformAbout::ShowVersions()
 {
     TdcDataServices &dataService = TdcDataServices::DataService();
-    labVersion->setText(u"Version "_s + GetAppVersion());
+    labVersion->setText(tr("Version %1").arg(GetAppVersion()));
     if (dataService.ServerInfoKnown()) {
         TakeServerInfo();
         return;
     }
     // The first visit of a run asks the server without holding up the window.
-    labServerProductName->setText(u"Asking the server..."_s);
+    labServerProductName->setText(tr("Asking the server..."));
     labServerVersion->clear();
     connect(&dataService, &TdcDataServices::serverInfoChanged, this, &TformAbout::TakeServerInfo);
     dataService.RequestServerInfo();

@@ -66,9 +66,9 @@ TformAccount::TformAccount(QObject *AOwner)
 
     ActionListLogin = new QObject(this);
     ActionListLogin->setObjectName(u"ActionListLogin"_s);
-    actLogin = NewAction(ActionListLogin, u"actLogin"_s, u"Login"_s);
-    actLogout = NewAction(ActionListLogin, u"actLogout"_s, u"Logout"_s);
-    actDemoMode = NewAction(ActionListLogin, u"actDemoMode"_s, u"Demo Mode"_s);
+    actLogin = NewAction(ActionListLogin, u"actLogin"_s, tr("Login"));
+    actLogout = NewAction(ActionListLogin, u"actLogout"_s, tr("Logout"));
+    actDemoMode = NewAction(ActionListLogin, u"actDemoMode"_s, tr("Demo Mode"));
     // Transport errors of the sign-in and sign-out are not handled here: they go to the
     // top-level error report.
     connect(actLogin, &QAction::triggered, this, ReportingSlot(this, &TformAccount::actLoginExecute));
@@ -77,7 +77,7 @@ TformAccount::TformAccount(QObject *AOwner)
 
     layoutDetail = new QWidget;
     layoutDetail->setObjectName(u"layoutDetail"_s);
-    layoutDetail->setWindowTitle(u"Account"_s);
+    layoutDetail->setWindowTitle(tr("Account"));
     layoutDetail->resize(321, 353);
     auto *fill = new QVBoxLayout(layoutDetail);
     fill->setContentsMargins(0, 0, 0, 0);
@@ -98,10 +98,10 @@ TformAccount::TformAccount(QObject *AOwner)
     Layout1->resize(262, tabLogin->height());
     KeepCentredHorizontally(Layout1);
     edLoginName = NewEdit(Layout1, u"edLoginName"_s, {105, 34, 148, 22});
-    labLoginName = NewCaption(Layout1, u"labLoginName"_s, u"Login Name:"_s, 105, edLoginName);
+    labLoginName = NewCaption(Layout1, u"labLoginName"_s, tr("Login Name:"), 105, edLoginName);
     edPassword = NewEdit(Layout1, u"edPassword"_s, {105, 64, 148, 22});
     edPassword->setEchoMode(QLineEdit::Password);
-    labPassword = NewCaption(Layout1, u"labPassword"_s, u"Password:"_s, 106, edPassword);
+    labPassword = NewCaption(Layout1, u"labPassword"_s, tr("Password:"), 106, edPassword);
     btnLogin = NewButton(Layout1, u"btnLogin"_s, {48, 127, 167, 32}, actLogin);
     btnLogin->setDefault(true);
     btnDemoMode = NewButton(Layout1, u"btnDemoMode"_s, {48, 276, 167, 32}, actDemoMode);
@@ -109,7 +109,7 @@ TformAccount::TformAccount(QObject *AOwner)
     for (QLineEdit *edit : {edLoginName, edPassword})
         connect(edit, &QLineEdit::returnPressed, btnLogin, &QPushButton::click);
     // Shown while the sign-in waits for the server, in the gap under the Login button.
-    labSigningIn = new QLabel(u"Signing in..."_s, Layout1);
+    labSigningIn = new QLabel(tr("Signing in..."), Layout1);
     labSigningIn->setObjectName(u"labSigningIn"_s);
     labSigningIn->setAlignment(Qt::AlignCenter);
     labSigningIn->setGeometry(48, 170, 167, 20);
@@ -150,7 +150,7 @@ void TformAccount::PlaceIn(QWidget *ALayout)
     // Started with --demo, the stored user's name is loaded but nobody signed in: the demo
     // page is the one with a way out (Exit Demo Mode), not Logout.
     if (dataService.SignedIn() && !dataService.DemoMode()) {
-        labUser->setText(u"User: "_s + ShortenedText(dataService.UserName()));
+        labUser->setText(tr("User: ") + ShortenedText(dataService.UserName()));
         TabControlAccount->setCurrentWidget(tabLogout);
         btnLogout->setFocus();
         return;
@@ -176,7 +176,7 @@ void TformAccount::UpdateDemoButton()
     const TdcDataServices &dataService = TdcDataServices::DataService();
     const bool demo = dataService.DemoMode();
     const bool signingIn = dataService.SigningIn();
-    btnDemoMode->setText(demo ? u"Exit Demo Mode"_s : u"Enter Demo Mode"_s);
+    btnDemoMode->setText(demo ? tr("Exit Demo Mode") : tr("Enter Demo Mode"));
     btnDemoMode->setEnabled(!signingIn);
     edLoginName->setEnabled(!demo && !signingIn);
     edPassword->setEnabled(!demo && !signingIn);
@@ -203,7 +203,7 @@ void TformAccount::actLoginExecute()
                 if (accepted) {
                     module.SaveLocalSettings();
                 } else {
-                    Dialogs::ShowError(u"Login Error: "_s + ShortenedText(module.LastErrorMessage()));
+                    Dialogs::ShowError(tr("Login Error: ") + ShortenedText(module.LastErrorMessage()));
                     edPassword->setFocus();
                 }
             });
@@ -235,7 +235,7 @@ void TformAccount::actLogoutExecute()
                 labUser->clear();
                 TabControlAccount->setCurrentWidget(tabLogin);
             } else {
-                Dialogs::ShowError(u"Logout Error: "_s
+                Dialogs::ShowError(tr("Logout Error: ")
                                    + ShortenedText(TdcDataServices::DataService().LastErrorMessage()));
             }
         });

@@ -11,6 +11,7 @@
 #include "platform/dialogs.h"
 #include "service/business_day.h"
 #include "service/data_services.h"
+#include "service/ui_language.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -249,6 +250,7 @@ int RunExportCommand(const TExportRequest &request)
     // user for every later run.
     dataService.KeepSettingsFile(true);
     dataService.LoadLocalSettings();
+    ApplyLanguage(dataService.Language());
     // After the settings: they say when the business day ends.
     const QDate today = CurrentBusinessDay();
     QDate day = today;

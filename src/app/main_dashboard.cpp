@@ -15,8 +15,10 @@
 #include "service/business_day.h"
 #include "service/data_services.h"
 #include "service/display_text.h"
+#include "service/ui_language.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
@@ -59,7 +61,7 @@ QWidget *NewSigningInPanel(QWidget *parent)
     panel->setObjectName(u"layoutSigningIn"_s);
     auto *column = new QVBoxLayout(panel);
     column->addStretch(1);
-    auto *text = new QLabel(u"Signing in..."_s, panel);
+    auto *text = new QLabel(QCoreApplication::translate("TformMain", "Signing in..."), panel);
     text->setObjectName(u"labAutoSignIn"_s);
     text->setAlignment(Qt::AlignCenter);
     column->addWidget(text);
@@ -127,6 +129,11 @@ TformMain::TformMain(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(u"formMain"_s);
+    // The settings name the language, which every text built below is in.
+    TdcDataServices &dataService = TdcDataServices::DataService();
+    FDataService = &dataService;
+    dataService.LoadLocalSettings();
+    ApplyLanguage(dataService.Language());
     setWindowTitle(u"Tallymere Dashboard"_s);
     resize(791, 590);
 
@@ -145,7 +152,7 @@ TformMain::TformMain(QWidget *parent)
     SetBarStyle(toolBarMain);
     auto *bar = new QGridLayout(toolBarMain);
     bar->setContentsMargins(0, 0, 0, 0);
-    labTitle = new QLabel(u"Dashboard"_s, toolBarMain);
+    labTitle = new QLabel(tr("Dashboard"), toolBarMain);
     labTitle->setObjectName(u"labTitle"_s);
     labTitle->setTextFormat(Qt::PlainText); // the company name comes from the server
     labTitle->setAlignment(Qt::AlignCenter);
@@ -156,9 +163,6 @@ TformMain::TformMain(QWidget *parent)
     bar->addWidget(labTitle, 0, 0);
     btnMV = new QToolButton(toolBarMain);
     btnMV->setObjectName(u"btnMV"_s);
-    btnMV->setText(u"Settings"_s);
-    btnMV->setToolTip(u"Settings (F10)"_s);
-    btnMV->setAccessibleName(u"Settings"_s);
     btnMV->setIcon(DetailsIcon());
     btnMV->setIconSize({24, 24});
     btnMV->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -195,11 +199,12 @@ TformMain::TformMain(QWidget *parent)
         lbMenu->addItem(item);
         return item;
     };
-    lbiAccount = addEntry(u"lbiAccount"_s, u"Account"_s);
-    lbiDashboard = addEntry(u"lbiDashboard"_s, u"Dashboard"_s);
-    lbiStoreList = addEntry(u"lbiStoreList"_s, u"Store List"_s);
-    lbiUserList = addEntry(u"lbiUserList"_s, u"User List"_s);
-    lbiAbout = addEntry(u"lbiAbout"_s, u"About"_s);
+    lbiAccount = addEntry(u"lbiAccount"_s, tr("Account"));
+    lbiDashboard = addEntry(u"lbiDashboard"_s, tr("Dashboard"));
+    lbiStoreList = addEntry(u"lbiStoreList"_s, tr("Store List"));
+    lbiUserList = addEntry(u"lbiUserList"_s, tr("User List"));
+    lbiAbout = addEntry(u"lbiAbout"_s, tr("About"));
+    RetranslateUi();
     connect(lbMenu, &MenuList::itemClick, this, ReportingSlot(this, &TformMain::lbMenuItemClick));
     connect(btnMV, &QToolButton::clicked, multiView, &NavigationDrawer::openDrawer);
 
@@ -222,9 +227,8 @@ TformMain::TformMain(QWidget *parent)
 
     // FormCreate. The drawer has no other mode than sliding over the content.
     UpdateMenu(false);
-    TdcDataServices &dataService = TdcDataServices::DataService();
-    FDataService = &dataService;
-    dataService.LoadLocalSettings();
+    connect(&dataService, &TdcDataServices::languageChanged, this,
+            [&dataService] { ApplyLanguage(dataService.Language()); });
     dataService.SetOnLoginEvent([this](bool boLogin) { DoLoginEvent(boLogin); });
     connect(&dataService, &TdcDataServices::sessionRefused, this, ReportingSlot(this, &TformMain::SessionRefused));
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &TformMain::HandleAppEvent);
@@ -236,6 +240,57 @@ TformMain::~TformMain()
     ReleaseCenters();
     if (FDataService)
         FDataService->SetOnLoginEvent({});
+}
+
+// The name of a center (a key, as SetNextCenter takes it) in the user's language.
+QString TformMain::CenterCaption(const QString &name)
+{
+    if (name == u"Dashboard")
+        return tr("Dashboard");
+    if (name == u"Account")
+        return tr("Account");
+    if (name == u"Store List")
+        return tr("Store List");
+    if (name == u"User List")
+        return tr("User List");
+    if (name == u"About")
+        return tr("About");
+    return name;
+}
+
+void TformMain::RetranslateUi()
+{
+    btnMV->setText(tr("Settings"));
+    btnMV->setToolTip(tr("Settings (F10)"));
+    btnMV->setAccessibleName(tr("Settings"));
+    multiView->setAccessibleName(NavigationDrawer::tr("Menu"));
+    const std::pair<MenuListItem *, QString> entries[] = {{lbiAccount, u"Account"_s},
+                                                          {lbiDashboard, u"Dashboard"_s},
+                                                          {lbiStoreList, u"Store List"_s},
+                                                          {lbiUserList, u"User List"_s},
+                                                          {lbiAbout, u"About"_s}};
+    for (const auto &[item, name] : entries)
+        item->setText(CenterCaption(name));
+    if (auto *signingIn = layoutSigningIn->findChild<QLabel *>(u"labAutoSignIn"_s))
+        signingIn->setText(QCoreApplication::translate("TformMain", "Signing in..."));
+}
+
+void TformMain::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange)
+        return;
+    RetranslateUi();
+    // The screens that are built anew on every visit are built again in the new
+    // language; the administration screens keep their state and are built again when
+    // next shown.
+    if (FCenter == u"Dashboard" || FCenter == u"Account" || FCenter == u"About") {
+        if (FNextCenter.isEmpty())
+            SetNextCenter(FCenter);
+    } else if (!FCenter.isEmpty()) {
+        labTitle->setText(CenterCaption(FCenter));
+    }
+    FAdminCentersStale = true;
 }
 
 void TformMain::resizeEvent(QResizeEvent *event)
@@ -329,7 +384,7 @@ void TformMain::SignInFailed(std::exception_ptr error)
     }
     FOfflineReason.clear();
     UpdateMenu(false);
-    Dialogs::ShowError(u"Login Problem - "_s + ShortenedText(reason));
+    Dialogs::ShowError(tr("Login Problem - ") + ShortenedText(reason));
     // The server did not refuse the stored user: it stays for the next start, and the
     // account screen offers its login name.
     SetNextCenter(u"Account"_s);
@@ -390,7 +445,7 @@ void TformMain::SessionRefused(const QString &sReason)
 {
     // As a sign-in refused at the account screen: signed out, and the reason.
     DoLoginEvent(false);
-    Dialogs::ShowError(u"Login Error: "_s + ShortenedText(sReason));
+    Dialogs::ShowError(tr("Login Error: ") + ShortenedText(sReason));
 }
 
 void TformMain::ShowSigningIn(bool signingIn)
@@ -426,7 +481,14 @@ void TformMain::ChangeCenter()
     if (FNextCenter.isEmpty())
         return;
     ReleaseCenters();
-    labTitle->setText(FNextCenter);
+    // Administration screens built in another language start again; nothing on them is
+    // lost, since the language is only changed on the dashboard.
+    if (std::exchange(FAdminCentersStale, false)) {
+        ReleaseStoreCenter();
+        ReleaseUserCenter();
+    }
+    FCenter = FNextCenter;
+    labTitle->setText(CenterCaption(FNextCenter));
     if (FNextCenter == u"Dashboard") {
         const QString companyName = TdcDataServices::DataService().CompanyName();
         if (!companyName.isEmpty())
@@ -503,7 +565,11 @@ bool TformMain::HandleAppEvent(Qt::ApplicationState aAppEvent)
 
 void TformMain::lbMenuItemClick(MenuListItem *Item)
 {
-    FNextCenter = Item->text();
+    FNextCenter = Item == lbiAccount     ? u"Account"_s
+                  : Item == lbiDashboard ? u"Dashboard"_s
+                  : Item == lbiStoreList ? u"Store List"_s
+                  : Item == lbiUserList  ? u"User List"_s
+                                         : u"About"_s;
     ChangeCenter();
     multiView->closeDrawer();
 }

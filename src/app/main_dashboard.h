@@ -49,8 +49,11 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    static QString CenterCaption(const QString &name);
+    void RetranslateUi();
     void FormShow();
     void FormClose();
     void TimerStartTimer();
@@ -70,6 +73,10 @@ private:
     void lbMenuItemClick(MenuListItem *Item);
 
     QString FNextCenter;
+    // The center shown, by its name as SetNextCenter takes it.
+    QString FCenter;
+    // The language changed since the administration screens were built.
+    bool FAdminCentersStale = false;
     // Set while the stored user's dashboard is shown without a sign-in: why the server
     // could not be reached.
     QString FOfflineReason;

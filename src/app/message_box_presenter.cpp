@@ -2,6 +2,7 @@
 
 #include "service/display_text.h"
 
+#include <QCoreApplication>
 #include <QApplication>
 #include <QMessageBox>
 
@@ -21,24 +22,24 @@ bool MessageBoxPresenter::present(DialogKind kind, const QString &text)
     switch (kind) {
     case DialogKind::Error:
         box.setIcon(QMessageBox::Critical);
-        box.setWindowTitle(u"Error"_s);
+        box.setWindowTitle(QCoreApplication::translate("MessageBox", "Error"));
         box.setStandardButtons(QMessageBox::Ok);
         break;
     case DialogKind::Warning:
         box.setIcon(QMessageBox::Warning);
-        box.setWindowTitle(u"Warning"_s);
+        box.setWindowTitle(QCoreApplication::translate("MessageBox", "Warning"));
         box.setStandardButtons(QMessageBox::Ok);
         break;
     case DialogKind::Confirmation:
         box.setIcon(QMessageBox::Question);
-        box.setWindowTitle(u"Confirm"_s);
+        box.setWindowTitle(QCoreApplication::translate("MessageBox", "Confirm"));
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         // Confirmations guard deletions: a stray Enter must not say yes.
         box.setDefaultButton(QMessageBox::No);
         break;
     case DialogKind::Message:
         box.setIcon(QMessageBox::Information);
-        box.setWindowTitle(u"Information"_s);
+        box.setWindowTitle(QCoreApplication::translate("MessageBox", "Information"));
         box.setStandardButtons(QMessageBox::Ok);
         break;
     }

@@ -113,7 +113,7 @@ NavigationDrawer::NavigationDrawer(QWidget *host)
     host->installEventFilter(this);
     fitToHost();
     m_edge->raise();
-    setAccessibleName(u"Menu"_s);
+    setAccessibleName(tr("Menu"));
 
     auto *key = new QShortcut(QKeySequence(kShortcut), host);
     key->setObjectName(u"drawerShortcut"_s);

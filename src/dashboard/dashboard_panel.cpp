@@ -319,6 +319,7 @@ void TformDashboard::BuildScalePopup()
     BuildRefreshSettings(callout);
     BuildBusinessDaySetting(callout);
     AddAppearanceChoice(PopupScale, callout);
+    AddLanguageChoice(PopupScale, callout);
 }
 
 void TformDashboard::BuildDatePicker()

@@ -21,6 +21,9 @@ struct RestReply;
 // How the window looks: with the desktop's colour scheme, or always light or dark.
 enum class TAppearance { Auto, Light, Dark };
 
+// The language of the window's texts: the desktop's, or one the client speaks.
+enum class TLanguage { System, English, German, Spanish, French };
+
 // true when a user (or demo mode) has become active, false when it has ended.
 using TLoginNotification = std::function<void(bool boLogin)>;
 
@@ -140,6 +143,9 @@ public:
     // Auto by default; appearanceChanged tells a change.
     TAppearance Appearance() const { return FAppearance; }
     void SetAppearance(TAppearance value);
+    // System by default; languageChanged tells a change.
+    TLanguage Language() const { return FLanguage; }
+    void SetLanguage(TLanguage value);
     QString LocalDataPath();
     QString DemoDataPath();
     QString SettingsFilePath(); // LocalDataPath + "/TMDS.info"
@@ -175,6 +181,7 @@ Q_SIGNALS:
     void signingInChanged(bool signingIn);
     void serverInfoChanged();
     void appearanceChanged();
+    void languageChanged();
     // A session the server had dropped could not be renewed: it refused the stored user
     // (the reason is the sign-in's), who is forgotten.
     void sessionRefused(const QString &reason);
@@ -211,6 +218,7 @@ private:
     int FBusinessDayEnd = kDefaultBusinessDayEnd;
     TCompare FCompare = TCompare::Off;
     TAppearance FAppearance = TAppearance::Auto;
+    TLanguage FLanguage = TLanguage::System;
     QString FLastErrorMessage;
     TLoginNotification FOnLoginEvent;
     QString FLocalDataPath;

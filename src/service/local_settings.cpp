@@ -34,6 +34,7 @@ const QString kNotifyLateStores = QStringLiteral("Notify Late Stores");
 const QString kRefreshMinutes = QStringLiteral("Refresh Minutes");
 const QString kAppearance = QStringLiteral("Appearance");
 const QString kBusinessDayEnd = QStringLiteral("BusinessDayEnd");
+const QString kLanguage = QStringLiteral("Language");
 const QString kCompare = QStringLiteral("Compare");
 const QString kLeft = QStringLiteral("Left");
 const QString kTop = QStringLiteral("Top");
@@ -87,6 +88,19 @@ TAppearance ParseAppearance(const QString &text)
     return TAppearance::Auto;
 }
 
+// A language's code as a hand-edited file would give it; anything else is the system's.
+const QString kLanguageWords[] = {QStringLiteral("System"), QStringLiteral("en"), QStringLiteral("de"),
+                                  QStringLiteral("es"), QStringLiteral("fr")};
+
+TLanguage ParseLanguage(const QString &text)
+{
+    for (const TLanguage value : {TLanguage::English, TLanguage::German, TLanguage::Spanish, TLanguage::French}) {
+        if (text.trimmed().compare(kLanguageWords[int(value)], Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return TLanguage::System;
+}
+
 // Written in lower case as a hand-edited file would say it; anything else is off.
 const QString kCompareWords[] = {QStringLiteral("off"), QStringLiteral("week"), QStringLiteral("year")};
 
@@ -105,6 +119,12 @@ void TdcDataServices::SetAppearance(TAppearance value)
 {
     if (std::exchange(FAppearance, value) != value)
         Q_EMIT appearanceChanged();
+}
+
+void TdcDataServices::SetLanguage(TLanguage value)
+{
+    if (std::exchange(FLanguage, value) != value)
+        Q_EMIT languageChanged();
 }
 
 void TdcDataServices::SetRefreshMinutes(int minutes)
@@ -147,6 +167,7 @@ bool TdcDataServices::LoadLocalSettings()
     SetRefreshMinutes(ini.readInteger(kSetting, kRefreshMinutes, 0));
     SetAppearance(ParseAppearance(ini.readString(kSetting, kAppearance)));
     SetBusinessDayEnd(ini.readInteger(kSetting, kBusinessDayEnd, kDefaultBusinessDayEnd));
+    SetLanguage(ParseLanguage(ini.readString(kSetting, kLanguage)));
     FCompare = ParseCompare(ini.readString(kSetting, kCompare));
     FMainLeft = ini.readInteger(kMain, kLeft, 0);
     FMainTop = ini.readInteger(kMain, kTop, 0);
@@ -191,6 +212,7 @@ bool TdcDataServices::SaveLocalSettings()
     ini.writeString(kSetting, kAppearance, kAppearanceWords[int(FAppearance)]);
     ini.writeInteger(kSetting, kBusinessDayEnd, FBusinessDayEnd);
     ini.writeString(kSetting, kCompare, kCompareWords[int(FCompare)]);
+    ini.writeString(kSetting, kLanguage, kLanguageWords[int(FLanguage)]);
     ini.writeInteger(kMain, kLeft, FMainLeft);
     ini.writeInteger(kMain, kTop, FMainTop);
     ini.writeInteger(kMain, kHeight, FMainHeight);

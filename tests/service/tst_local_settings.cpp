@@ -43,6 +43,8 @@ private Q_SLOTS:
     void refreshMinutes();
     void appearance_read_data();
     void appearance_read();
+    void language_readAndWritten_data();
+    void language_readAndWritten();
     void businessDayEnd_data();
     void businessDayEnd();
     void compare_data();
@@ -110,7 +112,7 @@ void tst_LocalSettings::save_writesEveryKeyInOrder()
         u"[id]"_qs, u"Company Code="_qs, u"Company Name="_qs, u"User Name="_qs, u"Login Name="_qs,
         u"User ID="_qs, u"User Password="_qs,
         u"[setting]"_qs, u"ScaleFactor=1"_qs, u"Notify Late Stores=1"_qs, u"Refresh Minutes=0"_qs,
-        u"Appearance=Auto"_qs, u"BusinessDayEnd=4"_qs, u"Compare=off"_qs, u"[main]"_qs, u"Left=0"_qs, u"Top=0"_qs, u"Height=0"_qs, u"Width=0"_qs};
+        u"Appearance=Auto"_qs, u"BusinessDayEnd=4"_qs, u"Compare=off"_qs, u"Language=System"_qs, u"[main]"_qs, u"Left=0"_qs, u"Top=0"_qs, u"Height=0"_qs, u"Width=0"_qs};
     QCOMPARE(lines, expected);
     QCOMPARE(QFile::permissions(SettingsPath()) & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
 }
@@ -333,6 +335,37 @@ void tst_LocalSettings::appearance_read()
                                   : "[setting]\nAppearance=" + stored + "\n");
 
     QCOMPARE(RestartedModule().Appearance(), expected);
+}
+
+void tst_LocalSettings::language_readAndWritten_data()
+{
+    QTest::addColumn<QByteArray>("stored"); // null: no key at all
+    QTest::addColumn<TLanguage>("expected");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("no key") << QByteArray() << TLanguage::System << u"System"_qs;
+    QTest::newRow("System") << QByteArray("System") << TLanguage::System << u"System"_qs;
+    QTest::newRow("English") << QByteArray("en") << TLanguage::English << u"en"_qs;
+    QTest::newRow("German") << QByteArray("de") << TLanguage::German << u"de"_qs;
+    QTest::newRow("Spanish, by hand in capitals") << QByteArray(" ES ") << TLanguage::Spanish << u"es"_qs;
+    QTest::newRow("French") << QByteArray("fr") << TLanguage::French << u"fr"_qs;
+    QTest::newRow("a region too") << QByteArray("fr_CA") << TLanguage::System << u"System"_qs;
+    QTest::newRow("a language the client does not speak") << QByteArray("it") << TLanguage::System << u"System"_qs;
+    QTest::newRow("a name instead of a code") << QByteArray("Deutsch") << TLanguage::System << u"System"_qs;
+}
+
+void tst_LocalSettings::language_readAndWritten()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(TLanguage, expected);
+    QFETCH(QString, written);
+    FreshModule();
+    WriteSettings(stored.isNull() ? QByteArray("[setting]\nScaleFactor=1.5\n")
+                                  : "[setting]\nLanguage=" + stored + "\n");
+
+    TdcDataServices &module = RestartedModule();
+    QCOMPARE(module.Language(), expected);
+    QVERIFY(module.SaveLocalSettings());
+    QVERIFY(QString::fromUtf8(SettingsBytes()).remove(u'\r').split(u'\n').contains(u"Language="_qs + written));
 }
 
 void tst_LocalSettings::businessDayEnd_data()
