@@ -62,8 +62,12 @@ std::unique_ptr<TcvFigures> BuildHourlyChart(const TdcReportData &aData, const T
     MemTable table = aData.Table();
     const HourRange range = GetHourRange(table, report, sHourField);
     const QHash<QString, HourValues> stores = ValuesByStore(table, report, order, sHourField, sValueField);
+    // Lines stand at their hours, bars at positions from the first hour.
+    for (int h = range.first; h <= range.last; ++h)
+        graph->SetXKey(nStyle == TcvSeriesType::Line ? h : h - range.first, QString::number(h));
     for (const QString &code : order) {
         const int series = graph->AddSeries(StoreName(context, code));
+        graph->SetSeriesKey(series, code);
         const HourValues &values = stores[code];
         if (values.empty())
             continue;

@@ -6,6 +6,10 @@
 
 #include <QDate>
 
+// A line or bar chart of more stores than this shows no comparison: twice as many
+// lines or bars would not read. Its grids and its table carry the figures.
+constexpr int kChartComparesAtMost = 6;
+
 struct TdcComparison
 {
     TCompare kind = TCompare::Off;

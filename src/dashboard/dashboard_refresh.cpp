@@ -90,15 +90,23 @@ std::optional<TdcRefreshReport> ReadReportReply(int index, const QString &line, 
     return report;
 }
 
-bool PanelTypeCompares(const QString &sPanelType)
+bool PanelLineCompares(const QString &line)
 {
-    static const QStringList comparing{u"Hourly Sales"_s,
-                                       u"Hourly Labor Costs"_s,
-                                       u"Hourly Order Count"_s,
-                                       u"Sales Detail - Yesterday"_s,
-                                       u"Sales Detail - Week to Date"_s,
-                                       u"Sales Detail - Month to Date"_s};
-    return comparing.contains(sPanelType);
+    static const QStringList grids{u"Hourly Sales"_s,
+                                   u"Hourly Labor Costs"_s,
+                                   u"Hourly Order Count"_s,
+                                   u"Sales Detail - Yesterday"_s,
+                                   u"Sales Detail - Week to Date"_s,
+                                   u"Sales Detail - Month to Date"_s};
+    static const QStringList charts{u"Hourly Sales Line Graph"_s, u"Labor Costs Line Graph"_s,
+                                    u"Hourly Sales Bar Chart"_s};
+    const QString type = PanelTypeOfLine(line);
+    if (grids.contains(type))
+        return true;
+    if (!charts.contains(type))
+        return false;
+    const QString codes = line.section(u'(', 1).section(u')', 0, 0);
+    return codes.split(u',', Qt::SkipEmptyParts).size() <= kChartComparesAtMost;
 }
 
 QString PanelTypeOfLine(const QString &line)
@@ -281,7 +289,7 @@ void TdcDashboardRefresh::FetchReports()
     for (int i = 0; i < m_panels.size(); ++i) {
         requests.append(ServerApi::Reports(i, m_options.businessDay));
         m_slots.append({i, false});
-        if (m_options.comparison.IsOn() && PanelTypeCompares(PanelTypeOfLine(m_panels[i]))) {
+        if (m_options.comparison.IsOn() && PanelLineCompares(m_panels[i])) {
             requests.append(ServerApi::Reports(i, m_options.comparison.day));
             m_slots.append({i, true});
         }
@@ -370,7 +378,7 @@ void TdcDashboardRefresh::RunDemo()
 
 std::optional<TdcRefreshComparison> TdcDashboardRefresh::ReadDemoComparison(int index) const
 {
-    if (!m_options.comparison.IsOn() || !PanelTypeCompares(m_panels.value(index)))
+    if (!m_options.comparison.IsOn() || !PanelLineCompares(m_panels.value(index)))
         return std::nullopt;
     // The demo day's own files, and beside them the same panels a week and a year before.
     TdcRefreshComparison comparison;

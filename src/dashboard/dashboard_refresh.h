@@ -60,10 +60,11 @@ struct TdcRefreshReport
     std::optional<TdcRefreshComparison> comparison;
 };
 
-// Whether a panel of this type is also fetched for the day the page is compared with:
-// the hourly and sales detail grids. Historic panels already compare, and product sales
+// Whether the panel of this panel-list line is also fetched for the day the page is
+// compared with: the hourly and sales detail grids, and the line and bar charts of at
+// most kChartComparesAtMost stores. Historic panels already compare, and product sales
 // and pies would not read.
-bool PanelTypeCompares(const QString &sPanelType);
+bool PanelLineCompares(const QString &line);
 // The panel type a panel-list line names.
 QString PanelTypeOfLine(const QString &line);
 

@@ -7,7 +7,9 @@
 #include <QCoreApplication>
 #include <QLocale>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 
 using namespace Qt::StringLiterals;
 
@@ -154,7 +156,66 @@ void CompareSalesDetail(TcvGridFigures &grid, const TcvGridFigures &base, const 
     }
 }
 
+bool IsComparedChart(const QString &title)
+{
+    return title == u"Hourly Sales Line Graph"_s || title == u"Labor Costs Line Graph"_s
+        || title == u"Hourly Sales Bar Chart"_s;
+}
+
+bool ChartCompares(const TcvChartFigures &chart)
+{
+    return !chart.IsPie() && chart.SeriesCount() > 0 && chart.SeriesCount() <= kChartComparesAtMost;
+}
+
+// The line and bar charts: each store's series on the other day, in the store's colour,
+// matched hour by business hour. Lines stand at their hours; bars at the positions of
+// the chart's own hours, so hours the day shown lacks have no bar. To date, only the
+// hours the day shown has reached count.
+void CompareChart(TcvChartFigures &chart, const TcvChartFigures &base, const TdcComparison &comparison)
+{
+    int lastHour = -1;
+    for (const auto &[x, hour] : chart.XKeys())
+        lastHour = std::max(lastHour, hour.toInt());
+    const auto counts = [&](const QString &hour) { return !hour.isEmpty() && (!comparison.toDate || hour.toInt() <= lastHour); };
+    const int own = chart.SeriesCount();
+    for (int i = 0; i < own; ++i) {
+        const QString key = chart.Series()[size_t(i)].Key();
+        const auto &others = base.Series();
+        const auto theirs = std::find_if(others.begin(), others.end(), [&](const TcvChartSeries &s) {
+            return !s.IsComparison() && !key.isEmpty() && s.Key() == key;
+        });
+        if (theirs == others.end() || (theirs->Points().empty() && theirs->Values().empty()))
+            continue; // the store has nothing on the other day: no line to draw
+        const int added = chart.AddComparisonSeries(i, ComparisonSeriesTitle(comparison, chart.Series()[size_t(i)].Title()));
+        if (theirs->Kind() == TcvSeriesType::Line) {
+            for (const QPointF &point : theirs->Points()) {
+                const auto hour = base.XKeys().find(point.x());
+                if (hour != base.XKeys().end() && counts(hour->second))
+                    chart.AddXY(added, tdc::builders::HourLabel(hour->second.toInt()), hour->second.toInt(), point.y());
+            }
+            continue;
+        }
+        std::map<QString, double> byHour;
+        for (size_t p = 0; p < theirs->Values().size(); ++p) {
+            const auto hour = base.XKeys().find(double(p));
+            if (hour != base.XKeys().end())
+                byHour[hour->second] = theirs->Values()[p];
+        }
+        for (const auto &[x, hour] : chart.XKeys()) {
+            const auto value = byHour.find(hour);
+            chart.AddY(added, chart.XLabels().count(x) ? chart.XLabels().at(x) : QString(),
+                       value != byHour.end() && counts(hour) ? value->second : 0);
+        }
+    }
+}
+
 } // namespace
+
+QString ComparisonSeriesTitle(const TdcComparison &comparison, const QString &sSeries)
+{
+    return comparison.kind == TCompare::Year ? QCoreApplication::translate("TdcComparison", "%1, last year").arg(sSeries)
+                                             : QCoreApplication::translate("TdcComparison", "%1, last week").arg(sSeries);
+}
 
 QString ComparisonDayText(const QDate &day)
 {
@@ -231,15 +292,25 @@ void CompareFigures(TcvFigures &figures, const TcvFigures *base, const TdcCompar
     if (!comparison.IsOn())
         return;
     const QString title = figures.Title();
-    auto *grid = dynamic_cast<TcvGridFigures *>(&figures);
-    if (!grid || !(IsHourlyGrid(title) || IsSalesDetail(title)))
-        return;
-    if (const TcvGridFigures *baseGrid = base ? base->AsGrid() : nullptr) {
-        if (IsHourlyGrid(title))
-            CompareHourly(*grid, *baseGrid, comparison);
-        else
-            CompareSalesDetail(*grid, *baseGrid, comparison);
-        return;
+    if (auto *chart = dynamic_cast<TcvChartFigures *>(&figures)) {
+        // A chart of many stores draws none: its grids and its table carry the figures.
+        if (!IsComparedChart(title) || !ChartCompares(*chart))
+            return;
+        if (const TcvChartFigures *baseChart = base ? base->AsChart() : nullptr) {
+            CompareChart(*chart, *baseChart, comparison);
+            return;
+        }
+    } else {
+        auto *grid = dynamic_cast<TcvGridFigures *>(&figures);
+        if (!grid || !(IsHourlyGrid(title) || IsSalesDetail(title)))
+            return;
+        if (const TcvGridFigures *baseGrid = base ? base->AsGrid() : nullptr) {
+            if (IsHourlyGrid(title))
+                CompareHourly(*grid, *baseGrid, comparison);
+            else
+                CompareSalesDetail(*grid, *baseGrid, comparison);
+            return;
+        }
     }
     // The panel keeps its own figures and says that the other day's are missing.
     figures.SetTitle(title + u"  ("_s + NoComparisonText(comparison) + u')');

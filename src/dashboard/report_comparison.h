@@ -19,6 +19,8 @@ QString ComparisonDayText(const QDate &day);
 // "Last week", "Last year"; to date "Last week to 2:00 pm" (lastHour: an hour of the
 // business day, 26 for 2 am).
 QString ComparisonLabel(const TdcComparison &comparison, int lastHour = -1);
+// "Airport, last week": a chart's series on the other day, as its legend names it.
+QString ComparisonSeriesTitle(const TdcComparison &comparison, const QString &sSeries);
 // "No figures for Wed, Dec 9": the panel's one line when its comparison failed.
 QString NoComparisonText(const TdcComparison &comparison);
 
@@ -43,7 +45,8 @@ TdcChange ChangeOfAverage(std::optional<Amount> a, std::optional<Amount> b, std:
 void WriteChange(TcvGridFigures &grid, int nCol, int nRow, const TdcChange &change);
 
 // Adds the comparison to the figures of a report (their title names it): the hourly
-// and sales detail grids compare. `base` is the same report built for the other day; nullptr when it
-// failed, and the figures then keep their own and say so in their title. Figures of a
-// kind that does not compare stay as they are.
+// and sales detail grids, and line and bar charts of at most kChartComparesAtMost
+// stores. `base` is the same report built for the other day; nullptr when it failed,
+// and the figures then keep their own and say so in their title. Figures of a kind
+// that does not compare stay as they are.
 void CompareFigures(TcvFigures &figures, const TcvFigures *base, const TdcComparison &comparison);

@@ -66,7 +66,12 @@ void ChartLegend::paint(QPainter *p, const QStyleOptionGraphicsItem *, QWidget *
         const QRectF &r = FRects[i];
         const Entry &e = FEntries[i];
         const QRectF swatch(r.left(), r.center().y() - FSwatch / 2, FSwatch, FSwatch);
-        if (e.filled) {
+        if (e.dashed) {
+            QPen pen(e.color, std::max<qreal>(1, FSwatch / 5), Qt::DashLine, Qt::FlatCap);
+            pen.setDashPattern({1.5, 1});
+            p->setPen(pen);
+            p->drawLine(QLineF(swatch.left(), swatch.center().y(), swatch.right(), swatch.center().y()));
+        } else if (e.filled) {
             p->fillRect(swatch, e.color);
         } else {
             p->setPen(FOutline);

@@ -23,6 +23,7 @@ public:
         QString text;
         QColor color;
         bool filled = true; // an outline only: the entry is not drawn in the chart
+        bool dashed = false; // a dashed line: a line drawn dashed in the chart
     };
 
     explicit ChartLegend(QGraphicsItem *aParent) : QGraphicsItem(aParent) {}

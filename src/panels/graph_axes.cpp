@@ -164,10 +164,12 @@ void TcvReportGraph::Impl::UpdateValueRange()
         lo = std::min(lo, lineMinY);
         hi = std::max(hi, lineMaxY);
     }
-    for (double v : stackUp)
-        hi = std::max(hi, v);
-    for (double v : stackDown)
-        lo = std::min(lo, v);
+    for (const auto *up : {&stackUp, &compareUp})
+        for (double v : *up)
+            hi = std::max(hi, v);
+    for (const auto *down : {&stackDown, &compareDown})
+        for (double v : *down)
+            lo = std::min(lo, v);
     if (lo == hi)
         hi = lo + 1;
     yAxis->setRange(lo, hi);

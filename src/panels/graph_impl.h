@@ -120,6 +120,8 @@ struct TcvReportGraph::Impl
         QPieSeries *pie = nullptr;
         // The first `flushed` points, values or slices are in the component.
         size_t flushed = 0;
+        // The series on the day compared with: a dashed line, or a lighter bar.
+        bool comparison = false;
     };
 
     // What the chart draws: the panel's figures, or their summary when they hold more
@@ -146,6 +148,11 @@ struct TcvReportGraph::Impl
     double lineMaxY = -std::numeric_limits<double>::infinity();
     QStackedBarSeries *stack = nullptr; // bar series stack as the sets of one Qt series
     std::vector<double> stackUp, stackDown; // per bar position: sum of positive and of negative values
+    // The stacks of the day compared with, lighter: the component stands each bar
+    // series beside the others, so each hour shows the other day's stack at the left of
+    // its own.
+    QStackedBarSeries *compareStack = nullptr;
+    std::vector<double> compareUp, compareDown;
     ChartLegend *legend = nullptr;
     bool dirty = false;       // added data not yet in the chart component
     bool flushQueued = false; // a flush waits in the event loop
@@ -189,6 +196,9 @@ struct TcvReportGraph::Impl
     void Flush();
     // A series of the component, made with the data it already has.
     void Create(Series &s, QList<QBarSet *> &newSets);
+    // The stack a bar series goes into, made on first use.
+    QStackedBarSeries *Stack(bool boComparison);
+    QPen LinePen(const Series &s) const;
     // The series' point, value or slice at `index` is new.
     void PointAdded(Series &s, size_t index);
     void PlaceSlices(Series &s);

@@ -72,7 +72,7 @@ void TcvReportGraph::Impl::Create(Series &s, QList<QBarSet *> &newSets)
     case TcvSeriesType::Line:
         s.line = new QLineSeries;
         s.line->setName(data.Title());
-        s.line->setPen(QPen(s.color, 2 * scale));
+        s.line->setPen(LinePen(s));
         s.line->replace(QList<QPointF>(data.Points().begin(), data.Points().end()));
         s.flushed = data.Points().size();
         chart->addSeries(s.line);
@@ -80,19 +80,17 @@ void TcvReportGraph::Impl::Create(Series &s, QList<QBarSet *> &newSets)
         s.line->attachAxis(YAxis());
         break;
     case TcvSeriesType::StackedBar:
-        if (!stack) {
-            stack = new QStackedBarSeries;
-            stack->setLabelsVisible(false);
-            chart->addSeries(stack);
-            stack->attachAxis(XAxis());
-            stack->attachAxis(YAxis());
-        }
         s.bar = new QBarSet(data.Title());
         s.bar->setColor(s.color);
         s.bar->setPen(Qt::NoPen);
         s.bar->append(QList<qreal>(data.Values().begin(), data.Values().end()));
         s.flushed = data.Values().size();
-        newSets << s.bar;
+        // The few comparison sets go in at once; the day's own in one batch.
+        if (s.comparison)
+            Stack(true)->append(s.bar);
+        else
+            newSets << s.bar;
+        Stack(false);
         break;
     case TcvSeriesType::Pie:
         s.pie = new QPieSeries;
@@ -103,6 +101,35 @@ void TcvReportGraph::Impl::Create(Series &s, QList<QBarSet *> &newSets)
         s.flushed = data.Slices().size();
         break;
     }
+}
+
+QStackedBarSeries *TcvReportGraph::Impl::Stack(bool boComparison)
+{
+    QStackedBarSeries *&made = boComparison ? compareStack : stack;
+    if (made)
+        return made;
+    made = new QStackedBarSeries;
+    made->setLabelsVisible(false);
+    chart->addSeries(made);
+    made->attachAxis(XAxis());
+    made->attachAxis(YAxis());
+    // The component places bar series left to right in the order they came: the other
+    // day's stack goes first, the day's own at its right.
+    if (boComparison && stack) {
+        chart->removeSeries(stack);
+        chart->addSeries(stack);
+        stack->attachAxis(XAxis());
+        stack->attachAxis(YAxis());
+    }
+    return made;
+}
+
+QPen TcvReportGraph::Impl::LinePen(const Series &s) const
+{
+    QPen pen(s.color, 2 * scale);
+    if (s.comparison)
+        pen.setStyle(Qt::DashLine);
+    return pen;
 }
 
 void TcvReportGraph::Impl::PointAdded(Series &s, size_t index)
@@ -117,11 +144,13 @@ void TcvReportGraph::Impl::PointAdded(Series &s, size_t index)
     }
     case TcvSeriesType::StackedBar: {
         const double y = data.Values()[index];
-        if (index >= stackUp.size()) {
-            stackUp.resize(index + 1, 0);
-            stackDown.resize(index + 1, 0);
+        std::vector<double> &up = s.comparison ? compareUp : stackUp;
+        std::vector<double> &down = s.comparison ? compareDown : stackDown;
+        if (index >= up.size()) {
+            up.resize(index + 1, 0);
+            down.resize(index + 1, 0);
         }
-        (y >= 0 ? stackUp : stackDown)[index] += y;
+        (y >= 0 ? up : down)[index] += y;
         break;
     }
     case TcvSeriesType::Pie:
@@ -186,12 +215,25 @@ void TcvReportGraph::Impl::PlaceSlices(Series &s)
 void TcvReportGraph::Impl::Relayout()
 {
     std::vector<ChartLegend::Entry> entries;
+    // Each store's series on the day compared with follows its own.
+    std::vector<std::pair<size_t, size_t>> order; // (the store's series, the day's first), entry
     bool boPie = false;
     for (const Series &s : series) {
-        if (Data(s).Kind() == TcvSeriesType::Pie)
+        const TcvChartSeries &data = Data(s);
+        if (data.Kind() == TcvSeriesType::Pie) {
             boPie = true;
-        else
-            entries.push_back({Data(s).Title(), s.color, true});
+            continue;
+        }
+        const size_t own = data.IsComparison() ? size_t(data.ComparisonOf()) : s.index;
+        order.emplace_back(own * 2 + (data.IsComparison() ? 1 : 0), entries.size());
+        entries.push_back({data.Title(), s.color, true, s.comparison && data.Kind() == TcvSeriesType::Line});
+    }
+    std::stable_sort(order.begin(), order.end());
+    if (std::any_of(order.begin(), order.end(), [](const auto &o) { return o.first % 2 == 1; })) {
+        std::vector<ChartLegend::Entry> sorted;
+        for (const auto &o : order)
+            sorted.push_back(entries[o.second]);
+        entries = std::move(sorted);
     }
     if (boPie)
         entries.insert(entries.end(), pieEntries.begin(), pieEntries.end());

@@ -156,8 +156,14 @@ void TcvReportGraph::YTitleChanged()
 
 void TcvReportGraph::SeriesAdded(int nSeries)
 {
-    // The component's series is made at the next flush, with its points.
-    d->series.push_back({size_t(nSeries), PaletteColor(nSeries)});
+    // The component's series is made at the next flush, with its points. A series on the
+    // day compared with takes its store's colour; as a bar, lighter.
+    const TcvChartSeries &data = d->figures->Series()[size_t(nSeries)];
+    Impl::Series shown{size_t(nSeries), PaletteColor(data.IsComparison() ? data.ComparisonOf() : nSeries)};
+    shown.comparison = data.IsComparison();
+    if (shown.comparison && data.Kind() == TcvSeriesType::StackedBar)
+        shown.color.setAlpha(100);
+    d->series.push_back(shown);
     d->MarkDirty();
 }
 
@@ -205,7 +211,7 @@ void TcvReportGraph::SetScaleFactor(float x)
         d->ApplyAxisFonts(axis);
     for (const Impl::Series &s : d->series)
         if (s.line)
-            s.line->setPen(QPen(s.color, 2 * x));
+            s.line->setPen(d->LinePen(s));
     const float width = kGraphWidth * x;
     SetSize(FViewWidth > 0 ? std::min(width, FViewWidth) : width, kGraphHeight * x);
     d->MarkDirty();

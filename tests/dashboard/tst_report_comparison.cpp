@@ -4,6 +4,7 @@
 
 #include "tst_builders_fixture.h"
 
+#include "dashboard/dashboard_refresh.h"
 #include "dashboard/report_comparison.h"
 
 #include <QTest>
@@ -62,6 +63,9 @@ private Q_SLOTS:
     void change();
     void salesDetail_data();
     void salesDetail();
+    void charts_data();
+    void charts();
+    void chart_ofManyStores_showsNone();
     void missingComparison_keepsTheFiguresAndSaysSo();
     void laborCosts_aRiseIsBad();
     void comparisonDay_data();
@@ -238,6 +242,94 @@ void tst_ReportComparison::salesDetail()
     QCOMPARE(grid->Columns()[5]->AverageCountCol(), 3);
     QCOMPARE(grid->Columns()[9]->AverageCountCol(), 8);
     QCOMPARE(grid->Cell(2, grid->TotalRow())->RowType(), TcvRowType::rtFooter);
+}
+
+// A chart's series as "title: x=y x=y" (lines) or "title: y y" (bars).
+QStringList SeriesTexts(const TcvChartFigures &chart)
+{
+    QStringList texts;
+    for (const TcvChartSeries &s : chart.Series()) {
+        QStringList points;
+        for (const QPointF &p : s.Points())
+            points << u"%1=%2"_s.arg(p.x()).arg(p.y());
+        for (double v : s.Values())
+            points << QString::number(v);
+        texts << s.Title() + u": "_s + points.join(u' ');
+    }
+    return texts;
+}
+
+void tst_ReportComparison::charts_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("base");
+    QTest::addColumn<bool>("toDate");
+    QTest::addColumn<QStringList>("series");
+
+    // A line starts at its report's first hour: the other day's at 9.
+    QTest::newRow("line to date against a whole day")
+        << u"Hourly Sales Line Graph"_s << QStringList{u"A,10,100"_s, u"A,11,200"_s, u"B,10,5"_s}
+        << QStringList{u"A,10,80"_s, u"A,11,250"_s, u"A,12,999"_s, u"B,9,1"_s, u"B,10,2"_s} << true
+        << QStringList{u"Downtown: 10=100 11=200"_s, u"Airport: 10=5"_s, u"Downtown, last week: 9=0 10=80 11=250"_s,
+                       u"Airport, last week: 9=1 10=2"_s};
+    QTest::newRow("line of a past day compared whole")
+        << u"Hourly Sales Line Graph"_s << QStringList{u"A,10,100"_s, u"A,11,200"_s}
+        << QStringList{u"A,10,80"_s, u"A,11,250"_s, u"A,12,999"_s} << false
+        << QStringList{u"Downtown: 10=100 11=200"_s, u"Airport: "_s, u"Downtown, last week: 10=80 11=250 12=999"_s};
+    // Bars stand at positions from each report's first hour: 1 am of the night (hour 25)
+    // meets hour 25 whatever the other day's first hour was.
+    QTest::newRow("bars hour 25 with hour 25")
+        << u"Hourly Sales Bar Chart"_s << QStringList{u"A,24,10"_s, u"A,25,20"_s}
+        << QStringList{u"A,22,1"_s, u"A,23,2"_s, u"A,24,3"_s, u"A,25,4"_s} << false
+        << QStringList{u"Downtown: 10 20"_s, u"Airport: "_s, u"Downtown, last week: 3 4"_s};
+    QTest::newRow("a store present on one day only")
+        << u"Labor Costs Line Graph"_s << QStringList{u"A,10,100"_s, u"B,10,5"_s} << QStringList{u"A,10,90"_s}
+        << false << QStringList{u"Downtown: 10=100"_s, u"Airport: 10=5"_s, u"Downtown, last week: 10=90"_s};
+}
+
+void tst_ReportComparison::charts()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, base);
+    QFETCH(bool, toDate);
+    QFETCH(QStringList, series);
+    auto chart = BuildAs<TcvChartFigures>(Hourly(name, u"A,B"_s, shown));
+    const auto before = Build(Hourly(name, u"A,B"_s, base));
+    QVERIFY(chart && before);
+    CompareFigures(*chart, before.get(), Week(toDate));
+    QCOMPARE(SeriesTexts(*chart), series);
+    for (const TcvChartSeries &s : chart->Series())
+        if (s.IsComparison())
+            QCOMPARE(chart->Series()[size_t(s.ComparisonOf())].Key(), s.Key());
+    // The table and the files carry the other day's series as columns of their own.
+    QCOMPARE(chart->FigureTable().columns.size(), series.size());
+}
+
+void tst_ReportComparison::chart_ofManyStores_showsNone()
+{
+    // Seven stores would draw fourteen lines: the chart stays as it is, and it is not
+    // even fetched for the other day.
+    const QString order = u"A,B,C,D,E,F,G"_s;
+    QStringList rows;
+    for (const QString &code : order.split(u','))
+        rows << code + u",10,1"_s;
+    auto chart = BuildAs<TcvChartFigures>(Hourly(u"Hourly Sales Line Graph"_s, order, rows));
+    const auto before = Build(Hourly(u"Hourly Sales Line Graph"_s, order, rows));
+    const QStringList plain = SeriesTexts(*chart);
+    CompareFigures(*chart, before.get(), Week(false));
+    QCOMPARE(SeriesTexts(*chart), plain);
+    CompareFigures(*chart, nullptr, Week(false));
+    QCOMPARE(chart->Title(), u"Hourly Sales Line Graph"_s);
+    QVERIFY(!PanelLineCompares(u"Hourly Sales Line Graph  (A,B,C,D,E,F,G)"_s));
+    QVERIFY(PanelLineCompares(u"Hourly Sales Bar Chart  (A,B,C,D,E,F)"_s));
+    QVERIFY(!PanelLineCompares(u"Sales Chart - Week to Date  (A)"_s));
+
+    // Six stores compare, and a comparison that failed says so in the title.
+    auto six = BuildAs<TcvChartFigures>(Hourly(u"Hourly Sales Bar Chart"_s, u"A,B,C,D,E,F"_s, rows));
+    CompareFigures(*six, nullptr, Week(false));
+    QCOMPARE(six->Title(), u"Hourly Sales Bar Chart  (No figures for Wed, Dec 9)"_s);
 }
 
 void tst_ReportComparison::change_data()

@@ -70,6 +70,8 @@ private Q_SLOTS:
     void legend_fortyStores_everyEntryReadable();
     void manyStores_drawTheLargestAndTheRest_data();
     void manyStores_drawTheLargestAndTheRest();
+    void comparison_drawnInTheStoresColour_data();
+    void comparison_drawnInTheStoresColour();
 };
 
 void tst_ReportGraph::sizes_data()
@@ -553,3 +555,57 @@ void tst_ReportGraph::manyStores_drawTheLargestAndTheRest()
 
 QTEST_MAIN(tst_ReportGraph)
 #include "tst_report_graph.moc"
+
+void tst_ReportGraph::comparison_drawnInTheStoresColour_data()
+{
+    QTest::addColumn<TcvSeriesType>("style");
+    QTest::newRow("lines") << TcvSeriesType::Line;
+    QTest::newRow("bars") << TcvSeriesType::StackedBar;
+}
+
+void tst_ReportGraph::comparison_drawnInTheStoresColour()
+{
+    QFETCH(TcvSeriesType, style);
+    auto figures = std::make_unique<TcvChartFigures>();
+    figures->SetStyle(style);
+    for (const QString &store : {QStringLiteral("Downtown"), QStringLiteral("Airport")}) {
+        const int series = figures->AddSeries(store);
+        figures->AddXY(series, QStringLiteral("7am"), 7, 100);
+        figures->AddXY(series, QStringLiteral("8am"), 8, 100);
+    }
+    // Last week the airport sold far more: the value axis must take it in.
+    for (int of : {0, 1}) {
+        const int series = figures->AddComparisonSeries(of, figures->Series()[size_t(of)].Title() + QStringLiteral(", last week"));
+        figures->AddXY(series, QStringLiteral("7am"), 7, 50);
+        figures->AddXY(series, QStringLiteral("8am"), 8, of == 1 ? 5000 : 50);
+    }
+    auto page = MakePage();
+    TcvReportGraph graph(page.get(), 1, std::move(figures));
+    // Each store's other day follows it in the legend.
+    QCOMPARE(graph.LegendTexts(), (QStringList{QStringLiteral("Downtown"), QStringLiteral("Downtown, last week"),
+                                               QStringLiteral("Airport"), QStringLiteral("Airport, last week")}));
+    const QList<QAbstractSeries *> drawn = graph.Chart()->series();
+    auto *yAxis = qobject_cast<QValueAxis *>(graph.Chart()->axes(Qt::Vertical).value(0));
+    QVERIFY(yAxis);
+    QVERIFY(yAxis->max() >= 5000);
+    if (style == TcvSeriesType::Line) {
+        QCOMPARE(drawn.size(), 4);
+        auto *own = qobject_cast<QLineSeries *>(drawn[0]);
+        auto *other = qobject_cast<QLineSeries *>(drawn[2]);
+        QVERIFY(own && other);
+        QCOMPARE(own->pen().style(), Qt::SolidLine);
+        QCOMPARE(other->pen().style(), Qt::DashLine);
+        QCOMPARE(other->pen().color(), own->pen().color());
+        return;
+    }
+    // Two stacks: the other day's, lighter, at the left of the day's own.
+    QCOMPARE(drawn.size(), 2);
+    auto *before = qobject_cast<QStackedBarSeries *>(drawn[0]);
+    auto *own = qobject_cast<QStackedBarSeries *>(drawn[1]);
+    QVERIFY(before && own);
+    QCOMPARE(before->barSets().front()->label(), QStringLiteral("Downtown, last week"));
+    const QColor ownColour = own->barSets().front()->color();
+    const QColor lighter = before->barSets().front()->color();
+    QCOMPARE(lighter.rgb(), ownColour.rgb());
+    QVERIFY(lighter.alpha() < ownColour.alpha());
+}

@@ -48,6 +48,28 @@ int TcvChartFigures::AddSeries(const QString &sTitle)
     return index;
 }
 
+int TcvChartFigures::AddComparisonSeries(int nOf, const QString &sTitle)
+{
+    if (nOf < 0 || nOf >= SeriesCount())
+        return -1;
+    TcvChartSeries s;
+    s.FKind = FSeries[size_t(nOf)].FKind;
+    s.FTitle = sTitle;
+    s.FKey = FSeries[size_t(nOf)].FKey;
+    s.FComparisonOf = nOf;
+    FSeries.push_back(std::move(s));
+    const int index = SeriesCount() - 1;
+    if (FObserver)
+        FObserver->SeriesAdded(index);
+    return index;
+}
+
+void TcvChartFigures::SetSeriesKey(int nSeries, const QString &sKey)
+{
+    if (nSeries >= 0 && nSeries < SeriesCount())
+        FSeries[size_t(nSeries)].FKey = sKey;
+}
+
 void TcvChartFigures::AddXY(int nSeries, const QString &sLabel, double axisX, double axisY)
 {
     if (nSeries < 0 || nSeries >= SeriesCount())
@@ -117,6 +139,7 @@ std::optional<TcvChartFigures::Summary> TcvChartFigures::Summarised() const
     shown.FLegendTitle = FLegendTitle;
     shown.FPieLegendTitle = FPieLegendTitle;
     shown.FXLabels = FXLabels;
+    shown.FXKeys = FXKeys;
     for (int i : kept) {
         shown.FSeries.push_back(FSeries[size_t(i)]);
         summary.sources.push_back(i);

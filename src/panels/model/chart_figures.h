@@ -33,10 +33,19 @@ public:
     const std::vector<double> &Values() const { return FValues; }
     // A pie's slices as added, before small ones are drawn combined.
     const std::vector<Slice> &Slices() const { return FSlices; }
+    // What the series stands for, independent of its title (a store's code); empty when
+    // not set. Comparisons match series by it.
+    const QString &Key() const { return FKey; }
+    // The series this one shows on the day compared with (drawn dashed or lighter in its
+    // colour); -1 for a series of the chart's own day.
+    int ComparisonOf() const { return FComparisonOf; }
+    bool IsComparison() const { return FComparisonOf >= 0; }
 
 private:
     friend class TcvChartFigures;
     TcvSeriesType FKind = TcvSeriesType::Line;
+    int FComparisonOf = -1;
+    QString FKey;
     QString FTitle;
     std::vector<QPointF> FPoints;
     std::vector<double> FValues;
@@ -79,6 +88,10 @@ public:
 
     // Returns the new series' index.
     int AddSeries(const QString &sTitle);
+    // A series of the same kind as series nOf showing it on the day compared with;
+    // returns its index, -1 for an invalid nOf.
+    int AddComparisonSeries(int nOf, const QString &sTitle);
+    void SetSeriesKey(int nSeries, const QString &sKey);
     int SeriesCount() const { return int(FSeries.size()); }
     const std::vector<TcvChartSeries> &Series() const { return FSeries; }
     // Invalid series indexes are ignored. The label is shown along the x axis. A bar
@@ -91,6 +104,10 @@ public:
     // The x labels given with the points, by x (bars: by position); the first label
     // given for an x stands.
     const std::map<double, QString> &XLabels() const { return FXLabels; }
+    // What an x stands for (an hour of the business day), whatever its label reads: a
+    // bar's position says nothing of its hour. Empty where not set.
+    const std::map<double, QString> &XKeys() const { return FXKeys; }
+    void SetXKey(double x, const QString &sKey) { FXKeys[x] = sKey; }
     bool IsPie() const { return !FSeries.empty() && FSeries.front().Kind() == TcvSeriesType::Pie; }
 
     // The figures as a table: one row per x label (or per pie slice, in the order
@@ -134,5 +151,6 @@ private:
     QString FPieLegendTitle = QStringLiteral("Stores");
     std::vector<TcvChartSeries> FSeries;
     std::map<double, QString> FXLabels;
+    std::map<double, QString> FXKeys;
     TcvChartFiguresObserver *FObserver = nullptr;
 };
