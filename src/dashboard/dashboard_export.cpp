@@ -111,6 +111,10 @@ ExportPageView TformDashboard::ExportView() const
     ExportPageView view;
     view.companyName = TdcDataServices::DataService().CompanyName();
     view.businessDay = ReportDate();
+    const TdcComparison comparison =
+        ComparisonFor(view.businessDay, TdcDataServices::DataService().Compare(), CurrentBusinessDay());
+    if (comparison.IsOn())
+        view.comparedWith = comparison.day;
     view.asOf = AsOf();
     for (const auto &panel : FPage->Panels())
         view.panels << panel.get();

@@ -73,6 +73,10 @@ void CompareHourly(TcvGridFigures &grid, const TcvGridFigures &base, const TdcCo
 
     grid.AddColumn(u"Change"_s, 80, TcvDataType::cdtPercent, false);
     const int changeCol = grid.ColumnCount() - 1;
+    // Screen readers hear the headings of the comparison with the day they name.
+    const QString changeNote = QCoreApplication::translate("TdcComparison", "Change against %1")
+                                   .arg(ComparisonDayText(comparison.day));
+    grid.CellNote(changeCol, 0, changeNote);
     for (int r = 1; r < totalRow; ++r) {
         const int baseRow = base.RowOfKey(grid.RowKey(r));
         const std::optional<Amount> before = baseRow > 0 && baseRow < baseBodyEnd ? ValueAt(base, baseTotalCol, baseRow)
@@ -86,7 +90,11 @@ void CompareHourly(TcvGridFigures &grid, const TcvGridFigures &base, const TdcCo
     const int baseRow = grid.AddFooterRow();
     const int changeRow = grid.AddFooterRow();
     grid.CellText(0, baseRow, ComparisonLabel(comparison, lastHour), TcvTextAlign::ctaRight);
+    grid.CellNote(0, baseRow,
+                  QCoreApplication::translate("TdcComparison", "%1, %2")
+                      .arg(ComparisonLabel(comparison, lastHour), ComparisonDayText(comparison.day)));
     grid.CellText(0, changeRow, u"Change"_s, TcvTextAlign::ctaRight);
+    grid.CellNote(0, changeRow, changeNote);
     for (int c = 1; c <= totalCol; ++c) {
         const std::optional<Amount> before =
             c == totalCol ? baseTotal : baseSum(base.ColumnOfKey(grid.Columns()[size_t(c)]->Key()));

@@ -463,20 +463,44 @@ void PaintItem(QPainter &p, const Item &item)
 void PaintHeading(QPainter &p, const ExportPageView &page, qreal width)
 {
     const QLocale locale;
-    p.setPen(Qt::black);
-    p.setFont(UnitFont(16, true));
-    p.drawText(QRectF(0, 0, width, 22), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, page.companyName);
-    QStringList facts;
-    if (page.businessDay.isValid())
-        facts << QStringLiteral("Business day: ") + locale.toString(page.businessDay, QLocale::LongFormat);
-    if (page.asOf.isValid()) {
-        const QDateTime asOf = page.asOf.toLocalTime();
-        facts << QStringLiteral("As of ") + locale.toString(asOf.date(), QLocale::ShortFormat) + u' ' +
-                     locale.toString(asOf.time(), QLocale::ShortFormat);
+    QString day;
+    if (page.businessDay.isValid()) {
+        day = QStringLiteral("Business day: ") + locale.toString(page.businessDay, QLocale::LongFormat);
+        if (page.comparedWith.isValid())
+            day += u' '
+                + QCoreApplication::translate("ExportPage", "compared with %1")
+                      .arg(locale.toString(page.comparedWith, QLocale::LongFormat));
     }
-    p.setFont(UnitFont(12));
-    p.drawText(QRectF(0, 22, width, 18), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-               facts.join(QStringLiteral("    ")));
+    QString asOf;
+    if (page.asOf.isValid()) {
+        const QDateTime local = page.asOf.toLocalTime();
+        asOf = QStringLiteral("As of ") + locale.toString(local.date(), QLocale::ShortFormat) + u' ' +
+               locale.toString(local.time(), QLocale::ShortFormat);
+    }
+    const QString gap = QStringLiteral("    ");
+    const QFont factsFont = UnitFont(12);
+    const QFontMetricsF facts(factsFont, p.device());
+    // The facts share the second line while they fit it; a longer day (with the day it is
+    // compared with) leaves the time to the right of the company's name.
+    const bool asOfAbove = !day.isEmpty() && !asOf.isEmpty() && facts.horizontalAdvance(day + gap + asOf) > width;
+    qreal nameWidth = width;
+    p.setPen(Qt::black);
+    if (asOfAbove) {
+        p.setFont(factsFont);
+        p.drawText(QRectF(0, 0, width, 22), Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine, asOf);
+        nameWidth -= facts.horizontalAdvance(gap + asOf);
+    }
+    const QFont nameFont = UnitFont(16, true);
+    p.setFont(nameFont);
+    p.drawText(QRectF(0, 0, nameWidth, 22), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+               QFontMetricsF(nameFont, p.device()).elidedText(page.companyName, Qt::ElideRight, nameWidth));
+    QStringList line;
+    if (!day.isEmpty())
+        line << day;
+    if (!asOf.isEmpty() && !asOfAbove)
+        line << asOf;
+    p.setFont(factsFont);
+    p.drawText(QRectF(0, 22, width, 18), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, line.join(gap));
     p.fillRect(QRectF(0, 42, width, 1), kRule);
 }
 

@@ -24,6 +24,7 @@ struct ExportPageView
 {
     QString companyName;
     QDate businessDay;
+    QDate comparedWith; // the day the page's figures are compared with; none when invalid
     QDateTime asOf;
     QList<const TcvReportBase *> panels;
 
@@ -41,7 +42,8 @@ QPageSize::PageSizeId PaperSizeFor(const QLocale &locale);
 int PageResolution(const ExportPageView &page);
 
 // Lays the page out on the device's pages and paints it; the device has no painter yet.
-// Every page is headed by the company name, the business day and the "As of" time and
+// Every page is headed by the company name, the business day (and the day it is
+// compared with) and the "As of" time and
 // has "Page x of y" at its foot. The panels flow top to bottom at their base size (the
 // screen's zoom plays no part); a panel that does not fit the rest of a page starts the
 // next one, and only a grid taller than a page is split, by rows, with its header

@@ -48,9 +48,10 @@ public:
         if (!isValid())
             return QString();
         const TcvFigureCell *cell = Grid()->GridFigures().Cell(FCol, FRow);
-        // As shown; what a change or a dash means, in words.
+        // As shown; what a change or a dash means, in words. A heading that says more in
+        // words than it shows (a change column's: against which day) is named by those.
         if (t == QAccessible::Name)
-            return cell->Text();
+            return (FRow == 0 || FCol == 0) && !cell->Note().isEmpty() ? cell->Note() : cell->Text();
         if (t == QAccessible::Description)
             return cell->Note();
         return QString();

@@ -113,6 +113,7 @@ class tst_ExportCommand : public QObject
 private Q_SLOTS:
     void init();
     void server_signsInAndWritesTheDay();
+    void server_comparedWithLastWeek();
     void demo_eachFormat_data();
     void demo_eachFormat();
     void failure_oneLineNoFile_data();
@@ -170,6 +171,47 @@ void tst_ExportCommand::server_signsInAndWritesTheDay()
     QVERIFY(text->contains(u"Totals"_s));
     QVERIFY(text->contains(u"Page 1 of"_s));
     QCOMPARE(FilesIn(FDir.path()), QStringList{u"day.pdf"_s});
+}
+
+// A sales detail report of one store for the export's comparison test.
+QByteArray OneStoreDetail(const char *netSales, const char *orders)
+{
+    return QByteArray(R"({"ReportNumber":1,"ReportName":"Sales Detail - Week to Date","StoreOrder":"S001","theData":[)"
+                      R"({"Store Code":"S001","Net Sales":)") + netSales + R"(,"Order Count":)" + orders
+        + R"(,"Voids":0,"Discounts":0}]})";
+}
+
+void tst_ExportCommand::server_comparedWithLastWeek()
+{
+    TDC_REQUIRE_PDF_READER();
+    SaveSettings(FApi->baseUrl(), kUser.loginName, kUser.password);
+    FDash->setReportReply(1, QDate(2016, 3, 5), TestApiServer::Response::json(OneStoreDetail("1100", "11")));
+    FDash->setReportReply(1, QDate(2016, 2, 27), TestApiServer::Response::json(OneStoreDetail("1000", "8")));
+    const QString csv = FDir.filePath(u"day.csv"_s);
+    const Run run = Export({u"--export"_s, csv, u"--date"_s, u"2016-03-05"_s, u"--compare"_s, u"week"_s});
+    QCOMPARE(run.errLines, QStringList());
+    QCOMPARE(run.exitCode, 0);
+
+    // Every panel that compares was also asked for a week before, in the same run.
+    int weekBefore = 0;
+    for (const auto &request : FApi->server().requestsTo("/api/reports"))
+        weekBefore += request.query.contains("2016-02-27") ? 1 : 0;
+    QCOMPARE(weekBefore, 3);
+
+    // The changes are numbers to a spreadsheet: the net sales rose 10%, the orders 37.5%,
+    // the average ticket fell from 125.00 to 100.00.
+    const QString text = QString::fromUtf8(ReadAll(csv));
+    QVERIFY2(text.contains(u"Store,Net Sales,Change,Orders #,Change,Avg Ticket,Change,"_s), qPrintable(text));
+    QVERIFY2(text.contains(u"\r\nStore 1,1100.00,10.0,11,37.5,100.00,-20.0,"_s), qPrintable(text));
+    QVERIFY2(text.contains(u"\r\nLast week,"_s), qPrintable(text));
+
+    const QString pdf = FDir.filePath(u"day.pdf"_s);
+    QCOMPARE(Export({u"--export"_s, pdf, u"--date"_s, u"2016-03-05"_s, u"--compare"_s, u"week"_s}).exitCode, 0);
+    const auto onPaper = PdfTest::PdfText(pdf);
+    QVERIFY(onPaper);
+    QVERIFY2(onPaper->simplified().contains(
+                 u"Business day: Saturday, March 5, 2016 compared with Saturday, February 27, 2016"_s),
+             qPrintable(*onPaper));
 }
 
 void tst_ExportCommand::demo_eachFormat_data()

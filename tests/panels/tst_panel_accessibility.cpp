@@ -95,6 +95,7 @@ private Q_SLOTS:
 
     void grid_isATableOfTheTextsShown();
     void grid_cellsKnowTheirHeadersAndPlaces();
+    void grid_comparisonHeadings_nameTheOtherDay();
     void grid_currentCellMoves_sayWhereItWent();
     void grid_selectionAndScrolledOutCells();
     void chart_namedByTitle_describedByFigures_data();
@@ -171,6 +172,31 @@ void tst_PanelAccessibility::grid_cellsKnowTheirHeadersAndPlaces()
     QCOMPARE(cell->table(), QAccessible::queryAccessibleInterface(grid->GridLayout()));
     // The label column heads its rows, its own cells included.
     QCOMPARE(table->cellAt(1, 0)->tableCellInterface()->rowHeaderCells(), QList<QAccessibleInterface *>{table->cellAt(1, 0)});
+}
+
+void tst_PanelAccessibility::grid_comparisonHeadings_nameTheOtherDay()
+{
+    // As a comparison writes them: a change column and a row of the other day, their
+    // headings shown short and noted in words.
+    auto figures = std::make_unique<TcvGridFigures>();
+    figures->SetRowCount(2);
+    figures->AddColumn(QStringLiteral("Store"), 70, TcvDataType::cdtText, false);
+    figures->AddColumn(QStringLiteral("Change"), 70, TcvDataType::cdtPercent, false);
+    figures->CellNote(1, 0, QStringLiteral("Net Sales change against Wed, Dec 9"));
+    figures->CellText(0, 1, QStringLiteral("Last week"));
+    figures->CellNote(0, 1, QStringLiteral("Last week, Wed, Dec 9"));
+    figures->CellNumberText(1, 1, Amount::FromUnits(123000), QStringLiteral("#,##0.0%"), QStringLiteral("\u25B2 12.3%"),
+                            TcvTone::Good, QStringLiteral("Up 12.3% on Wed, Dec 9"));
+    auto page = MakePage();
+    TcvReportGrid grid(page.get(), 1, std::move(figures));
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(grid.GridLayout());
+    QAccessibleTableCellInterface *cell = iface->tableInterface()->cellAt(0, 1)->tableCellInterface();
+    QCOMPARE(Texts(cell->columnHeaderCells()), QStringList{QStringLiteral("Net Sales change against Wed, Dec 9")});
+    QCOMPARE(Texts(cell->rowHeaderCells()), QStringList{QStringLiteral("Last week, Wed, Dec 9")});
+    // The cell reads as shown, and says in words what it means.
+    QAccessibleInterface *change = iface->tableInterface()->cellAt(0, 1);
+    QCOMPARE(change->text(QAccessible::Name), QStringLiteral("\u25B2 12.3%"));
+    QCOMPARE(change->text(QAccessible::Description), QStringLiteral("Up 12.3% on Wed, Dec 9"));
 }
 
 void tst_PanelAccessibility::grid_currentCellMoves_sayWhereItWent()

@@ -17,6 +17,7 @@ struct DashboardApiFixture::State
     QList<FixtureStore> stores = DashboardApiFixture::company(3);
     std::optional<TestApiServer::Response> storeReply;
     QHash<int, TestApiServer::Response> reportReplies;
+    QHash<QString, TestApiServer::Response> dayReplies; // by "<number>/<business day>"
     QHash<QByteArray, std::chrono::milliseconds> routeDelays;
     QHash<int, std::chrono::milliseconds> reportDelays;
 
@@ -141,10 +142,17 @@ DashboardApiFixture::DashboardApiFixture(TestApiServer &server)
     });
     m_server.route("GET", "/api/reports", [state](const TestApiServer::Request &request) {
         int number = -1;
-        for (const auto &[name, value] : request.queryItems())
+        QString day;
+        for (const auto &[name, value] : request.queryItems()) {
             if (name == u"reportnumber")
                 number = value.toInt();
+            else if (name == u"businessday")
+                day = value;
+        }
         std::lock_guard lock(state->mutex);
+        const QString dayKey = QString::number(number) + u'/' + day;
+        if (state->dayReplies.contains(dayKey))
+            return state->delayed(state->dayReplies.value(dayKey), "/api/reports", number);
         if (state->reportReplies.contains(number))
             return state->delayed(state->reportReplies.value(number), "/api/reports", number);
         // The report of line `number` of the one user with panels (tests sign in one user).
@@ -206,6 +214,12 @@ void DashboardApiFixture::setReportReply(int number, TestApiServer::Response res
 {
     std::lock_guard lock(m_state->mutex);
     m_state->reportReplies.insert(number, std::move(response));
+}
+
+void DashboardApiFixture::setReportReply(int number, const QDate &day, TestApiServer::Response response)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->dayReplies.insert(QString::number(number) + u'/' + day.toString(u"yyyy-MM-dd"), std::move(response));
 }
 
 void DashboardApiFixture::setRouteDelay(const QByteArray &path, std::chrono::milliseconds delay)

@@ -8,6 +8,7 @@
 #include "test_api_server.h"
 
 #include <QByteArray>
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -40,6 +41,8 @@ public:
     void setStoreListReply(TestApiServer::Response response);
     // Report `number` answers with this instead of the one built from the panel list.
     void setReportReply(int number, TestApiServer::Response response);
+    // ... for that business day only (before any reply set for every day).
+    void setReportReply(int number, const QDate &day, TestApiServer::Response response);
     // Added to every answer of a route ("/api/reports", "/api/storeshortlist",
     // "/api/userreportlist/<id>"), and to one report only.
     void setRouteDelay(const QByteArray &path, std::chrono::milliseconds delay);
