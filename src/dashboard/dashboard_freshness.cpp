@@ -231,8 +231,22 @@ bool TdcDashboardFreshness::ShowKeptReport(const TdcKeptReport &kept, bool older
     const std::optional<TdcRefreshReport> report = ReadReportReply(kept.index, kept.line, kept.raw);
     if (!report || !report->data)
         return false;
+    // Compared as the page is now; with the other day's kept reply when it is of that day,
+    // and otherwise saying that its figures are missing.
+    std::optional<TdcRefreshComparison> comparison;
+    const TdcComparison how =
+        ComparisonFor(FView.BusinessDay(), TdcDataServices::DataService().Compare(), CurrentBusinessDay());
+    if (how.IsOn() && PanelLineCompares(kept.line)) {
+        comparison.emplace().how = how;
+        const std::optional<TdcRefreshReport> other =
+            kept.comparedWith == how.day ? ReadReportReply(kept.index, kept.line, kept.comparisonRaw) : std::nullopt;
+        if (other && other->data) {
+            comparison->raw = kept.comparisonRaw;
+            comparison->data = other->data;
+        }
+    }
     // Kept as it came; a reply the builders no longer take leaves nothing behind.
-    if (!FView.ShowReport(*report->data, nullptr, false))
+    if (!FView.ShowReport(*report->data, comparison ? &*comparison : nullptr, false))
         return false;
     if (older)
         FView.MarkLastPanelOlder(u"  (older data, as of "_s + AsOfText(kept.fetchedAt) + u')',
@@ -288,7 +302,8 @@ void TdcDashboardFreshness::ReportArrived(const TdcRefreshReport &report)
     const TdcKeptReport *older = FKept ? FKept->Report(report.index, report.line) : nullptr;
     const TdcRefreshComparison *comparison = report.comparison ? &*report.comparison : nullptr;
     if (report.data && FView.ShowReport(*report.data, comparison, !older)) {
-        FFresh.reports.append({report.index, report.line, QDateTime(), report.raw});
+        FFresh.reports.append({report.index, report.line, QDateTime(), report.raw,
+                               comparison ? comparison->how.day : QDate(), comparison ? comparison->raw : QByteArray()});
         return;
     }
     if (older && ShowKeptReport(*older, true)) {

@@ -22,7 +22,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr quint32 kMagic = 0x54444350; // "TDCP"
-constexpr quint16 kFormatVersion = 1;
+// 2: each report with its comparison's reply. Pages of version 1 are read as pages
+// kept without a comparison.
+constexpr quint16 kFormatVersion = 2;
 constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_4;
 // Far above any real page (a report reply is capped at 64 MiB by the client, and a page
 // holds a few hundred kilobytes); a larger file is not read into memory at all.
@@ -49,11 +51,12 @@ QByteArray Payload(const TdcPageKey &key, const TdcKeptPage &page)
     out << key.serverUrl << key.userId << key.businessDay << page.fetchedAt.toUTC() << page.panelList
         << page.storeList << quint32(page.reports.size());
     for (const TdcKeptReport &report : page.reports)
-        out << qint32(report.index) << report.line << report.fetchedAt.toUTC() << report.raw;
+        out << qint32(report.index) << report.line << report.fetchedAt.toUTC() << report.raw << report.comparedWith
+            << report.comparisonRaw;
     return payload;
 }
 
-std::optional<TdcKeptPage> ReadPayload(const QByteArray &payload, const TdcPageKey &key)
+std::optional<TdcKeptPage> ReadPayload(const QByteArray &payload, const TdcPageKey &key, quint16 version)
 {
     QDataStream in(payload);
     in.setVersion(kStreamVersion);
@@ -68,6 +71,8 @@ std::optional<TdcKeptPage> ReadPayload(const QByteArray &payload, const TdcPageK
         TdcKeptReport report;
         qint32 index = 0;
         in >> index >> report.line >> report.fetchedAt >> report.raw;
+        if (version >= 2)
+            in >> report.comparedWith >> report.comparisonRaw;
         report.index = index;
         if (index < 0 || !report.fetchedAt.isValid())
             return std::nullopt;
@@ -143,12 +148,12 @@ std::optional<TdcKeptPage> TdcPageCache::Load(const TdcPageKey &key) const
     QByteArray payload;
     QByteArray digest;
     in >> magic >> version;
-    if (in.status() != QDataStream::Ok || magic != kMagic || version != kFormatVersion)
+    if (in.status() != QDataStream::Ok || magic != kMagic || version < 1 || version > kFormatVersion)
         return std::nullopt;
     in >> payload >> digest;
     if (in.status() != QDataStream::Ok || !in.atEnd() || digest != Digest(payload))
         return std::nullopt;
-    return ReadPayload(payload, key);
+    return ReadPayload(payload, key, version);
 }
 
 void TdcPageCache::Save(const TdcPageKey &key, const TdcKeptPage &page) const

@@ -27,6 +27,11 @@ struct TdcKeptReport
     QString line;   // that line, so an older reply is never put under another panel
     QDateTime fetchedAt;
     QByteArray raw;
+    // The same report of the day the page was compared with, as it came, so the page
+    // compares without the server too; no day when the page was not compared, no reply
+    // when that one failed.
+    QDate comparedWith;
+    QByteArray comparisonRaw;
 };
 
 // A dashboard page as the server last sent it: the replies themselves, so that reading

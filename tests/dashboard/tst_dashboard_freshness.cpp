@@ -6,6 +6,7 @@
 
 #include "dashboard/dashboard_refresh.h"
 #include "dashboard/page_cache.h"
+#include "panels/model/grid_figures.h"
 #include "export/export_menu.h"
 #include "service/desktop_notifier.h"
 
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QScopeGuard>
 
 #include <chrono>
 
@@ -89,6 +91,7 @@ private Q_SLOTS:
     void serverUnreachable_onlyForWhatWaitingMends();
     void asOf_afterRefresh_inToolBar();
     void keptPage_shownAtOnceAfterRestart_thenReplaced();
+    void keptPage_comparesOffline();
     void serverDown_bannerAndRetries_thenRefreshesByItself();
     void serverDown_withoutKeptPage_bannerSaysNoData();
     void failedPanel_keepsOlderData_marked();
@@ -175,6 +178,58 @@ void tst_DashboardFreshness::keptPage_shownAtOnceAfterRestart_thenReplaced()
     QCOMPARE(dashboard->ReportPanels().size(), size_t(3));
     QVERIFY(rig.dialogs.shown.isEmpty());
     QCOMPARE(TdcPageCache().Load(KeyOf(kUser.id))->fetchedAt, dashboard->AsOf());
+}
+
+void tst_DashboardFreshness::keptPage_comparesOffline()
+{
+    const QDate weekBefore = kDay.addDays(-7);
+    const auto off = qScopeGuard([] { TdcDataServices::DataService().SetCompare(TCompare::Off); });
+    Rig rig;
+    rig.dash->setPanels(kUser.id, DashboardApiFixture::panelsText(kPanels));
+    const auto detail = [](const char *net) {
+        return TestApiServer::Response::json(
+            QByteArray(R"({"ReportNumber":2,"ReportName":"Sales Detail - Week to Date","StoreOrder":"S001,S002",)"
+                       R"("theData":[{"Store Code":"S001","Net Sales":)")
+            + net + R"(,"Order Count":10,"Voids":0,"Discounts":0}]})");
+    };
+    rig.dash->setReportReply(2, kDay, detail("1100"));
+    rig.dash->setReportReply(2, weekBefore, detail("1000"));
+    QVERIFY(rig.SignIn());
+    TdcDataServices::DataService().SetCompare(TCompare::Week);
+    RefreshAndClose(rig);
+    const TdcKeptPage kept = *TdcPageCache().Load(KeyOf(kUser.id));
+    QCOMPARE(kept.reports.size(), 3);
+    for (const TdcKeptReport &report : kept.reports) {
+        QCOMPARE(report.comparedWith, weekBefore);
+        QVERIFY(!report.comparisonRaw.isEmpty());
+    }
+
+    // The next start, with the server gone: the kept page compares as the fresh one did.
+    TestModule::RestartedModule();
+    TdcDataServices::DataService().SetServerURL(rig.api->baseUrl());
+    QVERIFY(rig.SignIn());
+    TdcDataServices::DataService().SetCompare(TCompare::Week);
+    rig.api->server().setListening(false);
+    TformDashboard *dashboard = rig.Show();
+    TDC_WAIT_IDLE(dashboard);
+    QVERIFY(!Banner(*dashboard)->isHidden());
+    QCOMPARE(Titles(*dashboard), (QStringList{u"Hourly Sales"_s, u"Hourly Order Count"_s, u"Sales Detail - Week to Date"_s}));
+    const TcvGridFigures *hourly = dashboard->ReportPanels().front()->Figures().AsGrid();
+    QVERIFY(hourly);
+    QCOMPARE(hourly->Columns().back()->Title(), u"Change"_s);
+    QCOMPARE(hourly->Cell(0, hourly->TotalRow() + 1)->Text(), u"Last week"_s);
+    const TcvGridFigures *sales = dashboard->ReportPanels().back()->Figures().AsGrid();
+    QVERIFY(sales);
+    QCOMPARE(sales->Cell(2, 1)->Text(), u"\u25B2 10.0%"_s);
+
+    // Compared with last year now: the kept replies are of another day, and the page says
+    // that it has no figures for it instead of comparing with the wrong one.
+    ReleaseDashboard();
+    TdcDataServices::DataService().SetCompare(TCompare::Year);
+    dashboard = rig.Show();
+    TDC_WAIT_IDLE(dashboard);
+    QVERIFY(dashboard->ReportPanels().back()->Title().contains(u"No figures for"_s));
+    rig.api->server().setListening(true);
 }
 
 void tst_DashboardFreshness::serverDown_bannerAndRetries_thenRefreshesByItself()

@@ -3,6 +3,8 @@
 #include "dashboard/page_cache.h"
 #include "service/business_day.h"
 
+#include <QCryptographicHash>
+#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,7 +30,9 @@ TdcKeptPage Page(const QByteArray &tag)
     page.fetchedAt = QDateTime(kDay, QTime(14, 32, 7), Qt::UTC);
     page.panelList = R"x([{"Panels":"Hourly Sales  (S001)"}])x" + tag;
     page.storeList = R"([{"Code":"S001","Short Name":"Store 1"}])";
-    page.reports.append({0, u"Hourly Sales  (S001)"_s, page.fetchedAt, R"({"ReportName":"Hourly Sales"})" + tag});
+    // Compared with last week: that day's reply is kept beside the day's own.
+    page.reports.append({0, u"Hourly Sales  (S001)"_s, page.fetchedAt, R"({"ReportName":"Hourly Sales"})" + tag,
+                         kDay.addDays(-7), R"({"ReportName":"Hourly Sales","Week":1})" + tag});
     // A panel whose last refresh failed keeps an older reply and its older time.
     page.reports.append({2, u"Product Sales by Category  (S001)"_s, page.fetchedAt.addSecs(-3600), QByteArray(9000, 'x')});
     return page;
@@ -45,6 +49,8 @@ void ComparePages(const TdcKeptPage &actual, const TdcKeptPage &expected)
         QCOMPARE(actual.reports[i].line, expected.reports[i].line);
         QCOMPARE(actual.reports[i].fetchedAt, expected.reports[i].fetchedAt);
         QCOMPARE(actual.reports[i].raw, expected.reports[i].raw);
+        QCOMPARE(actual.reports[i].comparedWith, expected.reports[i].comparedWith);
+        QCOMPARE(actual.reports[i].comparisonRaw, expected.reports[i].comparisonRaw);
     }
 }
 
@@ -70,6 +76,7 @@ class tst_PageCache : public QObject
 private Q_SLOTS:
     void init();
     void keptAcrossRestarts_inUsersCacheFolder_ownerOnly();
+    void pageOfTheFirstFormat_readWithoutComparison();
     void damagedFile_ignoredThenReplaced_data();
     void damagedFile_ignoredThenReplaced();
     void foreignFile_ignored_data();
@@ -114,6 +121,36 @@ void tst_PageCache::keptAcrossRestarts_inUsersCacheFolder_ownerOnly()
     const TdcKeptPage newer = Page("b");
     cache.Save(Key(), newer);
     ComparePages(*cache.Load(Key()), newer);
+}
+
+void tst_PageCache::pageOfTheFirstFormat_readWithoutComparison()
+{
+    // A page kept by the version before comparisons: its replies without the other day's.
+    TdcPageCache cache;
+    const TdcKeptPage page = Page("a");
+    QByteArray payload;
+    QDataStream out(&payload, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_4);
+    out << Key().serverUrl << Key().userId << Key().businessDay << page.fetchedAt << page.panelList << page.storeList
+        << quint32(page.reports.size());
+    for (const TdcKeptReport &report : page.reports)
+        out << qint32(report.index) << report.line << report.fetchedAt << report.raw;
+    QByteArray file;
+    QDataStream head(&file, QIODevice::WriteOnly);
+    head.setVersion(QDataStream::Qt_6_4);
+    head << quint32(0x54444350) << quint16(1) << payload
+         << QCryptographicHash::hash(payload, QCryptographicHash::Sha256);
+    QDir().mkpath(QFileInfo(cache.FilePath(Key())).path());
+    WriteAll(cache.FilePath(Key()), file);
+
+    const std::optional<TdcKeptPage> loaded = cache.Load(Key());
+    QVERIFY(loaded);
+    TdcKeptPage expected = page;
+    for (TdcKeptReport &report : expected.reports) {
+        report.comparedWith = QDate();
+        report.comparisonRaw.clear();
+    }
+    ComparePages(*loaded, expected);
 }
 
 void tst_PageCache::damagedFile_ignoredThenReplaced_data()
