@@ -7,9 +7,15 @@
 #include "dashboard/late_store_watch.h"
 #include "dashboard/late_stores.h"
 #include "dashboard/page_figures.h"
+#include "panels/report_graph.h"
+#include "panels/report_grid.h"
 #include "panels/report_message.h"
+#include "panels/model/grid_figures.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QMenu>
+#include <QScopeGuard>
 #include <QCalendarWidget>
 #include <QDateEdit>
 #include <QDialog>
@@ -75,6 +81,7 @@ private Q_SLOTS:
     void datePickerClosing_refreshesOnTheChosenDay();
     void demoRefresh_readsEightPanelsWithoutNotice();
     void demoRefresh_damagedFile_endsThereNamingIt();
+    void demoRefresh_comparedWithLastWeek();
     void refreshKeys_data();
     void refreshKeys();
     void refreshKeys_doNothingWhileRefreshing();
@@ -377,6 +384,50 @@ void tst_DashboardScreen::demoRefresh_readsEightPanelsWithoutNotice()
     VerifyPageLayout(*dashboard);
     QVERIFY(rig.dialogs.shown.isEmpty());
     QCOMPARE(rig.api->server().requestCount(), 0);
+}
+
+void tst_DashboardScreen::demoRefresh_comparedWithLastWeek()
+{
+    Rig rig;
+    TdcDataServices &module = TdcDataServices::DataService();
+    module.SetServerURL(u"http://127.0.0.1:9"_s);
+    module.SetDemoMode(true);
+    const auto off = qScopeGuard([&module] { module.SetCompare(TCompare::Off); });
+    TformDashboard *dashboard = rig.Show();
+    TDC_WAIT_IDLE(dashboard);
+
+    // Chosen on the tool bar, as a user does: the page is built again, compared.
+    auto *menu = dashboard->ToolBar()->findChild<QMenu *>(u"CompareMenu"_s);
+    QVERIFY(menu);
+    const QList<QAction *> choices = menu->actions();
+    const auto week = std::find_if(choices.begin(), choices.end(),
+                                   [](QAction *a) { return a->data().toInt() == int(TCompare::Week); });
+    QVERIFY(week != choices.end());
+    (*week)->trigger();
+    TDC_WAIT_IDLE(dashboard);
+    QCOMPARE(Action(*dashboard, u"actChangeDate"_s)->text(), u"Sat, Mar 5 vs Feb 27"_s);
+    QCOMPARE(dashboard->ReportPanels().size(), size_t(8));
+
+    // The hourly sales grid as a screen reader finds it on the screen: a change column
+    // beside the totals, and under them last week's totals and each store's change.
+    const auto *grid = dynamic_cast<const TcvReportGrid *>(dashboard->ReportPanels().front().get());
+    QVERIFY(grid);
+    QVERIFY(grid->GridLayout()->isVisible());
+    QAccessibleInterface *table = QAccessible::queryAccessibleInterface(grid->GridLayout());
+    QVERIFY(table && table->tableInterface());
+    const int columns = table->tableInterface()->columnCount();
+    const int rows = table->tableInterface()->rowCount();
+    QCOMPARE(table->child(columns - 1)->text(QAccessible::Name), u"Change against Sat, Feb 27"_s);
+    QCOMPARE(table->tableInterface()->cellAt(rows - 2, 0)->text(QAccessible::Name), u"Last week, Sat, Feb 27"_s);
+    QCOMPARE(grid->Figures().AsGrid()->Cell(0, rows - 1)->Text(), u"Last week"_s);
+    QVERIFY(table->tableInterface()->cellAt(rows - 1, 1)->text(QAccessible::Name).contains(u'%'));
+    // The line graph draws each store's last week beside it.
+    const auto *graph = dynamic_cast<const TcvReportGraph *>(dashboard->ReportPanels()[1].get());
+    QVERIFY(graph);
+    QVERIFY2(graph->LegendTexts().contains(u"Midtown, last week"_s), qPrintable(graph->LegendTexts().join(u", ")));
+    // A picture of the compared page for a reviewer.
+    grid->GridLayout()->window()->grab().save(QDir(QCoreApplication::applicationDirPath()).filePath(u"compared_page.png"_s));
+    QVERIFY(rig.dialogs.shown.isEmpty());
 }
 
 void tst_DashboardScreen::demoRefresh_damagedFile_endsThereNamingIt()

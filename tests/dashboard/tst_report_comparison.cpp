@@ -109,6 +109,13 @@ void tst_ReportComparison::hourly_data()
         << QStringList{u"0.0%"_s, u"0.0%"_s, u"\u25BC 100.0%"_s, u"\u25B2 50.0%"_s, u"0.0%"_s}
         << QStringList{u"Last week"_s, u"$50.00"_s, u"$50.00"_s}
         << QStringList{u"Change"_s, u"0.0%"_s, u"0.0%"_s};
+    // The other way round: the other day was that night, and its hour 26 is missing.
+    QTest::newRow("the other day the night the clocks went forward")
+        << u"A"_s << QStringList{u"A,24,10"_s, u"A,25,10"_s, u"A,26,10"_s, u"A,27,20"_s} << u"A"_s
+        << QStringList{u"A,24,10"_s, u"A,25,10"_s, u"A,27,30"_s} << false
+        << QStringList{u"0.0%"_s, u"0.0%"_s, u"\u2014"_s, u"\u25BC 33.3%"_s, u"0.0%"_s}
+        << QStringList{u"Last week"_s, u"$50.00"_s, u"$50.00"_s}
+        << QStringList{u"Change"_s, u"0.0%"_s, u"0.0%"_s};
     QTest::newRow("a zero base")
         << u"A"_s << QStringList{u"A,10,100"_s, u"A,11,50"_s} << u"A"_s
         << QStringList{u"A,10,0"_s, u"A,11,50"_s} << false
