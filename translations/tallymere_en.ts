@@ -1,4 +1,52 @@
 <?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
+<context>
+    <name>LateStores</name>
+    <message numerus="yes">
+        <source>%n minutes.</source>
+        <translation>
+            <numerusform>%n minute.</numerusform>
+            <numerusform>%n minutes.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n hours.</source>
+        <translation>
+            <numerusform>%n hour.</numerusform>
+            <numerusform>%n hours.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n days.</source>
+        <translation>
+            <numerusform>%n day.</numerusform>
+            <numerusform>%n days.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more stores have not sent information</source>
+        <translation>
+            <numerusform>and %n more store has not sent information</numerusform>
+            <numerusform>and %n more stores have not sent information</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>TcvChartFigures</name>
+    <message numerus="yes">
+        <source>Other stores (%n), average</source>
+        <translation>
+            <numerusform>Other store (%n), average</numerusform>
+            <numerusform>Other stores (%n), average</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Other stores (%n)</source>
+        <translation>
+            <numerusform>Other store (%n)</numerusform>
+            <numerusform>Other stores (%n)</numerusform>
+        </translation>
+    </message>
+</context>
 </TS>

@@ -41,6 +41,374 @@
     </message>
 </context>
 <context>
+    <name>Builders</name>
+    <message>
+        <source>Time</source>
+        <translation>Hora</translation>
+    </message>
+    <message>
+        <source>Dollars</source>
+        <translation>Dólares</translation>
+    </message>
+    <message>
+        <source>Store</source>
+        <translation>Tienda</translation>
+    </message>
+    <message>
+        <source>Net Sales</source>
+        <translation>Ventas netas</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Categoría</translation>
+    </message>
+    <message>
+        <source>Sales</source>
+        <translation>Ventas</translation>
+    </message>
+    <message>
+        <source>Categories</source>
+        <translation>Categorías</translation>
+    </message>
+    <message>
+        <source>The report &quot;%1&quot; has no field &quot;%2&quot;.</source>
+        <translation>El informe «%1» no tiene el campo «%2».</translation>
+    </message>
+    <message>
+        <source>The report &quot;%1&quot; holds a value of &quot;%2&quot; that is not an amount this panel can show: &quot;%3&quot;.</source>
+        <translation>El informe «%1» tiene en «%2» un importe que este panel no puede mostrar: «%3».</translation>
+    </message>
+    <message>
+        <source>The report &quot;%1&quot; holds a value of &quot;%2&quot; that is not a number: &quot;%3&quot;.</source>
+        <translation>El informe «%1» tiene en «%2» un valor que no es un número: «%3».</translation>
+    </message>
+    <message>
+        <source>The report &quot;%1&quot; holds a value of &quot;%2&quot; that is not an hour: &quot;%3&quot;.</source>
+        <translation>El informe «%1» tiene en «%2» un valor que no es una hora: «%3».</translation>
+    </message>
+    <message>
+        <source>Orders #</source>
+        <translation>Pedidos</translation>
+    </message>
+    <message>
+        <source>Avg Ticket</source>
+        <translation>Ticket medio</translation>
+    </message>
+    <message>
+        <source>Voids #</source>
+        <translation>Anulaciones</translation>
+    </message>
+    <message>
+        <source>Discounts</source>
+        <translation>Descuentos</translation>
+    </message>
+    <message>
+        <source>Discount %</source>
+        <translation>Desc. %</translation>
+    </message>
+    <message>
+        <source>Net Sales Last Week</source>
+        <translation>Ventas netas sem. ant.</translation>
+    </message>
+    <message>
+        <source>Net Sales Last Month</source>
+        <translation>Ventas netas mes ant.</translation>
+    </message>
+    <message>
+        <source>Net Sales Last %1</source>
+        <translation>Ventas netas último %1</translation>
+    </message>
+    <message>
+        <source>Net Sales  LY Variance</source>
+        <translation>Ventas netas var. año ant.</translation>
+    </message>
+    <message>
+        <source>Order Count Last Week</source>
+        <translation>Pedidos sem. ant.</translation>
+    </message>
+    <message>
+        <source>Order Count Last Month</source>
+        <translation>Pedidos mes ant.</translation>
+    </message>
+    <message>
+        <source>Order Count Last %1</source>
+        <translation>Pedidos último %1</translation>
+    </message>
+    <message>
+        <source>Order Count LY Variance</source>
+        <translation>Pedidos var. año ant.</translation>
+    </message>
+    <message>
+        <source>Avg Ticket Last Week</source>
+        <translation>Ticket medio sem. ant.</translation>
+    </message>
+    <message>
+        <source>Avg Ticket Last Month</source>
+        <translation>Ticket medio mes ant.</translation>
+    </message>
+    <message>
+        <source>Avg Ticket Last %1</source>
+        <translation>Ticket medio último %1</translation>
+    </message>
+    <message>
+        <source>Avg Ticket LY Variance</source>
+        <translation>Ticket medio var. año ant.</translation>
+    </message>
+    <message>
+        <source>Yesterday</source>
+        <translation>Ayer</translation>
+    </message>
+    <message>
+        <source>Last Week</source>
+        <translation>Semana anterior</translation>
+    </message>
+    <message>
+        <source>Last Month</source>
+        <translation>Mes anterior</translation>
+    </message>
+    <message>
+        <source>Total</source>
+        <translation>Total</translation>
+    </message>
+</context>
+<context>
+    <name>DemoData</name>
+    <message>
+        <source>Cannot create the demo data folder</source>
+        <translation>No se puede crear la carpeta de datos de demostración</translation>
+    </message>
+    <message>
+        <source>permission denied or not a folder</source>
+        <translation>permiso denegado o no es una carpeta</translation>
+    </message>
+    <message>
+        <source>Cannot read the built-in demo file</source>
+        <translation>No se puede leer el archivo de demostración integrado</translation>
+    </message>
+    <message>
+        <source>Cannot write the demo data file</source>
+        <translation>No se puede escribir el archivo de demostración</translation>
+    </message>
+</context>
+<context>
+    <name>Export</name>
+    <message>
+        <source>Business day</source>
+        <translation>Día de negocio</translation>
+    </message>
+    <message>
+        <source>As of</source>
+        <translation>A las</translation>
+    </message>
+    <message>
+        <source>no free temporary file name</source>
+        <translation>no hay ningún nombre de archivo temporal libre</translation>
+    </message>
+    <message>
+        <source>Cannot save &quot;%1&quot;: %2</source>
+        <translation>No se puede guardar «%1»: %2</translation>
+    </message>
+    <message>
+        <source>a symbolic link stands at that name; name a file that is not a link</source>
+        <translation>con ese nombre hay un enlace simbólico; indique un archivo que no sea un enlace</translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation>es una carpeta</translation>
+    </message>
+    <message>
+        <source>CSV files (*.csv)</source>
+        <translation>Archivos CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>Excel workbooks (*.xlsx)</source>
+        <translation>Libros de Excel (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>PNG pictures (*.png)</source>
+        <translation>Imágenes PNG (*.png)</translation>
+    </message>
+    <message>
+        <source>PDF documents (*.pdf)</source>
+        <translation>Documentos PDF (*.pdf)</translation>
+    </message>
+    <message>
+        <source>Save as Excel</source>
+        <translation>Guardar como Excel</translation>
+    </message>
+    <message>
+        <source>Save as CSV</source>
+        <translation>Guardar como CSV</translation>
+    </message>
+    <message>
+        <source>Cannot save a picture: </source>
+        <translation>No se puede guardar la imagen: </translation>
+    </message>
+    <message>
+        <source>Save as PNG</source>
+        <translation>Guardar como PNG</translation>
+    </message>
+    <message>
+        <source>Save as PNG…</source>
+        <translation>Guardar como PNG…</translation>
+    </message>
+    <message>
+        <source>Save as PNG at 2×…</source>
+        <translation>Guardar como PNG a 2×…</translation>
+    </message>
+    <message>
+        <source>The page has been built anew since the menu opened. Open the panel&apos;s menu again.</source>
+        <translation>La página se ha vuelto a construir desde que se abrió el menú. Abra de nuevo el menú del panel.</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copiar</translation>
+    </message>
+    <message>
+        <source>Save as CSV…</source>
+        <translation>Guardar como CSV…</translation>
+    </message>
+    <message>
+        <source>Save as Excel…</source>
+        <translation>Guardar como Excel…</translation>
+    </message>
+    <message>
+        <source>Export PDF…</source>
+        <translation>Exportar PDF…</translation>
+    </message>
+    <message>
+        <source>Export PDF</source>
+        <translation>Exportar PDF</translation>
+    </message>
+    <message>
+        <source>Print…</source>
+        <translation>Imprimir…</translation>
+    </message>
+    <message>
+        <source>nothing could be drawn</source>
+        <translation>no se pudo dibujar nada</translation>
+    </message>
+    <message>
+        <source>Cannot print the page: </source>
+        <translation>No se puede imprimir la página: </translation>
+    </message>
+    <message>
+        <source>out of memory</source>
+        <translation>memoria insuficiente</translation>
+    </message>
+    <message>
+        <source>the panel &quot;%1&quot; has more rows or columns than a worksheet holds</source>
+        <translation>el panel «%1» tiene más filas o columnas de las que cabe en una hoja</translation>
+    </message>
+    <message>
+        <source>cell %1 of the sheet &quot;%2&quot;: %3</source>
+        <translation>celda %1 de la hoja «%2»: %3</translation>
+    </message>
+    <message>
+        <source>Business day %1</source>
+        <translation>Día de negocio %1</translation>
+    </message>
+    <message>
+        <source>As of %1</source>
+        <translation>A las %1</translation>
+    </message>
+    <message>
+        <source>cannot switch to the C locale</source>
+        <translation>no se puede cambiar a la configuración regional C</translation>
+    </message>
+    <message>
+        <source>cannot add the sheet &quot;%1&quot;</source>
+        <translation>no se puede añadir la hoja «%1»</translation>
+    </message>
+    <message>
+        <source>Label</source>
+        <translation>Etiqueta</translation>
+    </message>
+    <message>
+        <source>Notice</source>
+        <translation>Aviso</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Mensaje</translation>
+    </message>
+    <message>
+        <source> (continued)</source>
+        <translation> (continuación)</translation>
+    </message>
+    <message>
+        <source>Business day: </source>
+        <translation>Día de negocio: </translation>
+    </message>
+    <message>
+        <source>As of </source>
+        <translation>A las </translation>
+    </message>
+    <message>
+        <source>Page %1 of %2</source>
+        <translation>Página %1 de %2</translation>
+    </message>
+    <message>
+        <source>cannot paint the pages</source>
+        <translation>no se pueden dibujar las páginas</translation>
+    </message>
+    <message>
+        <source>cannot start page %1</source>
+        <translation>no se puede empezar la página %1</translation>
+    </message>
+    <message>
+        <source>there is nothing to draw</source>
+        <translation>no hay nada que dibujar</translation>
+    </message>
+    <message>
+        <source>the picture would be %1 by %2 pixels, too large to make; choose a smaller size or save a PDF instead</source>
+        <translation>la imagen tendría %1 × %2 píxeles, demasiado grande; elija un tamaño menor o guarde un PDF</translation>
+    </message>
+    <message>
+        <source>not enough memory for the picture</source>
+        <translation>no hay memoria suficiente para la imagen</translation>
+    </message>
+    <message>
+        <source>Cannot save &quot;%1&quot;: the picture could not be encoded</source>
+        <translation>No se puede guardar «%1»: la imagen no se pudo codificar</translation>
+    </message>
+</context>
+<context>
+    <name>LateStores</name>
+    <message numerus="yes">
+        <source>%n minutes.</source>
+        <translation>
+            <numerusform>%n minuto.</numerusform>
+            <numerusform>%n minutos.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n hours.</source>
+        <translation>
+            <numerusform>%n hora.</numerusform>
+            <numerusform>%n horas.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n days.</source>
+        <translation>
+            <numerusform>%n día.</numerusform>
+            <numerusform>%n días.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 has not sent information for %2</source>
+        <translation>%1 no ha enviado datos desde hace %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more stores have not sent information</source>
+        <translation>
+            <numerusform>y %n tienda más no ha enviado datos</numerusform>
+            <numerusform>y %n tiendas más no han enviado datos</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>MessageBox</name>
     <message>
         <source>Error</source>
@@ -64,6 +432,230 @@
     <message>
         <source>Menu</source>
         <translation>Menú</translation>
+    </message>
+</context>
+<context>
+    <name>TcvChartFigures</name>
+    <message numerus="yes">
+        <source>Other stores (%n), average</source>
+        <translation>
+            <numerusform>Otras tiendas (%n), media</numerusform>
+            <numerusform>Otras tiendas (%n), media</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>Other stores (%n)</source>
+        <translation>
+            <numerusform>Otras tiendas (%n)</numerusform>
+            <numerusform>Otras tiendas (%n)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Amount</source>
+        <translation>Importe</translation>
+    </message>
+    <message>
+        <source>%1 total: %2</source>
+        <translation>%1 total: %2</translation>
+    </message>
+    <message>
+        <source>Stores</source>
+        <translation>Tiendas</translation>
+    </message>
+</context>
+<context>
+    <name>TcvGridFigures</name>
+    <message>
+        <source>Totals</source>
+        <translation>Totales</translation>
+    </message>
+</context>
+<context>
+    <name>TcvReportGraph</name>
+    <message>
+        <source>Other</source>
+        <translation>Otros</translation>
+    </message>
+    <message>
+        <source> (below zero, not drawn)</source>
+        <translation> (bajo cero, no se dibuja)</translation>
+    </message>
+    <message>
+        <source>Show as table</source>
+        <translation>Mostrar como tabla</translation>
+    </message>
+</context>
+<context>
+    <name>TcvReportMessage</name>
+    <message>
+        <source>Shows every store that has not sent information</source>
+        <translation>Muestra todas las tiendas que no han enviado datos</translation>
+    </message>
+</context>
+<context>
+    <name>TdcComparison</name>
+    <message>
+        <source>Change</source>
+        <translation>Cambio</translation>
+    </message>
+    <message>
+        <source>%1 change against %2</source>
+        <translation>%1 cambio frente a %2</translation>
+    </message>
+    <message>
+        <source>Last year</source>
+        <translation>Año anterior</translation>
+    </message>
+    <message>
+        <source>Last week</source>
+        <translation>Semana anterior</translation>
+    </message>
+    <message>
+        <source>%1 to %2</source>
+        <translation>%1 hasta %2</translation>
+    </message>
+    <message>
+        <source>No figures for %1</source>
+        <translation>Sin cifras para %1</translation>
+    </message>
+    <message>
+        <source>Nothing to compare: %1</source>
+        <translation>Nada que comparar: %1</translation>
+    </message>
+    <message>
+        <source>no figures for %1</source>
+        <translation>sin cifras para %1</translation>
+    </message>
+    <message>
+        <source>nothing on %1</source>
+        <translation>nada el %1</translation>
+    </message>
+    <message>
+        <source>none on the day shown</source>
+        <translation>ninguna el día mostrado</translation>
+    </message>
+    <message>
+        <source>the change is too large to show</source>
+        <translation>el cambio es demasiado grande para mostrarlo</translation>
+    </message>
+    <message>
+        <source>No change on %1</source>
+        <translation>Sin cambio frente al %1</translation>
+    </message>
+    <message>
+        <source>Up %1 on %2</source>
+        <translation>%1 más que el %2</translation>
+    </message>
+    <message>
+        <source>Down %1 on %2</source>
+        <translation>%1 menos que el %2</translation>
+    </message>
+</context>
+<context>
+    <name>TdcDashboardFreshness</name>
+    <message>
+        <source>  (older data, as of %1)</source>
+        <translation>  (datos antiguos, de las %1)</translation>
+    </message>
+    <message>
+        <source>This panel could not be refreshed; its data arrived </source>
+        <translation>Este panel no se pudo actualizar; sus datos llegaron el </translation>
+    </message>
+    <message>
+        <source>As of %1</source>
+        <translation>A las %1</translation>
+    </message>
+    <message>
+        <source>Data as of </source>
+        <translation>Datos del </translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation>Sin conexión</translation>
+    </message>
+    <message>
+        <source>The server answered with an error (%1)</source>
+        <translation>El servidor respondió con un error (%1)</translation>
+    </message>
+    <message>
+        <source>The refresh failed</source>
+        <translation>La actualización ha fallado</translation>
+    </message>
+    <message>
+        <source> – showing data as of %1</source>
+        <translation> – datos de las %1</translation>
+    </message>
+    <message>
+        <source> – no data of this day is kept on this device</source>
+        <translation> – no hay datos de este día en este dispositivo</translation>
+    </message>
+</context>
+<context>
+    <name>TdcDashboardRefresh</name>
+    <message>
+        <source>An unexpected error occurred.</source>
+        <translation>Se ha producido un error inesperado.</translation>
+    </message>
+    <message>
+        <source>The server answered the %1 with an error: %2</source>
+        <translation>El servidor respondió a la petición de la %1 con un error: %2</translation>
+    </message>
+    <message>
+        <source>panel list</source>
+        <translation>lista de paneles</translation>
+    </message>
+    <message>
+        <source>store list</source>
+        <translation>lista de tiendas</translation>
+    </message>
+</context>
+<context>
+    <name>TdcPageCache</name>
+    <message>
+        <source>A page without a business day cannot be kept.</source>
+        <translation>No se puede guardar una página sin día de negocio.</translation>
+    </message>
+    <message>
+        <source>The folder &quot;%1&quot; cannot be created.</source>
+        <translation>No se puede crear la carpeta «%1».</translation>
+    </message>
+    <message>
+        <source>The page cannot be kept in &quot;%1&quot;: %2</source>
+        <translation>No se puede guardar la página en «%1»: %2</translation>
+    </message>
+</context>
+<context>
+    <name>TdcReportData</name>
+    <message>
+        <source>The report could not be written: %1</source>
+        <translation>No se pudo escribir el informe: %1</translation>
+    </message>
+    <message>
+        <source>The report could not be read: %1</source>
+        <translation>No se pudo leer el informe: %1</translation>
+    </message>
+    <message>
+        <source>Cannot write the report file &quot;%1&quot;: %2</source>
+        <translation>No se puede escribir el archivo de informe «%1»: %2</translation>
+    </message>
+    <message>
+        <source>Cannot read the report file &quot;%1&quot;: %2</source>
+        <translation>No se puede leer el archivo de informe «%1»: %2</translation>
+    </message>
+</context>
+<context>
+    <name>TdcWholePage</name>
+    <message>
+        <source>the server gave no panel list</source>
+        <translation>el servidor no envió la lista de paneles</translation>
+    </message>
+    <message>
+        <source>the server gave no store list</source>
+        <translation>el servidor no envió la lista de tiendas</translation>
+    </message>
+    <message>
+        <source>the server gave no report for &quot;%1&quot;</source>
+        <translation>el servidor no envió el informe de «%1»</translation>
     </message>
 </context>
 <context>
@@ -150,6 +742,121 @@
     <message>
         <source>Logout Error: </source>
         <translation>Error al cerrar sesión: </translation>
+    </message>
+</context>
+<context>
+    <name>TformDashboard</name>
+    <message>
+        <source>Print</source>
+        <translation>Imprimir</translation>
+    </message>
+    <message>
+        <source>Business day: </source>
+        <translation>Día de negocio: </translation>
+    </message>
+    <message>
+        <source>Business day (Alt+Left, Alt+Right: the day before, the day after)</source>
+        <translation>Día de negocio (Alt+Izquierda, Alt+Derecha: día anterior, día siguiente)</translation>
+    </message>
+    <message>
+        <source>Text size</source>
+        <translation>Tamaño del texto</translation>
+    </message>
+    <message>
+        <source>Text size (Ctrl+Plus, Ctrl+Minus, Ctrl+0)</source>
+        <translation>Tamaño del texto (Ctrl+Más, Ctrl+Menos, Ctrl+0)</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Actualizar</translation>
+    </message>
+    <message>
+        <source>Refresh (F5)</source>
+        <translation>Actualizar (F5)</translation>
+    </message>
+    <message>
+        <source>Smaller text</source>
+        <translation>Texto más pequeño</translation>
+    </message>
+    <message>
+        <source>Larger text</source>
+        <translation>Texto más grande</translation>
+    </message>
+    <message>
+        <source>Dashboard</source>
+        <translation>Panel</translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation>Cargando…</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Fecha</translation>
+    </message>
+    <message>
+        <source> vs </source>
+        <translation> vs. </translation>
+    </message>
+    <message>
+        <source>Compare</source>
+        <translation>Comparar</translation>
+    </message>
+    <message>
+        <source>Compare with</source>
+        <translation>Comparar con</translation>
+    </message>
+    <message>
+        <source>Compare every panel with the same day last week or last year</source>
+        <translation>Comparar cada panel con el mismo día de la semana o del año anterior</translation>
+    </message>
+    <message>
+        <source>No comparison</source>
+        <translation>Sin comparación</translation>
+    </message>
+    <message>
+        <source>Same day last week</source>
+        <translation>Mismo día sem. anterior</translation>
+    </message>
+    <message>
+        <source>Same day last year</source>
+        <translation>Mismo día año anterior</translation>
+    </message>
+    <message>
+        <source>Stores not sending data</source>
+        <translation>Tiendas sin enviar datos</translation>
+    </message>
+    <message>
+        <source>Try Again</source>
+        <translation>Reintentar</translation>
+    </message>
+    <message>
+        <source>Refresh the page by itself</source>
+        <translation>Actualizar la página automáticamente</translation>
+    </message>
+    <message>
+        <source>Refresh: off</source>
+        <translation>Actualizar: no</translation>
+    </message>
+    <message>
+        <source>Refresh: every %1 min</source>
+        <translation>Actualizar: cada %1 min</translation>
+    </message>
+    <message>
+        <source>Notify late stores</source>
+        <translation>Avisar tiendas con retraso</translation>
+    </message>
+    <message>
+        <source>Tell on the desktop when a store stops sending data</source>
+        <translation>Avisar en el escritorio cuando una tienda deja de enviar datos</translation>
+    </message>
+    <message>
+        <source>Business day ends at</source>
+        <translation>El día de negocio acaba a las</translation>
+    </message>
+    <message>
+        <source>The night&apos;s sales until this hour belong to the day before</source>
+        <translation>Las ventas de la noche hasta esta hora cuentan para el día anterior</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,7 @@
 #include "dashboard/report_data.h"
 #include "panels/model/chart_figures.h"
 
+#include <QCoreApplication>
 #include <QHash>
 
 #include <map>
@@ -54,8 +55,8 @@ std::unique_ptr<TcvFigures> BuildHourlyChart(const TdcReportData &aData, const T
     auto graph = NewGraph(nStyle);
     const QString report = aData.ReportName();
     graph->SetTitle(report);
-    graph->SetXTitle(QStringLiteral("Time"));
-    graph->SetYTitle(QStringLiteral("Dollars"));
+    graph->SetXTitle(QCoreApplication::translate("Builders", "Time"));
+    graph->SetYTitle(QCoreApplication::translate("Builders", "Dollars"));
     const QStringList &order = aData.StoreOrder();
     if (order.isEmpty())
         return graph;
@@ -108,8 +109,8 @@ std::unique_ptr<TcvFigures> ShowSalesChart(const TdcReportData &aData, const Tdc
     const QString report = aData.ReportName();
     graph->SetTitle(report);
     // A pie draws no axes: the titles head its figures when they are copied or saved.
-    graph->SetXTitle(QStringLiteral("Store"));
-    graph->SetYTitle(QStringLiteral("Net Sales"));
+    graph->SetXTitle(QCoreApplication::translate("Builders", "Store"));
+    graph->SetYTitle(QCoreApplication::translate("Builders", "Net Sales"));
     if (aData.StoreOrder().isEmpty())
         return graph;
     // One slice per record, in table order: the pie follows the records, not the order.
@@ -127,9 +128,9 @@ std::unique_ptr<TcvFigures> ShowCategorySalesChart(const TdcReportData &aData, c
 {
     auto graph = NewGraph(TcvSeriesType::Pie);
     const QString report = aData.ReportName();
-    graph->SetXTitle(QStringLiteral("Category"));
-    graph->SetYTitle(QStringLiteral("Sales"));
-    graph->SetPieLegendTitle(QStringLiteral("Categories"));
+    graph->SetXTitle(QCoreApplication::translate("Builders", "Category"));
+    graph->SetYTitle(QCoreApplication::translate("Builders", "Sales"));
+    graph->SetPieLegendTitle(QCoreApplication::translate("Builders", "Categories"));
     MemTable table = aData.Table();
     table.first();
     if (table.eof()) {

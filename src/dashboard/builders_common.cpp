@@ -2,6 +2,8 @@
 
 #include "platform/mem_table.h"
 
+#include <QCoreApplication>
+
 #include <stdexcept>
 
 namespace tdc::builders {
@@ -11,14 +13,13 @@ namespace {
 [[noreturn]] void ThrowMissingField(const QString &sReport, const QString &sField)
 {
     throw TdcReportValueError(
-        QStringLiteral("The report \"%1\" has no field \"%2\".").arg(sReport, sField).toStdString());
+        QCoreApplication::translate("Builders", "The report \"%1\" has no field \"%2\".").arg(sReport, sField).toStdString());
 }
 
-[[noreturn]] void ThrowNotA(const QString &sWhat, const QString &sReport, const QString &sField, const QString &sText)
+// sMessage names the report (%1), the field (%2) and the value (%3).
+[[noreturn]] void ThrowNotA(const QString &sMessage, const QString &sReport, const QString &sField, const QString &sText)
 {
-    throw TdcReportValueError(QStringLiteral("The report \"%1\" holds a value of \"%2\" that is not %3: \"%4\".")
-                                  .arg(sReport, sField, sWhat, sText)
-                                  .toStdString());
+    throw TdcReportValueError(sMessage.arg(sReport, sField, sText).toStdString());
 }
 
 } // namespace
@@ -38,8 +39,11 @@ Amount ReadAmount(const MemTable &table, const QString &sReport, const QString &
     bool boOutOfRange = false;
     const auto value = Amount::Parse(text, QLocale::c(), &boOutOfRange);
     if (!value)
-        ThrowNotA(boOutOfRange ? QStringLiteral("an amount this panel can show") : QStringLiteral("a number"), sReport,
-                  sField, text);
+        ThrowNotA(boOutOfRange ? QCoreApplication::translate(
+                                     "Builders", "The report \"%1\" holds a value of \"%2\" that is not an amount this panel can show: \"%3\".")
+                               : QCoreApplication::translate(
+                                     "Builders", "The report \"%1\" holds a value of \"%2\" that is not a number: \"%3\"."),
+                  sReport, sField, text);
     return *value;
 }
 
@@ -54,7 +58,9 @@ int ReadHour(const MemTable &table, const QString &sReport, const QString &sFiel
     const auto value = Amount::Parse(text, QLocale::c());
     if (!value || value->Units() % Amount::kUnitsPerWhole != 0 || *value < Amount() ||
         *value > Amount::FromUnits(99 * Amount::kUnitsPerWhole))
-        ThrowNotA(QStringLiteral("an hour"), sReport, sField, text);
+        ThrowNotA(QCoreApplication::translate(
+                      "Builders", "The report \"%1\" holds a value of \"%2\" that is not an hour: \"%3\"."),
+                  sReport, sField, text);
     return int(value->Units() / Amount::kUnitsPerWhole);
 }
 

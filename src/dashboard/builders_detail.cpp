@@ -4,6 +4,8 @@
 #include "dashboard/report_data.h"
 #include "panels/model/grid_figures.h"
 
+#include <QCoreApplication>
+
 using namespace tdc::builders;
 
 namespace {
@@ -42,15 +44,15 @@ std::unique_ptr<TcvFigures> ShowSalesDetail(const TdcReportData &aData, const Td
     grid->SetTitle(report);
     grid->SetRowCount(aData.StoreCount() + 1);
     AddStoreColumn(*grid, aData, context, 80);
-    grid->AddColumn(QStringLiteral("Net Sales"), 100, TcvDataType::cdtDollar, false);
+    grid->AddColumn(QCoreApplication::translate("Builders", "Net Sales"), 100, TcvDataType::cdtDollar, false);
     grid->SetColumnKey(1, kNetSalesKey);
-    grid->AddColumn(QStringLiteral("Orders #"), 80, TcvDataType::cdtCount, false);
+    grid->AddColumn(QCoreApplication::translate("Builders", "Orders #"), 80, TcvDataType::cdtCount, false);
     grid->SetColumnKey(2, kOrderCountKey);
-    WithAverages(grid->AddColumn(QStringLiteral("Avg Ticket"), 80, TcvDataType::cdtAverage, false), 1, 2);
+    WithAverages(grid->AddColumn(QCoreApplication::translate("Builders", "Avg Ticket"), 80, TcvDataType::cdtAverage, false), 1, 2);
     grid->SetColumnKey(3, kAverageTicketKey);
-    grid->AddColumn(QStringLiteral("Voids #"), 80, TcvDataType::cdtCount, false);
-    grid->AddColumn(QStringLiteral("Discounts"), 80, TcvDataType::cdtDollar, false);
-    WithAverages(grid->AddColumn(QStringLiteral("Discount %"), 80, TcvDataType::cdtPercent, false), 1, 5);
+    grid->AddColumn(QCoreApplication::translate("Builders", "Voids #"), 80, TcvDataType::cdtCount, false);
+    grid->AddColumn(QCoreApplication::translate("Builders", "Discounts"), 80, TcvDataType::cdtDollar, false);
+    WithAverages(grid->AddColumn(QCoreApplication::translate("Builders", "Discount %"), 80, TcvDataType::cdtPercent, false), 1, 5);
 
     MemTable table = aData.Table();
     const StoreIndex stores(aData.StoreOrder());
@@ -88,15 +90,22 @@ std::unique_ptr<TcvFigures> ShowHistoricData(const TdcReportData &aData, const T
     grid->SetTitle(report);
     // "Week" of "Historic Data - Last Week"; the whole title when it has no blank.
     const QString period = report.mid(report.lastIndexOf(u' ') + 1);
+    // One text per period, so that a language words each heading as a whole.
+    const auto lastPeriod = [&period](const QString &week, const QString &month, const QString &other) {
+        return period == u"Week" ? week : period == u"Month" ? month : other.arg(period);
+    };
     grid->SetUseDoubleHeader(true);
     grid->SetRowCount(aData.StoreCount() + 1);
     AddStoreColumn(*grid, aData, context, 70);
-    grid->AddColumn(QStringLiteral("Net Sales Last ") + period, 86, TcvDataType::cdtDollar, false);
-    grid->AddColumn(QStringLiteral("Net Sales  LY Variance"), 86, TcvDataType::cdtPercent, false);
-    grid->AddColumn(QStringLiteral("Order Count Last ") + period, 86, TcvDataType::cdtCount, false);
-    grid->AddColumn(QStringLiteral("Order Count LY Variance"), 86, TcvDataType::cdtPercent, false);
-    WithAverages(grid->AddColumn(QStringLiteral("Avg Ticket Last ") + period, 86, TcvDataType::cdtAverage, false), 1, 3);
-    grid->AddColumn(QStringLiteral("Avg Ticket LY Variance"), 86, TcvDataType::cdtPercent, false);
+    grid->AddColumn(lastPeriod(QCoreApplication::translate("Builders", "Net Sales Last Week"), QCoreApplication::translate("Builders", "Net Sales Last Month"),
+                               QCoreApplication::translate("Builders", "Net Sales Last %1")), 86, TcvDataType::cdtDollar, false);
+    grid->AddColumn(QCoreApplication::translate("Builders", "Net Sales  LY Variance"), 86, TcvDataType::cdtPercent, false);
+    grid->AddColumn(lastPeriod(QCoreApplication::translate("Builders", "Order Count Last Week"), QCoreApplication::translate("Builders", "Order Count Last Month"),
+                               QCoreApplication::translate("Builders", "Order Count Last %1")), 86, TcvDataType::cdtCount, false);
+    grid->AddColumn(QCoreApplication::translate("Builders", "Order Count LY Variance"), 86, TcvDataType::cdtPercent, false);
+    WithAverages(grid->AddColumn(lastPeriod(QCoreApplication::translate("Builders", "Avg Ticket Last Week"), QCoreApplication::translate("Builders", "Avg Ticket Last Month"),
+                               QCoreApplication::translate("Builders", "Avg Ticket Last %1")), 86, TcvDataType::cdtAverage, false), 1, 3);
+    grid->AddColumn(QCoreApplication::translate("Builders", "Avg Ticket LY Variance"), 86, TcvDataType::cdtPercent, false);
 
     // Variances of sales and counts are taken against the period's own figure, the
     // average ticket's against last year's average; all keep their sign and come from
@@ -156,10 +165,10 @@ std::unique_ptr<TcvFigures> ShowProductSales(const TdcReportData &aData, const T
                                                 : report + QStringLiteral(" - ") + StoreName(context, aData.StoreOrder().front()));
     MemTable table = aData.Table();
     grid->SetRowCount(table.recordCount() + 1);
-    grid->AddColumn(QStringLiteral("Category"), 120, TcvDataType::cdtText, false);
-    grid->AddColumn(QStringLiteral("Yesterday"), 100, TcvDataType::cdtDollar, false);
-    grid->AddColumn(QStringLiteral("Last Week"), 100, TcvDataType::cdtDollar, false);
-    grid->AddColumn(QStringLiteral("Last Month"), 100, TcvDataType::cdtDollar, false);
+    grid->AddColumn(QCoreApplication::translate("Builders", "Category"), 120, TcvDataType::cdtText, false);
+    grid->AddColumn(QCoreApplication::translate("Builders", "Yesterday"), 100, TcvDataType::cdtDollar, false);
+    grid->AddColumn(QCoreApplication::translate("Builders", "Last Week"), 100, TcvDataType::cdtDollar, false);
+    grid->AddColumn(QCoreApplication::translate("Builders", "Last Month"), 100, TcvDataType::cdtDollar, false);
     int row = 1;
     for (table.first(); !table.eof(); table.next(), ++row) {
         const QString category = ReadText(table, report, QStringLiteral("Category"));

@@ -4,6 +4,8 @@
 #include "dashboard/report_data.h"
 #include "panels/model/grid_figures.h"
 
+#include <QCoreApplication>
+
 using namespace tdc::builders;
 
 namespace {
@@ -28,7 +30,7 @@ std::unique_ptr<TcvFigures> BuildHourlyGrid(const TdcReportData &aData, const Td
     const HourRange range = GetHourRange(table, report, family.hourField);
     // An open report without rows is drawn with its headings and no hour rows.
     grid->SetRowCount(range.Count() + 1);
-    grid->AddColumn(QStringLiteral("Time"), 70, TcvDataType::cdtText, false);
+    grid->AddColumn(QCoreApplication::translate("Builders", "Time"), 70, TcvDataType::cdtText, false);
     for (int r = 1; r <= range.Count(); ++r) {
         grid->CellText(0, r, GridHourLabel(range.first + r - 1));
         grid->SetRowKey(r, QString::number(range.first + r - 1));
@@ -38,7 +40,7 @@ std::unique_ptr<TcvFigures> BuildHourlyGrid(const TdcReportData &aData, const Td
         grid->AddColumn(StoreName(context, code), 80, family.dataType, false);
         grid->SetColumnKey(grid->ColumnCount() - 1, code);
     }
-    grid->AddColumn(QStringLiteral("Total"), 100, family.dataType, true);
+    grid->AddColumn(QCoreApplication::translate("Builders", "Total"), 100, family.dataType, true);
 
     const QString storeField = QStringLiteral("Store Code");
     const QString pattern = family.boAmount ? QStringLiteral("#,##0.00") : kCountPattern;

@@ -12,6 +12,7 @@
 #include "service/business_day.h"
 #include "service/data_services.h"
 
+#include <QCoreApplication>
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -157,7 +158,7 @@ void TformDashboard::AttachExportMenus()
     new TdcPageMenus(this, ScrollArea(), layoutDetail);
 
     // Ctrl+P prints the page, wherever the focus is on the dashboard.
-    auto *actPrintPage = new QAction(u"Print"_s, this);
+    auto *actPrintPage = new QAction(QCoreApplication::translate("TformDashboard", "Print"), this);
     actPrintPage->setObjectName(u"actPrintPage"_s);
     actPrintPage->setShortcut(QKeySequence::Print);
     actPrintPage->setShortcutContext(Qt::WidgetWithChildrenShortcut);

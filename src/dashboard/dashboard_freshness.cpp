@@ -249,8 +249,8 @@ bool TdcDashboardFreshness::ShowKeptReport(const TdcKeptReport &kept, bool older
     if (!FView.ShowReport(*report->data, comparison ? &*comparison : nullptr, false))
         return false;
     if (older)
-        FView.MarkLastPanelOlder(u"  (older data, as of "_s + AsOfText(kept.fetchedAt) + u')',
-                                 u"This panel could not be refreshed; its data arrived "_s
+        FView.MarkLastPanelOlder(QCoreApplication::translate("TdcDashboardFreshness", "  (older data, as of %1)").arg(AsOfText(kept.fetchedAt)),
+                                 QCoreApplication::translate("TdcDashboardFreshness", "This panel could not be refreshed; its data arrived ")
                                      + QLocale().toString(kept.fetchedAt.toLocalTime(), QLocale::LongFormat));
     return true;
 }
@@ -406,8 +406,8 @@ void TdcDashboardFreshness::SetAsOf(const QDateTime &asOf)
         FView.ShowAsOf(QString(), QString());
         return;
     }
-    FView.ShowAsOf(u"As of "_s + AsOfText(asOf),
-                   u"Data as of "_s + QLocale().toString(asOf.toLocalTime(), QLocale::LongFormat));
+    FView.ShowAsOf(QCoreApplication::translate("TdcDashboardFreshness", "As of %1").arg(AsOfText(asOf)),
+                   QCoreApplication::translate("TdcDashboardFreshness", "Data as of ") + QLocale().toString(asOf.toLocalTime(), QLocale::LongFormat));
 }
 
 void TdcDashboardFreshness::ShowBanner(Banner kind, const QString &sWhat, const QString &sReason)
@@ -415,17 +415,17 @@ void TdcDashboardFreshness::ShowBanner(Banner kind, const QString &sWhat, const 
     QString text;
     switch (kind) {
     case Banner::Offline:
-        text = u"Offline"_s;
+        text = QCoreApplication::translate("TdcDashboardFreshness", "Offline");
         break;
     case Banner::ServerError:
-        text = u"The server answered with an error (%1)"_s.arg(ShortenedText(sWhat));
+        text = QCoreApplication::translate("TdcDashboardFreshness", "The server answered with an error (%1)").arg(ShortenedText(sWhat));
         break;
     case Banner::Failed:
-        text = u"The refresh failed"_s;
+        text = QCoreApplication::translate("TdcDashboardFreshness", "The refresh failed");
         break;
     }
-    text += FShownAsOf.isValid() ? u" \u2013 showing data as of "_s + AsOfText(FShownAsOf)
-                                 : u" \u2013 no data of this day is kept on this device"_s;
+    text += FShownAsOf.isValid() ? QCoreApplication::translate("TdcDashboardFreshness", " – showing data as of %1").arg(AsOfText(FShownAsOf))
+                                 : QCoreApplication::translate("TdcDashboardFreshness", " – no data of this day is kept on this device");
     FBannerShown = true;
     FView.ShowBanner(text, ShortenedText(sReason));
     ScheduleRetry();

@@ -6,6 +6,7 @@
 #include "service/business_day.h"
 #include "service/data_services.h"
 
+#include <QCoreApplication>
 #include <QAction>
 #include <QKeySequence>
 #include <QPushButton>
@@ -53,19 +54,19 @@ void TformDashboard::InstallKeys()
 
     // Names for screen readers; the date button says which day it shows.
     const auto nameDateButton = [this] {
-        btnChangeDate->setAccessibleName(u"Business day: "_s + actChangeDate->text());
+        btnChangeDate->setAccessibleName(QCoreApplication::translate("TformDashboard", "Business day: ") + actChangeDate->text());
     };
     connect(actChangeDate, &QAction::changed, btnChangeDate, nameDateButton);
     nameDateButton();
-    btnChangeDate->setToolTip(u"Business day (Alt+Left, Alt+Right: the day before, the day after)"_s);
-    btnScaleText->setAccessibleName(u"Text size"_s);
-    btnScaleText->setToolTip(u"Text size (Ctrl+Plus, Ctrl+Minus, Ctrl+0)"_s);
-    btnRefresh->setAccessibleName(u"Refresh"_s);
-    btnRefresh->setToolTip(u"Refresh (F5)"_s);
-    btnSmaller->setAccessibleName(u"Smaller text"_s);
-    btnLarger->setAccessibleName(u"Larger text"_s);
-    scrollBox->setAccessibleName(u"Dashboard"_s);
-    layoutLoading->setAccessibleName(u"Loading..."_s);
+    btnChangeDate->setToolTip(QCoreApplication::translate("TformDashboard", "Business day (Alt+Left, Alt+Right: the day before, the day after)"));
+    btnScaleText->setAccessibleName(QCoreApplication::translate("TformDashboard", "Text size"));
+    btnScaleText->setToolTip(QCoreApplication::translate("TformDashboard", "Text size (Ctrl+Plus, Ctrl+Minus, Ctrl+0)"));
+    btnRefresh->setAccessibleName(QCoreApplication::translate("TformDashboard", "Refresh"));
+    btnRefresh->setToolTip(QCoreApplication::translate("TformDashboard", "Refresh (F5)"));
+    btnSmaller->setAccessibleName(QCoreApplication::translate("TformDashboard", "Smaller text"));
+    btnLarger->setAccessibleName(QCoreApplication::translate("TformDashboard", "Larger text"));
+    scrollBox->setAccessibleName(QCoreApplication::translate("TformDashboard", "Dashboard"));
+    layoutLoading->setAccessibleName(QCoreApplication::translate("TformDashboard", "Loading..."));
 
     FPage->onZoomStep = [this](int step) { StepScale(step); };
     FPage->FollowView(ScrollArea());

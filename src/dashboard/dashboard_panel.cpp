@@ -16,6 +16,7 @@
 #include "service/data_services.h"
 #include "service/display_text.h"
 
+#include <QCoreApplication>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -124,7 +125,7 @@ public:
         Rectangle1->setObjectName(u"Rectangle1"_s);
         Rectangle1->resize(165, 61);
         Rectangle1->setAttribute(Qt::WA_TransparentForMouseEvents);
-        Label1 = new QLabel(u"Loading..."_s, this);
+        Label1 = new QLabel(QCoreApplication::translate("TformDashboard", "Loading..."), this);
         Label1->setObjectName(u"Label1"_s);
         Label1->setTextFormat(Qt::PlainText);
         Label1->setWordWrap(false);
@@ -181,8 +182,8 @@ TformDashboard::TformDashboard(QObject *AOwner)
 
     auto *ActionListDashboard = new QObject(this);
     ActionListDashboard->setObjectName(u"ActionListDashboard"_s);
-    actRefresh = NewAction(ActionListDashboard, u"actRefresh"_s, u"Refresh"_s);
-    actChangeDate = NewAction(ActionListDashboard, u"actChangeDate"_s, u"Date"_s);
+    actRefresh = NewAction(ActionListDashboard, u"actRefresh"_s, QCoreApplication::translate("TformDashboard", "Refresh"));
+    actChangeDate = NewAction(ActionListDashboard, u"actChangeDate"_s, QCoreApplication::translate("TformDashboard", "Date"));
     actScaleText = NewAction(ActionListDashboard, u"actScaleText"_s, u"aA"_s);
     actSmaller = NewAction(ActionListDashboard, u"actSmaller"_s, u"A"_s);
     actLarger = NewAction(ActionListDashboard, u"actLarger"_s, u"A"_s);
@@ -282,7 +283,7 @@ void TformDashboard::BuildToolBar()
     actRefresh->setIcon(RefreshIcon());
     btnRefresh->setToolButtonStyle(Qt::ToolButtonIconOnly);
     btnRefresh->setIconSize({22, 22});
-    btnRefresh->setToolTip(u"Refresh"_s);
+    btnRefresh->setToolTip(QCoreApplication::translate("TformDashboard", "Refresh"));
     bar->addWidget(btnRefresh);
 
     // Outside the bar's layout: it stands over the date button while the picker is open.
@@ -398,7 +399,7 @@ void TformDashboard::ShowDateLine()
     }
     // Compared: both days, the other one's year only where it differs ("Wed, Dec 16 vs
     // Dec 9", "Wed, Jan 7 vs Jan 8, 2025").
-    actChangeDate->setText(locale.toString(day, u"ddd, MMM d"_s) + u" vs "_s
+    actChangeDate->setText(locale.toString(day, u"ddd, MMM d"_s) + QCoreApplication::translate("TformDashboard", " vs ")
                            + locale.toString(other, other.year() == day.year() ? u"MMM d"_s : u"MMM d, yyyy"_s));
 }
 
@@ -406,19 +407,19 @@ void TformDashboard::BuildCompareButton()
 {
     btnCompare = new QToolButton(ToolBarDashboard);
     btnCompare->setObjectName(u"btnCompare"_s);
-    btnCompare->setText(u"Compare"_s);
+    btnCompare->setText(QCoreApplication::translate("TformDashboard", "Compare"));
     btnCompare->setAutoRaise(true);
     btnCompare->setFixedHeight(35);
     btnCompare->setPopupMode(QToolButton::InstantPopup);
     btnCompare->setFocusPolicy(Qt::StrongFocus);
-    btnCompare->setAccessibleName(u"Compare with"_s);
-    btnCompare->setToolTip(u"Compare every panel with the same day last week or last year"_s);
+    btnCompare->setAccessibleName(QCoreApplication::translate("TformDashboard", "Compare with"));
+    btnCompare->setToolTip(QCoreApplication::translate("TformDashboard", "Compare every panel with the same day last week or last year"));
     auto *menu = new QMenu(btnCompare);
     menu->setObjectName(u"CompareMenu"_s);
     auto *choices = new QActionGroup(menu);
-    const std::pair<TCompare, QString> entries[] = {{TCompare::Off, u"No comparison"_s},
-                                                   {TCompare::Week, u"Same day last week"_s},
-                                                   {TCompare::Year, u"Same day last year"_s}};
+    const std::pair<TCompare, QString> entries[] = {{TCompare::Off, QCoreApplication::translate("TformDashboard", "No comparison")},
+                                                   {TCompare::Week, QCoreApplication::translate("TformDashboard", "Same day last week")},
+                                                   {TCompare::Year, QCoreApplication::translate("TformDashboard", "Same day last year")}};
     const TCompare stored = TdcDataServices::DataService().Compare();
     for (const auto &[kind, text] : entries) {
         QAction *action = menu->addAction(text);
@@ -620,7 +621,7 @@ void TformDashboard::ShowLateStores(const QList<TdcLateStore> &stores)
     if (!notice)
         return;
     auto panel = std::make_unique<TcvReportMessage>(layoutDetail, FScaleFactor, std::move(notice));
-    panel->MainLayout()->setAccessibleName(u"Stores not sending data"_s);
+    panel->MainLayout()->setAccessibleName(QCoreApplication::translate("TformDashboard", "Stores not sending data"));
     FPage->PlacePanel(std::move(panel));
 }
 
@@ -670,7 +671,7 @@ void TformDashboard::BuildFreshness()
     row->addWidget(labOffline, 1);
     btnRetry = new QToolButton(layoutOffline);
     btnRetry->setObjectName(u"btnRetry"_s);
-    btnRetry->setText(u"Try Again"_s);
+    btnRetry->setText(QCoreApplication::translate("TformDashboard", "Try Again"));
     btnRetry->setAutoRaise(true);
     connect(btnRetry, &QToolButton::clicked, this, [this] { StartRefresh(); });
     row->addWidget(btnRetry);
@@ -689,9 +690,9 @@ void TformDashboard::BuildRefreshSettings(QWidget *callout)
 
     cbRefreshMinutes = new QComboBox(callout);
     cbRefreshMinutes->setObjectName(u"cbRefreshMinutes"_s);
-    cbRefreshMinutes->setToolTip(u"Refresh the page by itself"_s);
+    cbRefreshMinutes->setToolTip(QCoreApplication::translate("TformDashboard", "Refresh the page by itself"));
     for (const int minutes : TdcDataServices::RefreshIntervals())
-        cbRefreshMinutes->addItem(minutes == 0 ? u"Refresh: off"_s : u"Refresh: every %1 min"_s.arg(minutes), minutes);
+        cbRefreshMinutes->addItem(minutes == 0 ? QCoreApplication::translate("TformDashboard", "Refresh: off") : QCoreApplication::translate("TformDashboard", "Refresh: every %1 min").arg(minutes), minutes);
     cbRefreshMinutes->setCurrentIndex(std::max(0, cbRefreshMinutes->findData(dataService.RefreshMinutes())));
     cbRefreshMinutes->setGeometry(8, top, PopupScale->width() - 16, 26);
     connect(cbRefreshMinutes, &QComboBox::activated, this, [this](int index) {
@@ -699,9 +700,9 @@ void TformDashboard::BuildRefreshSettings(QWidget *callout)
         FFreshness->ApplyRefreshMinutes();
     });
 
-    chkNotifyLateStores = new QCheckBox(u"Notify late stores"_s, callout);
+    chkNotifyLateStores = new QCheckBox(QCoreApplication::translate("TformDashboard", "Notify late stores"), callout);
     chkNotifyLateStores->setObjectName(u"chkNotifyLateStores"_s);
-    chkNotifyLateStores->setToolTip(u"Tell on the desktop when a store stops sending data"_s);
+    chkNotifyLateStores->setToolTip(QCoreApplication::translate("TformDashboard", "Tell on the desktop when a store stops sending data"));
     chkNotifyLateStores->setChecked(dataService.NotifyLateStores());
     chkNotifyLateStores->setGeometry(10, top + 30, PopupScale->width() - 18, 26);
     connect(chkNotifyLateStores, &QCheckBox::toggled, this,
@@ -715,14 +716,14 @@ void TformDashboard::BuildBusinessDaySetting(QWidget *callout)
     PopupScale->resize(PopupScale->width(), top + kRows);
     callout->resize(PopupScale->size());
 
-    auto *label = new QLabel(u"Business day ends at"_s, callout);
+    auto *label = new QLabel(QCoreApplication::translate("TformDashboard", "Business day ends at"), callout);
     label->setObjectName(u"labBusinessDayEnd"_s);
     label->setTextFormat(Qt::PlainText);
     label->setGeometry(10, top, PopupScale->width() - 18, 18);
     cbBusinessDayEnd = new QComboBox(callout);
     cbBusinessDayEnd->setObjectName(u"cbBusinessDayEnd"_s);
-    cbBusinessDayEnd->setAccessibleName(u"Business day ends at"_s);
-    cbBusinessDayEnd->setToolTip(u"The night's sales until this hour belong to the day before"_s);
+    cbBusinessDayEnd->setAccessibleName(QCoreApplication::translate("TformDashboard", "Business day ends at"));
+    cbBusinessDayEnd->setToolTip(QCoreApplication::translate("TformDashboard", "The night's sales until this hour belong to the day before"));
     label->setBuddy(cbBusinessDayEnd);
     for (int hour = 0; hour <= TdcDataServices::kLatestBusinessDayEnd; ++hour)
         cbBusinessDayEnd->addItem(tdc::builders::GridHourLabel(hour == 0 ? 24 : hour), hour);

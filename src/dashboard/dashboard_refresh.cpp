@@ -8,6 +8,7 @@
 #include "service/data_services.h"
 #include "service/server_api.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QTimer>
 
@@ -212,7 +213,7 @@ bool TdcDashboardRefresh::Run(Step step)
     } catch (const std::exception &error) {
         End(QString::fromUtf8(error.what()));
     } catch (...) {
-        End(u"An unexpected error occurred."_s);
+        End(QCoreApplication::translate("TdcDashboardRefresh", "An unexpected error occurred."));
     }
     if (!m_ended)
         return goOn;
@@ -239,13 +240,13 @@ bool TdcDashboardRefresh::ListAnswered(const RestReply &reply, const QString &sL
     if (reply.statusCode == 200)
         return true;
     m_serverError = ServerApi::StatusLine(reply);
-    End(u"The server answered the %1 with an error: %2"_s.arg(sList, m_serverError));
+    End(QCoreApplication::translate("TdcDashboardRefresh", "The server answered the %1 with an error: %2").arg(sList, m_serverError));
     return false;
 }
 
 bool TdcDashboardRefresh::PanelListArrived(const RestReply &reply)
 {
-    if (!ListAnswered(reply, u"panel list"_s))
+    if (!ListAnswered(reply, QCoreApplication::translate("TdcDashboardRefresh", "panel list")))
         return false;
     // Text that is not JSON is an unreadable reply and ends the refresh with its reason.
     const TdcRefreshPanelList list = ReadPanelListReply(reply.body);
@@ -263,7 +264,7 @@ bool TdcDashboardRefresh::PanelListArrived(const RestReply &reply)
 
 bool TdcDashboardRefresh::StoresArrived(const RestReply &reply)
 {
-    if (!ListAnswered(reply, u"store list"_s))
+    if (!ListAnswered(reply, QCoreApplication::translate("TdcDashboardRefresh", "store list")))
         return false;
     // Not JSON, or rows without "Code" and "Short Name": an unreadable reply.
     bool any = false;

@@ -1,5 +1,6 @@
 #include "dashboard/demo_data.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -34,7 +35,8 @@ void EnsureDemoData(const QString &folder)
     InitResources();
     const QDir dir(folder);
     if (!dir.mkpath(QStringLiteral(".")))
-        Fail(QStringLiteral("Cannot create the demo data folder"), folder, QStringLiteral("permission denied or not a folder"));
+        Fail(QCoreApplication::translate("DemoData", "Cannot create the demo data folder"), folder,
+             QCoreApplication::translate("DemoData", "permission denied or not a folder"));
 
     QDirIterator it(kResourceFolder, QDir::Files);
     while (it.hasNext()) {
@@ -45,13 +47,13 @@ void EnsureDemoData(const QString &folder)
             continue;
         QFile source(it.filePath());
         if (!source.open(QIODevice::ReadOnly))
-            Fail(QStringLiteral("Cannot read the built-in demo file"), it.filePath(), source.errorString());
+            Fail(QCoreApplication::translate("DemoData", "Cannot read the built-in demo file"), it.filePath(), source.errorString());
         QSaveFile file(target);
         if (!file.open(QIODevice::WriteOnly))
-            Fail(QStringLiteral("Cannot write the demo data file"), target, file.errorString());
+            Fail(QCoreApplication::translate("DemoData", "Cannot write the demo data file"), target, file.errorString());
         const QByteArray bytes = source.readAll();
         if (file.write(bytes) != bytes.size() || !file.commit())
-            Fail(QStringLiteral("Cannot write the demo data file"), target, file.errorString());
+            Fail(QCoreApplication::translate("DemoData", "Cannot write the demo data file"), target, file.errorString());
     }
 }
 

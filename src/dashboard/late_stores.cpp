@@ -1,5 +1,9 @@
 #include "dashboard/late_stores.h"
 
+#include <QCoreApplication>
+
+#include <climits>
+
 using namespace Qt::StringLiterals;
 
 std::optional<QString> LateTimeText(const QString &sLateMinutes)
@@ -13,13 +17,13 @@ std::optional<QString> LateTimeText(const QString &sLateMinutes)
     if (!isNumber || m <= 15)
         return std::nullopt;
     if (m < 60)
-        return QString::number(m) + u" minutes."_s;
+        return QCoreApplication::translate("LateStores", "%n minutes.", nullptr, int(m));
     if (m < 1440) {
         const qlonglong hours = m / 60;
-        return hours == 1 ? u"1 hour."_s : QString::number(hours) + u" hours."_s;
+        return QCoreApplication::translate("LateStores", "%n hours.", nullptr, int(hours));
     }
-    const qlonglong days = m / 1440;
-    return days == 1 ? u"1 day."_s : QString::number(days) + u" days."_s;
+    const int days = int(qMin(m / 1440, qlonglong(INT_MAX)));
+    return QCoreApplication::translate("LateStores", "%n days.", nullptr, days);
 }
 
 bool ReportsOnTime(const QString &sLateMinutes)
@@ -31,5 +35,6 @@ bool ReportsOnTime(const QString &sLateMinutes)
 
 QString LateStoreLine(const QString &sShortName, const QString &sCode, const QString &sDuration)
 {
-    return (sShortName.isEmpty() ? sCode : sShortName) + u" has not sent information for "_s + sDuration;
+    return QCoreApplication::translate("LateStores", "%1 has not sent information for %2")
+        .arg(sShortName.isEmpty() ? sCode : sShortName, sDuration);
 }

@@ -2,6 +2,7 @@
 
 #include "service/business_day.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
@@ -159,17 +160,17 @@ std::optional<TdcKeptPage> TdcPageCache::Load(const TdcPageKey &key) const
 void TdcPageCache::Save(const TdcPageKey &key, const TdcKeptPage &page) const
 {
     if (!key.businessDay.isValid())
-        Fail(u"A page without a business day cannot be kept."_s);
+        Fail(QCoreApplication::translate("TdcPageCache", "A page without a business day cannot be kept."));
     const QString folder = UserFolder(key.serverUrl, key.userId);
     if (!QDir().mkpath(folder))
-        Fail(u"The folder \"%1\" cannot be created."_s.arg(QDir::toNativeSeparators(folder)));
+        Fail(QCoreApplication::translate("TdcPageCache", "The folder \"%1\" cannot be created.").arg(QDir::toNativeSeparators(folder)));
     OwnerOnly(FFolder, true);
     OwnerOnly(folder, true);
 
     const QString path = FilePath(key);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        Fail(u"The page cannot be kept in \"%1\": %2"_s.arg(QDir::toNativeSeparators(path), file.errorString()));
+        Fail(QCoreApplication::translate("TdcPageCache", "The page cannot be kept in \"%1\": %2").arg(QDir::toNativeSeparators(path), file.errorString()));
 #ifdef Q_OS_UNIX
     // The temporary file, before a byte is in it: nobody else may read it even for a moment.
     ::fchmod(file.handle(), S_IRUSR | S_IWUSR);
@@ -179,7 +180,7 @@ void TdcPageCache::Save(const TdcPageKey &key, const TdcKeptPage &page) const
     out.setVersion(kStreamVersion);
     out << kMagic << kFormatVersion << payload << Digest(payload);
     if (out.status() != QDataStream::Ok || !file.commit())
-        Fail(u"The page cannot be kept in \"%1\": %2"_s.arg(QDir::toNativeSeparators(path), file.errorString()));
+        Fail(QCoreApplication::translate("TdcPageCache", "The page cannot be kept in \"%1\": %2").arg(QDir::toNativeSeparators(path), file.errorString()));
     OwnerOnly(path, false);
     Prune();
 }

@@ -5,6 +5,7 @@
 #include "dashboard/report_comparison.h"
 #include "service/display_text.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <exception>
 #include <numeric>
@@ -46,8 +47,8 @@ std::unique_ptr<TcvMessageFigures> LateStoresFigures(const QList<TdcLateStore> &
                          [&stores](qsizetype a, qsizetype b) { return stores[a].Minutes > stores[b].Minutes; });
         const qsizetype rest = stores.size() - kLateStoresShown;
         notice->Fold(std::move(order), kLateStoresShown,
-                     rest == 1 ? QStringLiteral("and 1 more store has not sent information")
-                               : QStringLiteral("and %1 more stores have not sent information").arg(rest));
+                     QCoreApplication::translate("LateStores", "and %n more stores have not sent information", nullptr,
+                                                 int(rest)));
     }
     return notice;
 }
@@ -76,13 +77,13 @@ void TdcWholePage::ReportArrived(int index)
 QString TdcWholePage::Missing() const
 {
     if (!lines)
-        return QStringLiteral("the server gave no panel list");
+        return QCoreApplication::translate("TdcWholePage", "the server gave no panel list");
     if (lines->isEmpty())
         return {};
     if (!stores)
-        return QStringLiteral("the server gave no store list");
+        return QCoreApplication::translate("TdcWholePage", "the server gave no store list");
     for (qsizetype i = 0; i < arrived.size(); ++i)
         if (!arrived.at(i))
-            return QStringLiteral("the server gave no report for \"%1\"").arg(lines->at(i).section(u'(', 0, 0).trimmed());
+            return QCoreApplication::translate("TdcWholePage", "the server gave no report for \"%1\"").arg(lines->at(i).section(u'(', 0, 0).trimmed());
     return {};
 }

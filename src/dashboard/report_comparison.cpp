@@ -71,7 +71,7 @@ void CompareHourly(TcvGridFigures &grid, const TcvGridFigures &base, const TdcCo
         return sum;
     };
 
-    grid.AddColumn(u"Change"_s, 80, TcvDataType::cdtPercent, false);
+    grid.AddColumn(QCoreApplication::translate("TdcComparison", "Change"), 80, TcvDataType::cdtPercent, false);
     const int changeCol = grid.ColumnCount() - 1;
     // Screen readers hear the headings of the comparison with the day they name.
     const QString changeNote = QCoreApplication::translate("TdcComparison", "Change against %1")
@@ -93,7 +93,7 @@ void CompareHourly(TcvGridFigures &grid, const TcvGridFigures &base, const TdcCo
     grid.CellNote(0, baseRow,
                   QCoreApplication::translate("TdcComparison", "%1, %2")
                       .arg(ComparisonLabel(comparison, lastHour), ComparisonDayText(comparison.day)));
-    grid.CellText(0, changeRow, u"Change"_s, TcvTextAlign::ctaRight);
+    grid.CellText(0, changeRow, QCoreApplication::translate("TdcComparison", "Change"), TcvTextAlign::ctaRight);
     grid.CellNote(0, changeRow, changeNote);
     for (int c = 1; c <= totalCol; ++c) {
         const std::optional<Amount> before =
@@ -232,15 +232,15 @@ QString ComparisonDayText(const QDate &day)
 
 QString ComparisonLabel(const TdcComparison &comparison, int lastHour)
 {
-    QString label = comparison.kind == TCompare::Year ? u"Last year"_s : u"Last week"_s;
+    QString label = comparison.kind == TCompare::Year ? QCoreApplication::translate("TdcComparison", "Last year") : QCoreApplication::translate("TdcComparison", "Last week");
     if (comparison.toDate && lastHour >= 0)
-        label += u" to "_s + tdc::builders::GridHourLabel(lastHour);
+        label = QCoreApplication::translate("TdcComparison", "%1 to %2").arg(label, tdc::builders::GridHourLabel(lastHour));
     return label;
 }
 
 QString NoComparisonText(const TdcComparison &comparison)
 {
-    return u"No figures for "_s + ComparisonDayText(comparison.day);
+    return QCoreApplication::translate("TdcComparison", "No figures for %1").arg(ComparisonDayText(comparison.day));
 }
 
 TdcChange ChangeOfAverage(std::optional<Amount> a, std::optional<Amount> b, std::optional<Amount> c,
@@ -250,15 +250,15 @@ TdcChange ChangeOfAverage(std::optional<Amount> a, std::optional<Amount> b, std:
     const QString dayText = ComparisonDayText(baseDay);
     const auto nothing = [&](const QString &why) {
         change.text = kDash;
-        change.note = u"Nothing to compare: "_s + why;
+        change.note = QCoreApplication::translate("TdcComparison", "Nothing to compare: %1").arg(why);
         return change;
     };
     if (!c || !d)
-        return nothing(u"no figures for "_s + dayText);
+        return nothing(QCoreApplication::translate("TdcComparison", "no figures for %1").arg(dayText));
     if (c->IsZero() || d->IsZero())
-        return nothing(u"nothing on "_s + dayText);
+        return nothing(QCoreApplication::translate("TdcComparison", "nothing on %1").arg(dayText));
     if (!a || !b || b->IsZero())
-        return nothing(u"none on the day shown"_s);
+        return nothing(QCoreApplication::translate("TdcComparison", "none on the day shown"));
     change.percent = Amount::Change(*a, *b, *c, *d, PatternDecimals(kChangePattern));
     if (!change.percent)
         return nothing(QCoreApplication::translate("TdcComparison", "the change is too large to show"));
@@ -268,12 +268,12 @@ TdcChange ChangeOfAverage(std::optional<Amount> a, std::optional<Amount> b, std:
     const QString shown = FormatNumber(kChangePattern, change.percent->Abs());
     if (change.percent->IsZero()) {
         change.text = shown;
-        change.note = u"No change on "_s + dayText;
+        change.note = QCoreApplication::translate("TdcComparison", "No change on %1").arg(dayText);
         return change;
     }
     const bool up = *change.percent > Amount();
     change.text = (up ? u"\u25B2 "_s : u"\u25BC "_s) + shown;
-    change.note = (up ? u"Up "_s : u"Down "_s) + shown + u" on "_s + dayText;
+    change.note = (up ? QCoreApplication::translate("TdcComparison", "Up %1 on %2") : QCoreApplication::translate("TdcComparison", "Down %1 on %2")).arg(shown, dayText);
     change.tone = up == riseIsGood ? TcvTone::Good : TcvTone::Bad;
     return change;
 }

@@ -3,6 +3,7 @@
 #include "platform/json.h"
 #include "service/panel_definition.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -157,7 +158,7 @@ void TdcReportData::LoadFromReply(const JsonValue &reply)
 void TdcReportData::SaveToStream(QIODevice &aStream) const
 {
     if (!aStream.isSequential() && !aStream.seek(0))
-        Fail(QStringLiteral("The report could not be written: %1").arg(aStream.errorString()));
+        Fail(QCoreApplication::translate("TdcReportData", "The report could not be written: %1").arg(aStream.errorString()));
     QByteArray out;
     const qint16 version = qToLittleEndian(FVersion);
     out.append(reinterpret_cast<const char *>(&version), sizeof version);
@@ -176,13 +177,13 @@ void TdcReportData::SaveToStream(QIODevice &aStream) const
     else
         out.append("\xEF\xBB\xBF" + storeOrder.toUtf8());
     if (aStream.write(out) != out.size())
-        Fail(QStringLiteral("The report could not be written: %1").arg(aStream.errorString()));
+        Fail(QCoreApplication::translate("TdcReportData", "The report could not be written: %1").arg(aStream.errorString()));
 }
 
 void TdcReportData::LoadFromStream(QIODevice &aStream)
 {
     if (!aStream.isSequential() && !aStream.seek(0))
-        Fail(QStringLiteral("The report could not be read: %1").arg(aStream.errorString()));
+        Fail(QCoreApplication::translate("TdcReportData", "The report could not be read: %1").arg(aStream.errorString()));
     const QByteArray bytes = aStream.readAll();
     if (bytes.size() < 2)
         Fail(QStringLiteral("The report is %1 bytes long, too short to hold its version.").arg(bytes.size()));
@@ -203,15 +204,15 @@ void TdcReportData::SaveToFile(const QString &sFileName) const
     const QString reportFile = sFileName + u".rd";
     QSaveFile file(reportFile);
     if (!file.open(QIODevice::WriteOnly))
-        Fail(QStringLiteral("Cannot write the report file \"%1\": %2").arg(reportFile, file.errorString()));
+        Fail(QCoreApplication::translate("TdcReportData", "Cannot write the report file \"%1\": %2").arg(reportFile, file.errorString()));
     try {
         SaveToStream(file);
     } catch (const std::exception &e) {
         file.cancelWriting();
-        Fail(QStringLiteral("Cannot write the report file \"%1\": %2").arg(reportFile, QString::fromUtf8(e.what())));
+        Fail(QCoreApplication::translate("TdcReportData", "Cannot write the report file \"%1\": %2").arg(reportFile, QString::fromUtf8(e.what())));
     }
     if (!file.commit())
-        Fail(QStringLiteral("Cannot write the report file \"%1\": %2").arg(reportFile, file.errorString()));
+        Fail(QCoreApplication::translate("TdcReportData", "Cannot write the report file \"%1\": %2").arg(reportFile, file.errorString()));
     FTable.saveImageFile(sFileName + u"Data.rd");
 }
 
@@ -223,11 +224,11 @@ bool TdcReportData::LoadFromFile(const QString &sFileName)
     const QString reportFile = sFileName + u".rd";
     QFile file(reportFile);
     if (!file.open(QIODevice::ReadOnly))
-        Fail(QStringLiteral("Cannot read the report file \"%1\": %2").arg(reportFile, file.errorString()));
+        Fail(QCoreApplication::translate("TdcReportData", "Cannot read the report file \"%1\": %2").arg(reportFile, file.errorString()));
     try {
         loaded.LoadFromStream(file);
     } catch (const std::exception &e) {
-        Fail(QStringLiteral("Cannot read the report file \"%1\": %2").arg(reportFile, QString::fromUtf8(e.what())));
+        Fail(QCoreApplication::translate("TdcReportData", "Cannot read the report file \"%1\": %2").arg(reportFile, QString::fromUtf8(e.what())));
     }
     file.close();
     loaded.FTable.loadImageFile(sFileName + u"Data.rd");

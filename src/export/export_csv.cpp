@@ -1,6 +1,7 @@
 #include "export/export_csv.h"
 
 #include "panels/copied_text.h"
+#include <QCoreApplication>
 
 namespace {
 
@@ -73,7 +74,7 @@ ExportTable HeadingBlock(const ExportPage &aPage)
 {
     ExportTable heading;
     heading.title = aPage.companyName;
-    heading.headers = {QStringLiteral("Business day"), QStringLiteral("As of")};
+    heading.headers = {QCoreApplication::translate("Export", "Business day"), QCoreApplication::translate("Export", "As of")};
     heading.rows.append({{ExportCell::FromText(ExportDayText(aPage.businessDay)),
                           ExportCell::FromText(ExportTimeText(aPage.asOf))}});
     return heading;

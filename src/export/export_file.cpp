@@ -1,5 +1,6 @@
 #include "export/export_file.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -41,7 +42,7 @@ QString CreateTemporaryBeside(const QString &sTarget, QString *psWhy)
             return {};
         }
     }
-    *psWhy = QStringLiteral("no free temporary file name");
+    *psWhy = QCoreApplication::translate("Export", "no free temporary file name");
     return {};
 }
 
@@ -81,15 +82,15 @@ bool SaveExportFile(const QString &sFileName, const ExportFileWriter &write, QSt
 {
     auto fail = [&](const QString &sWhy) {
         if (psError)
-            *psError = QStringLiteral("Cannot save \"%1\": %2").arg(sFileName, sWhy);
+            *psError = QCoreApplication::translate("Export", "Cannot save \"%1\": %2").arg(sFileName, sWhy);
         return false;
     };
     if (rule == ExportLinkRule::Refuse && QFileInfo(sFileName).isSymLink())
-        return fail(QStringLiteral("a symbolic link stands at that name; name a file that is not a link"));
+        return fail(QCoreApplication::translate("Export", "a symbolic link stands at that name; name a file that is not a link"));
     const QString sTarget = rule == ExportLinkRule::Follow ? FinalTarget(sFileName) : sFileName;
     const QFileInfo target(sTarget);
     if (target.isDir())
-        return fail(QStringLiteral("it is a folder"));
+        return fail(QCoreApplication::translate("Export", "it is a folder"));
     QString sWhy;
     const QString sTemporary = CreateTemporaryBeside(sTarget, &sWhy);
     if (sTemporary.isEmpty())

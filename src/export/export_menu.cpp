@@ -6,6 +6,7 @@
 #include "panels/report_base.h"
 #include "platform/dialogs.h"
 
+#include <QCoreApplication>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -90,10 +91,10 @@ ExportPage PageOf(const Facts &facts, const QList<ExportTable> &tables)
     return page;
 }
 
-const QString kCsvFilter = QStringLiteral("CSV files (*.csv)");
-const QString kExcelFilter = QStringLiteral("Excel workbooks (*.xlsx)");
-const QString kPngFilter = QStringLiteral("PNG pictures (*.png)");
-const QString kPdfFilter = QStringLiteral("PDF documents (*.pdf)");
+QString CsvFilter() { return QCoreApplication::translate("Export", "CSV files (*.csv)"); }
+QString ExcelFilter() { return QCoreApplication::translate("Export", "Excel workbooks (*.xlsx)"); }
+QString PngFilter() { return QCoreApplication::translate("Export", "PNG pictures (*.png)"); }
+QString PdfFilter() { return QCoreApplication::translate("Export", "PDF documents (*.pdf)"); }
 
 void SaveTablesLater(QWidget *parent, const Facts &facts, const QString &sWhat, const QList<ExportTable> &tables,
                      bool boExcel)
@@ -101,9 +102,9 @@ void SaveTablesLater(QWidget *parent, const Facts &facts, const QString &sWhat, 
     QPointer<QWidget> owner(parent);
     Later([owner, facts, sWhat, tables, boExcel] {
         const QString suffix = boExcel ? QStringLiteral("xlsx") : QStringLiteral("csv");
-        const QString file = AskFile(owner, boExcel ? QStringLiteral("Save as Excel") : QStringLiteral("Save as CSV"),
+        const QString file = AskFile(owner, boExcel ? QCoreApplication::translate("Export", "Save as Excel") : QCoreApplication::translate("Export", "Save as CSV"),
                                      ExportFileName(facts.companyName, sWhat, facts.businessDay, suffix),
-                                     boExcel ? kExcelFilter : kCsvFilter, suffix);
+                                     boExcel ? ExcelFilter() : CsvFilter(), suffix);
         if (file.isEmpty())
             return;
         QString error;
@@ -125,12 +126,12 @@ void SavePictureLater(QWidget *parent, const Facts &facts, const QString &sWhat,
     QPointer<QWidget> owner(parent);
     Later([owner, facts, sWhat, picture, error] {
         if (picture.isNull()) {
-            Dialogs::ShowError(QStringLiteral("Cannot save a picture: ") + error);
+            Dialogs::ShowError(QCoreApplication::translate("Export", "Cannot save a picture: ") + error);
             return;
         }
-        const QString file = AskFile(owner, QStringLiteral("Save as PNG"),
+        const QString file = AskFile(owner, QCoreApplication::translate("Export", "Save as PNG"),
                                      ExportFileName(facts.companyName, sWhat, facts.businessDay, QStringLiteral("png")),
-                                     kPngFilter, QStringLiteral("png"));
+                                     PngFilter(), QStringLiteral("png"));
         if (file.isEmpty())
             return;
         QString saveError;
@@ -140,9 +141,9 @@ void SavePictureLater(QWidget *parent, const Facts &facts, const QString &sWhat,
 
 void AddPictureEntries(QMenu &menu, qreal screenRatio, const std::function<void(qreal)> &save)
 {
-    AddEntry(menu, "actSavePng", QStringLiteral("Save as PNG\u2026"), [save, screenRatio] { save(screenRatio); });
+    AddEntry(menu, "actSavePng", QCoreApplication::translate("Export", "Save as PNG…"), [save, screenRatio] { save(screenRatio); });
     if (screenRatio < 2)
-        AddEntry(menu, "actSavePng2x", QStringLiteral("Save as PNG at 2\u00D7\u2026"), [save] { save(2); });
+        AddEntry(menu, "actSavePng2x", QCoreApplication::translate("Export", "Save as PNG at 2×…"), [save] { save(2); });
 }
 
 const QString kPageName = QStringLiteral("Dashboard");
@@ -153,8 +154,8 @@ const TcvReportBase *StillThere(const ExportPanelSource &panel)
     const TcvReportBase *now = panel ? panel() : nullptr;
     if (now && now->MainLayout())
         return now;
-    Dialogs::ShowMessage(QStringLiteral("The page has been built anew since the menu opened. Open the panel's menu "
-                                        "again."));
+    Dialogs::ShowMessage(QCoreApplication::translate("Export", "The page has been built anew since the menu opened. Open the panel's menu "
+                                                     "again."));
     return nullptr;
 }
 
@@ -165,15 +166,15 @@ void AddPanelExportActions(QMenu &menu, const ExportPanelSource &panel, const Ex
     const TcvReportBase *opened = panel ? panel() : nullptr;
     if (!opened || !opened->MainLayout())
         return;
-    AddEntry(menu, "actCopy", QStringLiteral("Copy"), [panel] {
+    AddEntry(menu, "actCopy", QCoreApplication::translate("Export", "Copy"), [panel] {
         if (const TcvReportBase *p = StillThere(panel))
             QGuiApplication::clipboard()->setMimeData(ClipboardData({TableOfPanel(*p)}));
     });
-    AddEntry(menu, "actSaveCsv", QStringLiteral("Save as CSV\u2026"), [panel, page] {
+    AddEntry(menu, "actSaveCsv", QCoreApplication::translate("Export", "Save as CSV…"), [panel, page] {
         if (const TcvReportBase *p = StillThere(panel))
             SaveTablesLater(p->MainLayout()->window(), FactsOf(page), p->Title(), {TableOfPanel(*p)}, false);
     });
-    AddEntry(menu, "actSaveExcel", QStringLiteral("Save as Excel\u2026"), [panel, page] {
+    AddEntry(menu, "actSaveExcel", QCoreApplication::translate("Export", "Save as Excel…"), [panel, page] {
         if (const TcvReportBase *p = StillThere(panel))
             SaveTablesLater(p->MainLayout()->window(), FactsOf(page), p->Title(), {TableOfPanel(*p)}, true);
     });
@@ -187,26 +188,26 @@ void AddPageExportActions(QMenu &menu, QWidget *pageWidget, const ExportPageSour
 {
     if (!pageWidget || !page)
         return;
-    AddEntry(menu, "actCopy", QStringLiteral("Copy"),
+    AddEntry(menu, "actCopy", QCoreApplication::translate("Export", "Copy"),
              [page] { QGuiApplication::clipboard()->setMimeData(ClipboardData(page().Figures().tables)); });
-    AddEntry(menu, "actSaveCsv", QStringLiteral("Save as CSV\u2026"), [page, pageWidget] {
+    AddEntry(menu, "actSaveCsv", QCoreApplication::translate("Export", "Save as CSV…"), [page, pageWidget] {
         SaveTablesLater(pageWidget->window(), FactsOf(page), kPageName, page().Figures().tables, false);
     });
-    AddEntry(menu, "actSaveExcel", QStringLiteral("Save as Excel\u2026"), [page, pageWidget] {
+    AddEntry(menu, "actSaveExcel", QCoreApplication::translate("Export", "Save as Excel…"), [page, pageWidget] {
         SaveTablesLater(pageWidget->window(), FactsOf(page), kPageName, page().Figures().tables, true);
     });
     AddPictureEntries(menu, pageWidget->devicePixelRatioF(), [page, pageWidget](qreal ratio) {
         SavePictureLater(pageWidget->window(), FactsOf(page), kPageName, *pageWidget, ratio);
     });
     menu.addSeparator();
-    AddEntry(menu, "actExportPdf", QStringLiteral("Export PDF\u2026"), [page, pageWidget] {
+    AddEntry(menu, "actExportPdf", QCoreApplication::translate("Export", "Export PDF…"), [page, pageWidget] {
         QPointer<QWidget> owner(pageWidget->window());
         Later([owner, page] {
             const Facts facts = FactsOf(page);
-            const QString file = AskFile(owner, QStringLiteral("Export PDF"),
+            const QString file = AskFile(owner, QCoreApplication::translate("Export", "Export PDF"),
                                          ExportFileName(facts.companyName, kPageName, facts.businessDay,
                                                         QStringLiteral("pdf")),
-                                         kPdfFilter, QStringLiteral("pdf"));
+                                         PdfFilter(), QStringLiteral("pdf"));
             if (file.isEmpty())
                 return;
             // The page as it stands now: it may have been built anew while the dialog was open.
@@ -214,7 +215,7 @@ void AddPageExportActions(QMenu &menu, QWidget *pageWidget, const ExportPageSour
             Report(SavePdf(page(), file, &error), error);
         });
     });
-    AddEntry(menu, "actPrint", QStringLiteral("Print\u2026"), [page, pageWidget] {
+    AddEntry(menu, "actPrint", QCoreApplication::translate("Export", "Print…"), [page, pageWidget] {
         QPointer<QWidget> owner(pageWidget->window());
         Later([owner, page] {
             QPrinter printer(QPrinter::HighResolution);
@@ -227,11 +228,11 @@ void AddPageExportActions(QMenu &menu, QWidget *pageWidget, const ExportPageSour
             QString error;
             QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview, [&](QPrinter *target) {
                 if (PaintPages(*target, page(), &error) == 0 && error.isEmpty())
-                    error = QStringLiteral("nothing could be drawn");
+                    error = QCoreApplication::translate("Export", "nothing could be drawn");
             });
             preview.exec();
             if (!error.isEmpty())
-                Dialogs::ShowError(QStringLiteral("Cannot print the page: ") + error);
+                Dialogs::ShowError(QCoreApplication::translate("Export", "Cannot print the page: ") + error);
         });
     });
 }

@@ -1,5 +1,6 @@
 #include "export/export_xlsx.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
@@ -181,7 +182,7 @@ private:
     {
         lxw_format *format = workbook_add_format(FBook);
         if (!format)
-            throw XlsxFailure{QStringLiteral("out of memory")};
+            throw XlsxFailure{QCoreApplication::translate("Export", "out of memory")};
         return format;
     }
 
@@ -225,7 +226,7 @@ public:
 
         const qsizetype nColumns = pTable->ColumnCount();
         if (nColumns > LXW_COL_MAX || pTable->rows.size() + nRow + 1 > qsizetype(LXW_ROW_MAX))
-            throw XlsxFailure{QStringLiteral("the panel \"%1\" has more rows or columns than a worksheet holds")
+            throw XlsxFailure{QCoreApplication::translate("Export", "the panel \"%1\" has more rows or columns than a worksheet holds")
                                   .arg(pTable->title)};
         QList<int> widths(nColumns, 0);
         for (qsizetype c = 0; c < pTable->headers.size(); ++c) {
@@ -269,7 +270,7 @@ private:
     void Check(lxw_error nError, lxw_row_t nRow, lxw_col_t nCol) const
     {
         if (nError != LXW_NO_ERROR)
-            throw XlsxFailure{QStringLiteral("cell %1 of the sheet \"%2\": %3")
+            throw XlsxFailure{QCoreApplication::translate("Export", "cell %1 of the sheet \"%2\": %3")
                                   .arg(CellName(nRow, nCol), FName, QString::fromUtf8(lxw_strerror(nError)))};
     }
 
@@ -284,9 +285,9 @@ QString HeadingText(const ExportPage &aPage)
     if (!aPage.companyName.isEmpty())
         parts << aPage.companyName;
     if (aPage.businessDay.isValid())
-        parts << u"Business day " + ExportDayText(aPage.businessDay);
+        parts << QCoreApplication::translate("Export", "Business day %1").arg(ExportDayText(aPage.businessDay));
     if (aPage.asOf.isValid())
-        parts << u"As of " + ExportTimeText(aPage.asOf);
+        parts << QCoreApplication::translate("Export", "As of %1").arg(ExportTimeText(aPage.asOf));
     return parts.join(u" \u00B7 ");
 }
 
@@ -300,7 +301,7 @@ public:
         : FLocale(newlocale(LC_ALL_MASK, "C", locale_t(nullptr)))
     {
         if (!FLocale)
-            throw XlsxFailure{QStringLiteral("cannot switch to the C locale")};
+            throw XlsxFailure{QCoreApplication::translate("Export", "cannot switch to the C locale")};
         FPrevious = uselocale(FLocale);
     }
     ~CLocaleScope()
@@ -324,7 +325,7 @@ void WriteWorkbook(const ExportPage &aPage, const QString &sPath)
     std::unique_ptr<lxw_workbook, decltype(&lxw_workbook_free)> book(workbook_new_opt(path.constData(), &options),
                                                                       &lxw_workbook_free);
     if (!book)
-        throw XlsxFailure{QStringLiteral("out of memory")};
+        throw XlsxFailure{QCoreApplication::translate("Export", "out of memory")};
     Styles styles(book.get());
     const QString sHeading = HeadingText(aPage);
 
@@ -338,7 +339,7 @@ void WriteWorkbook(const ExportPage &aPage, const QString &sPath)
     for (qsizetype i = 0; i < names.size(); ++i) {
         lxw_worksheet *sheet = workbook_add_worksheet(book.get(), names.at(i).toUtf8().constData());
         if (!sheet)
-            throw XlsxFailure{QStringLiteral("cannot add the sheet \"%1\"").arg(names.at(i))};
+            throw XlsxFailure{QCoreApplication::translate("Export", "cannot add the sheet \"%1\"").arg(names.at(i))};
         const ExportTable *pTable = i < aPage.tables.size() ? &aPage.tables.at(i) : nullptr;
         SheetWriter(sheet, names.at(i), styles).Write(sHeading, pTable);
     }

@@ -3,6 +3,7 @@
 #include "panels/model/chart_figures.h"
 #include "panels/model/grid_figures.h"
 #include "panels/model/message_figures.h"
+#include <QCoreApplication>
 
 namespace {
 
@@ -43,7 +44,7 @@ ExportTable TableOfChart(const TcvChartFigures &chart)
     ExportTable table;
     table.title = chart.Title();
     const QString corner = chart.XTitle().isEmpty() ? figures.corner : chart.XTitle();
-    table.headers << (corner.isEmpty() ? QStringLiteral("Label") : corner);
+    table.headers << (corner.isEmpty() ? QCoreApplication::translate("Export", "Label") : corner);
     for (const QString &column : figures.columns)
         table.headers << (pie && !chart.YTitle().isEmpty() ? chart.YTitle() : column);
     const NumberPattern pattern(figures.pattern);
@@ -63,8 +64,8 @@ ExportTable TableOfChart(const TcvChartFigures &chart)
 ExportTable TableOfMessage(const TcvMessageFigures &message)
 {
     ExportTable table;
-    table.title = message.Title().isEmpty() ? QStringLiteral("Notice") : message.Title();
-    table.headers << QStringLiteral("Message");
+    table.title = message.Title().isEmpty() ? QCoreApplication::translate("Export", "Notice") : message.Title();
+    table.headers << QCoreApplication::translate("Export", "Message");
     for (const TcvMessageFigures::Line &line : message.Lines())
         table.rows.append({{ExportCell::FromText(line.text)}});
     return table;

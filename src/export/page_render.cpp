@@ -273,7 +273,7 @@ private:
                   {{0, rect->width()}}, nullptr, LineSpans(message), unitsPerPixel * fit, fit, false);
     }
 
-    static QString Continued(const TcvReportBase &panel) { return panel.Title() + QStringLiteral(" (continued)"); }
+    static QString Continued(const TcvReportBase &panel) { return panel.Title() + QCoreApplication::translate("Export", " (continued)"); }
 
     // Rows of a panel's body under its title and header: whole where they fit the rest
     // of this page or a page of their own; otherwise page by page, split between rows,
@@ -465,7 +465,7 @@ void PaintHeading(QPainter &p, const ExportPageView &page, qreal width)
     const QLocale locale;
     QString day;
     if (page.businessDay.isValid()) {
-        day = QStringLiteral("Business day: ") + locale.toString(page.businessDay, QLocale::LongFormat);
+        day = QCoreApplication::translate("Export", "Business day: ") + locale.toString(page.businessDay, QLocale::LongFormat);
         if (page.comparedWith.isValid())
             day += u' '
                 + QCoreApplication::translate("ExportPage", "compared with %1")
@@ -474,7 +474,7 @@ void PaintHeading(QPainter &p, const ExportPageView &page, qreal width)
     QString asOf;
     if (page.asOf.isValid()) {
         const QDateTime local = page.asOf.toLocalTime();
-        asOf = QStringLiteral("As of ") + locale.toString(local.date(), QLocale::ShortFormat) + u' ' +
+        asOf = QCoreApplication::translate("Export", "As of ") + locale.toString(local.date(), QLocale::ShortFormat) + u' ' +
                locale.toString(local.time(), QLocale::ShortFormat);
     }
     const QString gap = QStringLiteral("    ");
@@ -510,7 +510,7 @@ void PaintFoot(QPainter &p, int nPage, int nPages, QSizeF content)
     p.setFont(UnitFont(11));
     p.drawText(QRectF(0, content.height() - kFootHeight + 6, content.width(), kFootHeight - 6),
                Qt::AlignHCenter | Qt::AlignBottom | Qt::TextSingleLine,
-               QStringLiteral("Page %1 of %2").arg(nPage).arg(nPages));
+               QCoreApplication::translate("Export", "Page %1 of %2").arg(nPage).arg(nPages));
 }
 
 } // namespace
@@ -584,7 +584,7 @@ int PaintPages(QPagedPaintDevice &device, const ExportPageView &page, QString *p
     QPainter p;
     if (!p.begin(&device)) {
         if (psError)
-            *psError = QStringLiteral("cannot paint the pages");
+            *psError = QCoreApplication::translate("Export", "cannot paint the pages");
         return 0;
     }
     p.setRenderHint(QPainter::Antialiasing);
@@ -593,7 +593,7 @@ int PaintPages(QPagedPaintDevice &device, const ExportPageView &page, QString *p
     for (qsizetype i = 0; i < pages.size(); ++i) {
         if (i > 0 && !device.newPage()) {
             if (psError)
-                *psError = QStringLiteral("cannot start page %1").arg(i + 1);
+                *psError = QCoreApplication::translate("Export", "cannot start page %1").arg(i + 1);
             p.end();
             return 0;
         }
@@ -633,7 +633,7 @@ bool SavePdf(const ExportPageView &page, const QString &sFileName, QString *psEr
     const QByteArray pdf = PdfOfPage(page, PaperSizeFor(QLocale()), &sWhy);
     if (pdf.isEmpty()) {
         if (psError)
-            *psError = QStringLiteral("Cannot save \"%1\": %2").arg(sFileName, sWhy);
+            *psError = QCoreApplication::translate("Export", "Cannot save \"%1\": %2").arg(sFileName, sWhy);
         return false;
     }
     return SaveExportFile(pdf, sFileName, psError, rule);
@@ -644,9 +644,9 @@ QImage PictureOf(const QWidget &widget, qreal nRatio, QString *psError)
     const QSize pixels = (QSizeF(widget.size()) * nRatio).toSize();
     if (pixels.isEmpty() || qint64(pixels.width()) * pixels.height() > kMostPicturePixels) {
         if (psError)
-            *psError = pixels.isEmpty() ? QStringLiteral("there is nothing to draw")
-                                        : QStringLiteral("the picture would be %1 by %2 pixels, too large to make; "
-                                                         "choose a smaller size or save a PDF instead")
+            *psError = pixels.isEmpty() ? QCoreApplication::translate("Export", "there is nothing to draw")
+                                        : QCoreApplication::translate("Export", "the picture would be %1 by %2 pixels, too large to make; "
+                                                                     "choose a smaller size or save a PDF instead")
                                               .arg(pixels.width())
                                               .arg(pixels.height());
         return {};
@@ -654,7 +654,7 @@ QImage PictureOf(const QWidget &widget, qreal nRatio, QString *psError)
     QImage image(pixels, QImage::Format_RGB32);
     if (image.isNull()) {
         if (psError)
-            *psError = QStringLiteral("not enough memory for the picture");
+            *psError = QCoreApplication::translate("Export", "not enough memory for the picture");
         return {};
     }
     image.setDevicePixelRatio(nRatio);
@@ -677,7 +677,7 @@ bool SavePng(const QImage &image, const QString &sFileName, QString *psError, Ex
     buffer.open(QIODevice::WriteOnly);
     if (image.isNull() || !image.save(&buffer, "PNG")) {
         if (psError)
-            *psError = QStringLiteral("Cannot save \"%1\": the picture could not be encoded").arg(sFileName);
+            *psError = QCoreApplication::translate("Export", "Cannot save \"%1\": the picture could not be encoded").arg(sFileName);
         return false;
     }
     return SaveExportFile(bytes, sFileName, psError, rule);

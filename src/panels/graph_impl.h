@@ -8,6 +8,7 @@
 #include "panels/panel_controls.h"
 #include "panels/report_graph.h"
 
+#include <QCoreApplication>
 #include <QAction>
 #include <QBarSet>
 #include <QCategoryAxis>
@@ -35,13 +36,13 @@ inline constexpr float kLabelFontSize = 11;
 inline constexpr float kAxisTitleFontSize = 12;
 // Space around the legend, in units.
 inline constexpr float kLegendPadding = 8;
-inline const QString kCombinedSliceLabel = QStringLiteral("Other");
+inline QString CombinedSliceLabel() { return QCoreApplication::translate("TcvReportGraph", "Other"); }
 // A pie of more slices than this draws the largest kPieSlicesAtMost alone and combines
 // the rest, however large a share each has: a company's hundreds of stores would
 // otherwise all fall under the small-share rule and leave one grey disc.
 inline constexpr size_t kPieSlicesAtMost = 14;
 inline constexpr QRgb kCombinedSliceColour = 0xFFC0C0C0; // silver, in every scheme
-inline const QString kNotDrawnSuffix = QStringLiteral(" (below zero, not drawn)");
+inline QString NotDrawnSuffix() { return QCoreApplication::translate("TcvReportGraph", " (below zero, not drawn)"); }
 // A long legend takes smaller type, down to this size, before it takes more than
 // kLegendShareAtMost of the chart's width from the plot.
 inline constexpr float kSmallestLegendFontSize = 8;

@@ -198,7 +198,7 @@ void TcvReportGraph::Impl::PlaceSlices(Series &s)
     for (size_t i = 0; i < slices.size(); ++i) {
         const TcvChartSeries::Slice &slice = slices[i];
         if (slice.value < 0) {
-            leftOut.push_back({FormatNumber(TcvChartFigures::SliceValuePattern(), slice.value) + slice.title + kNotDrawnSuffix,
+            leftOut.push_back({FormatNumber(TcvChartFigures::SliceValuePattern(), slice.value) + slice.title + NotDrawnSuffix(),
                                PaletteColor(qsizetype(i)), false});
         } else if (many ? !alone[i] : slice.value * 100 < kCombinedBelowPercent * total) {
             combined += slice.value;
@@ -208,7 +208,7 @@ void TcvReportGraph::Impl::PlaceSlices(Series &s)
         }
     }
     if (boAnyCombined)
-        append(kCombinedSliceLabel, combined, QColor::fromRgb(kCombinedSliceColour));
+        append(CombinedSliceLabel(), combined, QColor::fromRgb(kCombinedSliceColour));
     pieEntries.insert(pieEntries.end(), leftOut.begin(), leftOut.end());
 }
 

@@ -2,6 +2,7 @@
 
 #include "panels/panel_access.h"
 
+#include <QCoreApplication>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QHash>
@@ -327,7 +328,7 @@ public:
     }
 
 private:
-    static QString ShowAsTable() { return QStringLiteral("Show as table"); }
+    static QString ShowAsTable() { return QCoreApplication::translate("TcvReportGraph", "Show as table"); }
 };
 
 QAccessibleInterface *PanelAccessibleFactory(const QString &sClass, QObject *object)

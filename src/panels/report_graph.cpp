@@ -9,6 +9,7 @@
 #include "panels/panel_controls.h"
 #include "panels/panel_focus.h"
 
+#include <QCoreApplication>
 #include <QGraphicsLayout>
 #include <QLegend>
 #include <QMenu>
@@ -52,7 +53,7 @@ TcvReportGraph::TcvReportGraph(QWidget *aLayout, float nScaleFactor, std::unique
     d->view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     d->view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     d->view->viewport()->installEventFilter(new tdc::panels::WheelPassThrough(d->view));
-    d->actShowAsTable = new QAction(QStringLiteral("Show as table"), d->view);
+    d->actShowAsTable = new QAction(QCoreApplication::translate("TcvReportGraph", "Show as table"), d->view);
     d->actShowAsTable->setObjectName(QStringLiteral("actShowAsTable"));
     QObject::connect(d->actShowAsTable, &QAction::triggered, d->view, [this] { tdc::panels::ShowChartAsTable(*this); });
     d->view->addAction(d->actShowAsTable);

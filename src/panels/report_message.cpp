@@ -3,6 +3,7 @@
 #include "panels/panel_focus.h"
 #include "panels/panel_controls.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -100,7 +101,7 @@ void TcvReportMessage::ShowLines()
         FRestLine->setFlat(true);
         FRestLine->setCursor(Qt::PointingHandCursor);
         FRestLine->setFocusPolicy(Qt::StrongFocus);
-        FRestLine->setAccessibleDescription(QStringLiteral("Shows every store that has not sent information"));
+        FRestLine->setAccessibleDescription(QCoreApplication::translate("TcvReportMessage", "Shows every store that has not sent information"));
         QFont font = FRestLine->font();
         font.setPointSizeF(tdc::panels::PointSize(kLineFontSize * ScaleFactor(), FRestLine));
         font.setUnderline(true);

@@ -11,6 +11,8 @@
 #include "panels/report_grid.h"
 #include "panels/report_message.h"
 #include "panels/model/grid_figures.h"
+#include "service/data_services.h"
+#include "service/ui_language.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -66,6 +68,8 @@ class tst_DashboardScreen : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // English, as the client starts in it: its plural forms come from a catalogue.
+    void initTestCase() { QCOMPARE(ApplyLanguage(TLanguage::English), u"en"_s); }
     void lateTimeText_data();
     void lateTimeText();
     void lateNotice_foldsBeyondFive_data();

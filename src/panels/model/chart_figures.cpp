@@ -150,8 +150,10 @@ std::optional<TcvChartFigures::Summary> TcvChartFigures::Summarised() const
     // stand far above the stores it is drawn with and squeeze them into a strip: the rest
     // is drawn as the average store of them at each point.
     const bool boAverage = rest.FKind == TcvSeriesType::Line;
-    rest.FTitle = (boAverage ? QStringLiteral("Other stores (%1), average") : QStringLiteral("Other stores (%1)"))
-                      .arg(SeriesCount() - kSummaryKeeps);
+    rest.FTitle = boAverage ? QCoreApplication::translate("TcvChartFigures", "Other stores (%n), average", nullptr,
+                                                      SeriesCount() - kSummaryKeeps)
+                            : QCoreApplication::translate("TcvChartFigures", "Other stores (%n)", nullptr,
+                                                      SeriesCount() - kSummaryKeeps);
     std::map<double, std::pair<double, int>> restPoints; // sum and count at each x
     for (size_t r = size_t(kSummaryKeeps); r < totals.size(); ++r) {
         const TcvChartSeries &s = FSeries[size_t(totals[r].second)];
@@ -179,7 +181,7 @@ TcvChartFigures::Table TcvChartFigures::FigureTable() const
         return t;
     if (IsPie()) {
         t.corner = FLegendTitle;
-        t.columns << QStringLiteral("Amount");
+        t.columns << QCoreApplication::translate("TcvChartFigures", "Amount");
         t.pattern = SliceValuePattern().trimmed();
         for (const auto &slice : FSeries.front().FSlices) {
             t.rows << slice.title;
@@ -250,7 +252,7 @@ QString TcvChartFigures::Description() const
             double total = 0;
             for (const auto &row : t.values)
                 total += row[size_t(c)].value_or(0);
-            parts << t.columns[c] + QStringLiteral(" total: ") + FormatNumber(t.pattern, total);
+            parts << QCoreApplication::translate("TcvChartFigures", "%1 total: %2").arg(t.columns[c], FormatNumber(t.pattern, total));
         }
     }
     return parts.join(QStringLiteral("; "));

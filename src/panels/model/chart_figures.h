@@ -4,6 +4,7 @@
 
 #include "panels/model/figures.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QPointF>
 #include <QString>
@@ -148,7 +149,7 @@ public:
 private:
     TcvSeriesType FStyle = TcvSeriesType::Line;
     QString FXTitle, FYTitle, FLegendTitle;
-    QString FPieLegendTitle = QStringLiteral("Stores");
+    QString FPieLegendTitle = QCoreApplication::translate("TcvChartFigures", "Stores");
     std::vector<TcvChartSeries> FSeries;
     std::map<double, QString> FXLabels;
     std::map<double, QString> FXKeys;

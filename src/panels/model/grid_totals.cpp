@@ -3,6 +3,8 @@
 
 #include "panels/model/grid_figures.h"
 
+#include <QCoreApplication>
+
 void TcvGridFigures::AddTotalRow()
 {
     if (FHasTotalRow)
@@ -102,7 +104,7 @@ void TcvGridFigures::CalculateColumnTotals()
             break;
         }
         case TcvDataType::cdtText:
-            CellText(c, last, QStringLiteral("Totals"), TcvTextAlign::ctaRight);
+            CellText(c, last, QCoreApplication::translate("TcvGridFigures", "Totals"), TcvTextAlign::ctaRight);
             break;
         case TcvDataType::cdtDollar:
         case TcvDataType::cdtCount:
