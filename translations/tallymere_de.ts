@@ -374,6 +374,13 @@
     </message>
 </context>
 <context>
+    <name>ExportPage</name>
+    <message>
+        <source>compared with %1</source>
+        <translation>verglichen mit %1</translation>
+    </message>
+</context>
+<context>
     <name>LateStores</name>
     <message numerus="yes">
         <source>%n minutes.</source>
@@ -549,6 +556,22 @@
     <message>
         <source>Down %1 on %2</source>
         <translation>%1 weniger als am %2</translation>
+    </message>
+    <message>
+        <source>Change against %1</source>
+        <translation>Änderung gegenüber %1</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>%1, last year</source>
+        <translation>%1, Vorjahr</translation>
+    </message>
+    <message>
+        <source>%1, last week</source>
+        <translation>%1, Vorwoche</translation>
     </message>
 </context>
 <context>

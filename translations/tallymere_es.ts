@@ -374,6 +374,13 @@
     </message>
 </context>
 <context>
+    <name>ExportPage</name>
+    <message>
+        <source>compared with %1</source>
+        <translation>comparado con %1</translation>
+    </message>
+</context>
+<context>
     <name>LateStores</name>
     <message numerus="yes">
         <source>%n minutes.</source>
@@ -549,6 +556,22 @@
     <message>
         <source>Down %1 on %2</source>
         <translation>%1 menos que el %2</translation>
+    </message>
+    <message>
+        <source>Change against %1</source>
+        <translation>Cambio frente a %1</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>%1, last year</source>
+        <translation>%1, año anterior</translation>
+    </message>
+    <message>
+        <source>%1, last week</source>
+        <translation>%1, semana anterior</translation>
     </message>
 </context>
 <context>

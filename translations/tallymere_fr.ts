@@ -374,6 +374,13 @@
     </message>
 </context>
 <context>
+    <name>ExportPage</name>
+    <message>
+        <source>compared with %1</source>
+        <translation>comparé au %1</translation>
+    </message>
+</context>
+<context>
     <name>LateStores</name>
     <message numerus="yes">
         <source>%n minutes.</source>
@@ -549,6 +556,22 @@
     <message>
         <source>Down %1 on %2</source>
         <translation>%1 de moins que le %2</translation>
+    </message>
+    <message>
+        <source>Change against %1</source>
+        <translation>Évolution par rapport au %1</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>%1, last year</source>
+        <translation>%1, année préc.</translation>
+    </message>
+    <message>
+        <source>%1, last week</source>
+        <translation>%1, semaine préc.</translation>
     </message>
 </context>
 <context>
