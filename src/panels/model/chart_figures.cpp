@@ -41,7 +41,12 @@ int TcvChartFigures::AddSeries(const QString &sTitle)
     TcvChartSeries s;
     s.FKind = FStyle;
     s.FTitle = sTitle;
-    FSeries.push_back(std::move(s));
+    return AppendSeries(std::move(s));
+}
+
+int TcvChartFigures::AppendSeries(TcvChartSeries series)
+{
+    FSeries.push_back(std::move(series));
     const int index = SeriesCount() - 1;
     if (FObserver)
         FObserver->SeriesAdded(index);
@@ -57,11 +62,7 @@ int TcvChartFigures::AddComparisonSeries(int nOf, const QString &sTitle)
     s.FTitle = sTitle;
     s.FKey = FSeries[size_t(nOf)].FKey;
     s.FComparisonOf = nOf;
-    FSeries.push_back(std::move(s));
-    const int index = SeriesCount() - 1;
-    if (FObserver)
-        FObserver->SeriesAdded(index);
-    return index;
+    return AppendSeries(std::move(s));
 }
 
 void TcvChartFigures::SetSeriesKey(int nSeries, const QString &sKey)

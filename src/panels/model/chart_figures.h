@@ -147,6 +147,8 @@ public:
     void SetObserver(TcvChartFiguresObserver *observer) { FObserver = observer; }
 
 private:
+    int AppendSeries(TcvChartSeries series);
+
     TcvSeriesType FStyle = TcvSeriesType::Line;
     QString FXTitle, FYTitle, FLegendTitle;
     QString FPieLegendTitle = QCoreApplication::translate("TcvChartFigures", "Stores");
