@@ -2,6 +2,257 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>Admin</name>
+    <message>
+        <source>Loading...</source>
+        <translation>Wird geladen …</translation>
+    </message>
+    <message>
+        <source>%1 may hold at most %2 characters.</source>
+        <translation>%1 darf höchstens %2 Zeichen enthalten.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s reply is not a record.</source>
+        <translation>Die Antwort des Servers ist kein Datensatz.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s reply is empty.</source>
+        <translation>Die Antwort des Servers ist leer.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s reply is not JSON: </source>
+        <translation>Die Antwort des Servers ist kein JSON: </translation>
+    </message>
+    <message>
+        <source>The server&apos;s reply does not fit the record: </source>
+        <translation>Die Antwort des Servers passt nicht zum Datensatz: </translation>
+    </message>
+    <message>
+        <source>Entry form</source>
+        <translation>Eingabeformular</translation>
+    </message>
+    <message>
+        <source>The record was not found on the server.</source>
+        <translation>Der Datensatz wurde auf dem Server nicht gefunden.</translation>
+    </message>
+    <message>
+        <source>Saving...</source>
+        <translation>Wird gespeichert …</translation>
+    </message>
+    <message>
+        <source>Deleting...</source>
+        <translation>Wird gelöscht …</translation>
+    </message>
+    <message>
+        <source>Server: <byte value="xd"/></source>
+        <translation>Server: <byte value="xd"/></translation>
+    </message>
+    <message>
+        <source>This record was changed by another user while you were editing it.  Your changes will not be saved.</source>
+        <translation>Dieser Datensatz wurde während Ihrer Bearbeitung von jemand anderem geändert.  Ihre Änderungen werden nicht gespeichert.</translation>
+    </message>
+    <message>
+        <source>The record could not be saved.<byte value="xd"/></source>
+        <translation>Der Datensatz konnte nicht gespeichert werden.<byte value="xd"/></translation>
+    </message>
+    <message>
+        <source>The record could not be saved.<byte value="xd"/>The server&apos;s reply does not give the new record&apos;s id.</source>
+        <translation>Der Datensatz konnte nicht gespeichert werden.<byte value="xd"/>Die Antwort des Servers nennt keine ID für den neuen Datensatz.</translation>
+    </message>
+    <message>
+        <source>Change Password</source>
+        <translation>Passwort ändern</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be blank</source>
+        <translation>„%1“ darf nicht leer sein</translation>
+    </message>
+    <message>
+        <source>No data found</source>
+        <translation>Keine Daten gefunden</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>The list cannot be shown.<byte value="xd"/></source>
+        <translation>Die Liste kann nicht angezeigt werden.<byte value="xd"/></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Delete Store</source>
+        <translation>Filiale löschen</translation>
+    </message>
+    <message>
+        <source>Stores</source>
+        <translation>Filialen</translation>
+    </message>
+    <message>
+        <source>Store List</source>
+        <translation>Filialen</translation>
+    </message>
+    <message>
+        <source>Store Entry</source>
+        <translation>Filiale</translation>
+    </message>
+    <message>
+        <source>This store record cannot be edited.</source>
+        <translation>Diese Filiale kann nicht bearbeitet werden.</translation>
+    </message>
+    <message>
+        <source>Store record cannot be deleted.</source>
+        <translation>Die Filiale kann nicht gelöscht werden.</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>Nummer</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Short Name</source>
+        <translation>Kurzname</translation>
+    </message>
+    <message>
+        <source>Street 1</source>
+        <translation>Straße 1</translation>
+    </message>
+    <message>
+        <source>Street 2</source>
+        <translation>Straße 2</translation>
+    </message>
+    <message>
+        <source>City</source>
+        <translation>Ort</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>Bundesland</translation>
+    </message>
+    <message>
+        <source>Postal Code</source>
+        <translation>PLZ</translation>
+    </message>
+    <message>
+        <source>Phone</source>
+        <translation>Telefon</translation>
+    </message>
+    <message>
+        <source>Contact Name</source>
+        <translation>Kontakt</translation>
+    </message>
+    <message>
+        <source>Upload Password</source>
+        <translation>Upload-Passwort</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Delete User</source>
+        <translation>Benutzer löschen</translation>
+    </message>
+    <message>
+        <source>List</source>
+        <translation>Liste</translation>
+    </message>
+    <message>
+        <source>Panel Edit</source>
+        <translation>Feld bearbeiten</translation>
+    </message>
+    <message>
+        <source>User record cannot be edited.</source>
+        <translation>Der Benutzer kann nicht bearbeitet werden.</translation>
+    </message>
+    <message>
+        <source>User record cannot be deleted.</source>
+        <translation>Der Benutzer kann nicht gelöscht werden.</translation>
+    </message>
+    <message>
+        <source>User Entry</source>
+        <translation>Benutzer</translation>
+    </message>
+    <message>
+        <source>Login Name</source>
+        <translation>Anmeldename</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>User&apos;s Dashboard Panels</source>
+        <translation>Felder im Dashboard</translation>
+    </message>
+    <message>
+        <source>Move Up</source>
+        <translation>Nach oben</translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation>Nach unten</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a valid email address</source>
+        <translation>„%1“ ist keine gültige E-Mail-Adresse</translation>
+    </message>
+    <message>
+        <source>Dashboard panel</source>
+        <translation>Dashboard-Feld</translation>
+    </message>
+    <message>
+        <source>Select Panel Type</source>
+        <translation>Feldtyp wählen</translation>
+    </message>
+    <message>
+        <source>Panel Type</source>
+        <translation>Feldtyp</translation>
+    </message>
+    <message>
+        <source>Select Stores to Include</source>
+        <translation>Filialen auswählen</translation>
+    </message>
+    <message>
+        <source>Stores to Include</source>
+        <translation>Enthaltene Filialen</translation>
+    </message>
+    <message>
+        <source>Delete Panel</source>
+        <translation>Feld löschen</translation>
+    </message>
+    <message>
+        <source>Not offered by the editor; kept as the panel list has it.</source>
+        <translation>Vom Editor nicht angeboten; bleibt, wie es in der Feldliste steht.</translation>
+    </message>
+    <message>
+        <source>Users</source>
+        <translation>Benutzer</translation>
+    </message>
+</context>
+<context>
     <name>Appearance</name>
     <message>
         <source>Colours of the window: as the desktop&apos;s, or always light or dark</source>
@@ -633,6 +884,37 @@
     </message>
 </context>
 <context>
+    <name>TdcDataServices</name>
+    <message>
+        <source>The login name or password are not valid</source>
+        <translation>Anmeldename oder Passwort ist ungültig</translation>
+    </message>
+    <message>
+        <source>Access denied.</source>
+        <translation>Zugriff verweigert.</translation>
+    </message>
+    <message>
+        <source>The server is unavailable (HTTP %1).</source>
+        <translation>Der Server ist nicht erreichbar (HTTP %1).</translation>
+    </message>
+    <message>
+        <source>Connection was refused.</source>
+        <translation>Die Verbindung wurde abgelehnt.</translation>
+    </message>
+    <message>
+        <source>The program uses its default settings and leaves the file as it is; changes are not saved until it can be read.</source>
+        <translation>Das Programm verwendet seine Standardeinstellungen und lässt die Datei unverändert; Änderungen werden erst gespeichert, wenn sie lesbar ist.</translation>
+    </message>
+    <message>
+        <source>The remembered password of %1 cannot be read, because %2. Please sign in again.</source>
+        <translation>Das gespeicherte Passwort von %1 kann nicht gelesen werden, weil %2. Bitte erneut anmelden.</translation>
+    </message>
+    <message>
+        <source>Your password cannot be remembered, because %1. You may be asked to sign in again at the next start.</source>
+        <translation>Ihr Passwort kann nicht gespeichert werden, weil %1. Beim nächsten Start werden Sie eventuell erneut nach der Anmeldung gefragt.</translation>
+    </message>
+</context>
+<context>
     <name>TdcPageCache</name>
     <message>
         <source>A page without a business day cannot be kept.</source>
@@ -867,7 +1149,7 @@
     </message>
     <message>
         <source>Notify late stores</source>
-        <translation>Säumige Filialen melden</translation>
+        <translation>Verspätungen melden</translation>
     </message>
     <message>
         <source>Tell on the desktop when a store stops sending data</source>

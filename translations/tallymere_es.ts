@@ -2,6 +2,257 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="es_ES">
 <context>
+    <name>Admin</name>
+    <message>
+        <source>Loading...</source>
+        <translation>Cargando…</translation>
+    </message>
+    <message>
+        <source>%1 may hold at most %2 characters.</source>
+        <translation>%1 admite como máximo %2 caracteres.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s reply is not a record.</source>
+        <translation>La respuesta del servidor no es un registro.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s reply is empty.</source>
+        <translation>La respuesta del servidor está vacía.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s reply is not JSON: </source>
+        <translation>La respuesta del servidor no es JSON: </translation>
+    </message>
+    <message>
+        <source>The server&apos;s reply does not fit the record: </source>
+        <translation>La respuesta del servidor no encaja con el registro: </translation>
+    </message>
+    <message>
+        <source>Entry form</source>
+        <translation>Formulario</translation>
+    </message>
+    <message>
+        <source>The record was not found on the server.</source>
+        <translation>El registro no se encontró en el servidor.</translation>
+    </message>
+    <message>
+        <source>Saving...</source>
+        <translation>Guardando…</translation>
+    </message>
+    <message>
+        <source>Deleting...</source>
+        <translation>Eliminando…</translation>
+    </message>
+    <message>
+        <source>Server: <byte value="xd"/></source>
+        <translation>Servidor: <byte value="xd"/></translation>
+    </message>
+    <message>
+        <source>This record was changed by another user while you were editing it.  Your changes will not be saved.</source>
+        <translation>Otro usuario modificó este registro mientras lo editaba.  Sus cambios no se guardarán.</translation>
+    </message>
+    <message>
+        <source>The record could not be saved.<byte value="xd"/></source>
+        <translation>No se pudo guardar el registro.<byte value="xd"/></translation>
+    </message>
+    <message>
+        <source>The record could not be saved.<byte value="xd"/>The server&apos;s reply does not give the new record&apos;s id.</source>
+        <translation>No se pudo guardar el registro.<byte value="xd"/>La respuesta del servidor no indica el id del nuevo registro.</translation>
+    </message>
+    <message>
+        <source>Change Password</source>
+        <translation>Cambiar contraseña</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be blank</source>
+        <translation>«%1» no puede estar vacío</translation>
+    </message>
+    <message>
+        <source>No data found</source>
+        <translation>No hay datos</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Añadir</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Editar</translation>
+    </message>
+    <message>
+        <source>The list cannot be shown.<byte value="xd"/></source>
+        <translation>No se puede mostrar la lista.<byte value="xd"/></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Guardar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
+    </message>
+    <message>
+        <source>Delete Store</source>
+        <translation>Eliminar tienda</translation>
+    </message>
+    <message>
+        <source>Stores</source>
+        <translation>Tiendas</translation>
+    </message>
+    <message>
+        <source>Store List</source>
+        <translation>Tiendas</translation>
+    </message>
+    <message>
+        <source>Store Entry</source>
+        <translation>Tienda</translation>
+    </message>
+    <message>
+        <source>This store record cannot be edited.</source>
+        <translation>Esta tienda no se puede editar.</translation>
+    </message>
+    <message>
+        <source>Store record cannot be deleted.</source>
+        <translation>La tienda no se puede eliminar.</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>Código</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nombre</translation>
+    </message>
+    <message>
+        <source>Short Name</source>
+        <translation>Nombre corto</translation>
+    </message>
+    <message>
+        <source>Street 1</source>
+        <translation>Calle 1</translation>
+    </message>
+    <message>
+        <source>Street 2</source>
+        <translation>Calle 2</translation>
+    </message>
+    <message>
+        <source>City</source>
+        <translation>Ciudad</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>Estado</translation>
+    </message>
+    <message>
+        <source>Postal Code</source>
+        <translation>C. postal</translation>
+    </message>
+    <message>
+        <source>Phone</source>
+        <translation>Teléfono</translation>
+    </message>
+    <message>
+        <source>Contact Name</source>
+        <translation>Contacto</translation>
+    </message>
+    <message>
+        <source>Upload Password</source>
+        <translation>Clave de envío</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Atrás</translation>
+    </message>
+    <message>
+        <source>Delete User</source>
+        <translation>Eliminar usuario</translation>
+    </message>
+    <message>
+        <source>List</source>
+        <translation>Lista</translation>
+    </message>
+    <message>
+        <source>Panel Edit</source>
+        <translation>Editar panel</translation>
+    </message>
+    <message>
+        <source>User record cannot be edited.</source>
+        <translation>El usuario no se puede editar.</translation>
+    </message>
+    <message>
+        <source>User record cannot be deleted.</source>
+        <translation>El usuario no se puede eliminar.</translation>
+    </message>
+    <message>
+        <source>User Entry</source>
+        <translation>Usuario</translation>
+    </message>
+    <message>
+        <source>Login Name</source>
+        <translation>Usuario</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>Nombre</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>Correo</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Contraseña</translation>
+    </message>
+    <message>
+        <source>User&apos;s Dashboard Panels</source>
+        <translation>Paneles del usuario</translation>
+    </message>
+    <message>
+        <source>Move Up</source>
+        <translation>Subir</translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation>Bajar</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a valid email address</source>
+        <translation>«%1» no es una dirección de correo válida</translation>
+    </message>
+    <message>
+        <source>Dashboard panel</source>
+        <translation>Panel del tablero</translation>
+    </message>
+    <message>
+        <source>Select Panel Type</source>
+        <translation>Elija el tipo de panel</translation>
+    </message>
+    <message>
+        <source>Panel Type</source>
+        <translation>Tipo de panel</translation>
+    </message>
+    <message>
+        <source>Select Stores to Include</source>
+        <translation>Elija las tiendas</translation>
+    </message>
+    <message>
+        <source>Stores to Include</source>
+        <translation>Tiendas incluidas</translation>
+    </message>
+    <message>
+        <source>Delete Panel</source>
+        <translation>Eliminar panel</translation>
+    </message>
+    <message>
+        <source>Not offered by the editor; kept as the panel list has it.</source>
+        <translation>El editor no lo ofrece; se mantiene como figura en la lista.</translation>
+    </message>
+    <message>
+        <source>Users</source>
+        <translation>Usuarios</translation>
+    </message>
+</context>
+<context>
     <name>Appearance</name>
     <message>
         <source>Colours of the window: as the desktop&apos;s, or always light or dark</source>
@@ -633,6 +884,37 @@
     </message>
 </context>
 <context>
+    <name>TdcDataServices</name>
+    <message>
+        <source>The login name or password are not valid</source>
+        <translation>El usuario o la contraseña no son válidos</translation>
+    </message>
+    <message>
+        <source>Access denied.</source>
+        <translation>Acceso denegado.</translation>
+    </message>
+    <message>
+        <source>The server is unavailable (HTTP %1).</source>
+        <translation>El servidor no está disponible (HTTP %1).</translation>
+    </message>
+    <message>
+        <source>Connection was refused.</source>
+        <translation>Se rechazó la conexión.</translation>
+    </message>
+    <message>
+        <source>The program uses its default settings and leaves the file as it is; changes are not saved until it can be read.</source>
+        <translation>El programa usa su configuración predeterminada y deja el archivo como está; los cambios no se guardan hasta que pueda leerse.</translation>
+    </message>
+    <message>
+        <source>The remembered password of %1 cannot be read, because %2. Please sign in again.</source>
+        <translation>No se puede leer la contraseña guardada de %1 porque %2. Inicie sesión de nuevo.</translation>
+    </message>
+    <message>
+        <source>Your password cannot be remembered, because %1. You may be asked to sign in again at the next start.</source>
+        <translation>No se puede recordar su contraseña porque %1. Es posible que deba iniciar sesión de nuevo la próxima vez.</translation>
+    </message>
+</context>
+<context>
     <name>TdcPageCache</name>
     <message>
         <source>A page without a business day cannot be kept.</source>
@@ -867,7 +1149,7 @@
     </message>
     <message>
         <source>Notify late stores</source>
-        <translation>Avisar tiendas con retraso</translation>
+        <translation>Avisar retrasos</translation>
     </message>
     <message>
         <source>Tell on the desktop when a store stops sending data</source>

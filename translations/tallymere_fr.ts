@@ -2,6 +2,257 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="fr_FR">
 <context>
+    <name>Admin</name>
+    <message>
+        <source>Loading...</source>
+        <translation>Chargement…</translation>
+    </message>
+    <message>
+        <source>%1 may hold at most %2 characters.</source>
+        <translation>%1 peut contenir au plus %2 caractères.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s reply is not a record.</source>
+        <translation>La réponse du serveur n&apos;est pas un enregistrement.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s reply is empty.</source>
+        <translation>La réponse du serveur est vide.</translation>
+    </message>
+    <message>
+        <source>The server&apos;s reply is not JSON: </source>
+        <translation>La réponse du serveur n&apos;est pas du JSON : </translation>
+    </message>
+    <message>
+        <source>The server&apos;s reply does not fit the record: </source>
+        <translation>La réponse du serveur ne correspond pas à l&apos;enregistrement : </translation>
+    </message>
+    <message>
+        <source>Entry form</source>
+        <translation>Formulaire</translation>
+    </message>
+    <message>
+        <source>The record was not found on the server.</source>
+        <translation>L&apos;enregistrement est introuvable sur le serveur.</translation>
+    </message>
+    <message>
+        <source>Saving...</source>
+        <translation>Enregistrement…</translation>
+    </message>
+    <message>
+        <source>Deleting...</source>
+        <translation>Suppression…</translation>
+    </message>
+    <message>
+        <source>Server: <byte value="xd"/></source>
+        <translation>Serveur : <byte value="xd"/></translation>
+    </message>
+    <message>
+        <source>This record was changed by another user while you were editing it.  Your changes will not be saved.</source>
+        <translation>Un autre utilisateur a modifié cet enregistrement pendant votre saisie.  Vos modifications ne seront pas enregistrées.</translation>
+    </message>
+    <message>
+        <source>The record could not be saved.<byte value="xd"/></source>
+        <translation>L&apos;enregistrement n&apos;a pas pu être sauvegardé.<byte value="xd"/></translation>
+    </message>
+    <message>
+        <source>The record could not be saved.<byte value="xd"/>The server&apos;s reply does not give the new record&apos;s id.</source>
+        <translation>L&apos;enregistrement n&apos;a pas pu être sauvegardé.<byte value="xd"/>La réponse du serveur ne donne pas l&apos;id du nouvel enregistrement.</translation>
+    </message>
+    <message>
+        <source>Change Password</source>
+        <translation>Changer le mot de passe</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be blank</source>
+        <translation>« %1 » ne peut pas être vide</translation>
+    </message>
+    <message>
+        <source>No data found</source>
+        <translation>Aucune donnée</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Ajouter</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Modifier</translation>
+    </message>
+    <message>
+        <source>The list cannot be shown.<byte value="xd"/></source>
+        <translation>Impossible d&apos;afficher la liste.<byte value="xd"/></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Delete Store</source>
+        <translation>Supprimer le magasin</translation>
+    </message>
+    <message>
+        <source>Stores</source>
+        <translation>Magasins</translation>
+    </message>
+    <message>
+        <source>Store List</source>
+        <translation>Magasins</translation>
+    </message>
+    <message>
+        <source>Store Entry</source>
+        <translation>Magasin</translation>
+    </message>
+    <message>
+        <source>This store record cannot be edited.</source>
+        <translation>Ce magasin ne peut pas être modifié.</translation>
+    </message>
+    <message>
+        <source>Store record cannot be deleted.</source>
+        <translation>Le magasin ne peut pas être supprimé.</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Short Name</source>
+        <translation>Nom court</translation>
+    </message>
+    <message>
+        <source>Street 1</source>
+        <translation>Rue 1</translation>
+    </message>
+    <message>
+        <source>Street 2</source>
+        <translation>Rue 2</translation>
+    </message>
+    <message>
+        <source>City</source>
+        <translation>Ville</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>État</translation>
+    </message>
+    <message>
+        <source>Postal Code</source>
+        <translation>Code postal</translation>
+    </message>
+    <message>
+        <source>Phone</source>
+        <translation>Téléphone</translation>
+    </message>
+    <message>
+        <source>Contact Name</source>
+        <translation>Contact</translation>
+    </message>
+    <message>
+        <source>Upload Password</source>
+        <translation>Mot de passe d&apos;envoi</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Retour</translation>
+    </message>
+    <message>
+        <source>Delete User</source>
+        <translation>Supprimer l&apos;utilisateur</translation>
+    </message>
+    <message>
+        <source>List</source>
+        <translation>Liste</translation>
+    </message>
+    <message>
+        <source>Panel Edit</source>
+        <translation>Modifier le panneau</translation>
+    </message>
+    <message>
+        <source>User record cannot be edited.</source>
+        <translation>L&apos;utilisateur ne peut pas être modifié.</translation>
+    </message>
+    <message>
+        <source>User record cannot be deleted.</source>
+        <translation>L&apos;utilisateur ne peut pas être supprimé.</translation>
+    </message>
+    <message>
+        <source>User Entry</source>
+        <translation>Utilisateur</translation>
+    </message>
+    <message>
+        <source>Login Name</source>
+        <translation>Identifiant</translation>
+    </message>
+    <message>
+        <source>User Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>E-mail</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Mot de passe</translation>
+    </message>
+    <message>
+        <source>User&apos;s Dashboard Panels</source>
+        <translation>Panneaux de l&apos;utilisateur</translation>
+    </message>
+    <message>
+        <source>Move Up</source>
+        <translation>Monter</translation>
+    </message>
+    <message>
+        <source>Move Down</source>
+        <translation>Descendre</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a valid email address</source>
+        <translation>« %1 » n&apos;est pas une adresse e-mail valide</translation>
+    </message>
+    <message>
+        <source>Dashboard panel</source>
+        <translation>Panneau du tableau de bord</translation>
+    </message>
+    <message>
+        <source>Select Panel Type</source>
+        <translation>Type de panneau</translation>
+    </message>
+    <message>
+        <source>Panel Type</source>
+        <translation>Type de panneau</translation>
+    </message>
+    <message>
+        <source>Select Stores to Include</source>
+        <translation>Magasins à inclure</translation>
+    </message>
+    <message>
+        <source>Stores to Include</source>
+        <translation>Magasins inclus</translation>
+    </message>
+    <message>
+        <source>Delete Panel</source>
+        <translation>Supprimer le panneau</translation>
+    </message>
+    <message>
+        <source>Not offered by the editor; kept as the panel list has it.</source>
+        <translation>Non proposé par l&apos;éditeur ; conservé tel quel dans la liste.</translation>
+    </message>
+    <message>
+        <source>Users</source>
+        <translation>Utilisateurs</translation>
+    </message>
+</context>
+<context>
     <name>Appearance</name>
     <message>
         <source>Colours of the window: as the desktop&apos;s, or always light or dark</source>
@@ -630,6 +881,37 @@
     <message>
         <source>store list</source>
         <translation>liste des magasins</translation>
+    </message>
+</context>
+<context>
+    <name>TdcDataServices</name>
+    <message>
+        <source>The login name or password are not valid</source>
+        <translation>L&apos;identifiant ou le mot de passe n&apos;est pas valide</translation>
+    </message>
+    <message>
+        <source>Access denied.</source>
+        <translation>Accès refusé.</translation>
+    </message>
+    <message>
+        <source>The server is unavailable (HTTP %1).</source>
+        <translation>Le serveur est indisponible (HTTP %1).</translation>
+    </message>
+    <message>
+        <source>Connection was refused.</source>
+        <translation>La connexion a été refusée.</translation>
+    </message>
+    <message>
+        <source>The program uses its default settings and leaves the file as it is; changes are not saved until it can be read.</source>
+        <translation>Le programme utilise ses réglages par défaut et laisse le fichier tel quel ; les modifications ne sont pas enregistrées tant qu&apos;il est illisible.</translation>
+    </message>
+    <message>
+        <source>The remembered password of %1 cannot be read, because %2. Please sign in again.</source>
+        <translation>Le mot de passe mémorisé de %1 est illisible, car %2. Veuillez vous reconnecter.</translation>
+    </message>
+    <message>
+        <source>Your password cannot be remembered, because %1. You may be asked to sign in again at the next start.</source>
+        <translation>Votre mot de passe ne peut pas être mémorisé, car %1. Il faudra peut-être vous reconnecter au prochain démarrage.</translation>
     </message>
 </context>
 <context>

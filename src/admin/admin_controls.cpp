@@ -4,6 +4,7 @@
 #include "platform/rest_client.h"
 #include "service/data_services.h"
 
+#include <QCoreApplication>
 #include <QAction>
 #include <QBoxLayout>
 #include <QEvent>
@@ -178,7 +179,7 @@ QWidget *NewEditRow(QWidget *parent, const QString &caption, int labelWidth, QLi
 QLabel *NewBusyBox(QWidget *host, const QString &name)
 {
     // The look of the dashboard's own "Loading..." box.
-    QLabel *box = NewPlainLabel(u"Loading..."_s, host, name);
+    QLabel *box = NewPlainLabel(QCoreApplication::translate("Admin", "Loading..."), host, name);
     box->setAlignment(Qt::AlignCenter);
     box->setFixedSize(165, 61);
     box->setAttribute(Qt::WA_TransparentForMouseEvents);

@@ -2,6 +2,7 @@
 
 #include "admin/international_formats.h"
 
+#include <QCoreApplication>
 #include <QChar>
 
 #include <algorithm>
@@ -142,5 +143,7 @@ QString TcvValidation::CheckWidth(const QString &sFieldName, const QString &sTex
 {
     if (nWidth <= 0 || sText.size() <= nWidth)
         return {};
-    return QStringLiteral("%1 may hold at most %2 characters.").arg(sFieldName).arg(nWidth);
+    return QCoreApplication::translate("Admin", "%1 may hold at most %2 characters.")
+        .arg(QCoreApplication::translate("Admin", sFieldName.toUtf8().constData()))
+        .arg(nWidth);
 }

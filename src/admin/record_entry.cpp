@@ -7,6 +7,7 @@
 #include "platform/rest_client.h"
 #include "service/record_json.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -57,7 +58,7 @@ void LoadRecords(MemTable &table, const JsonValue &reply, bool firstOnly)
         source = &reply.at(0);
     }
     if (!source->isObject() && !source->isArray())
-        throw JsonError(u"The server's reply is not a record."_s);
+        throw JsonError(QCoreApplication::translate("Admin", "The server's reply is not a record."));
     NewConverter()->JSON(source)->ToDataSet(&table);
     table.first();
 }
@@ -65,15 +66,15 @@ void LoadRecords(MemTable &table, const JsonValue &reply, bool firstOnly)
 std::optional<QString> LoadReply(MemTable &table, const QByteArray &body, bool firstOnly)
 {
     if (body.trimmed().isEmpty())
-        return u"The server's reply is empty."_s;
+        return QCoreApplication::translate("Admin", "The server's reply is empty.");
     JsonValue reply;
     try {
         reply = parseJson(body);
     } catch (const JsonError &error) {
-        return u"The server's reply is not JSON: "_s + QString::fromUtf8(error.what());
+        return QCoreApplication::translate("Admin", "The server's reply is not JSON: ") + QString::fromUtf8(error.what());
     }
     if (!reply.isObject() && !reply.isArray())
-        return u"The server's reply is not a record."_s;
+        return QCoreApplication::translate("Admin", "The server's reply is not a record.");
     MemTable incoming(table);
     incoming.clear();
     try {
@@ -81,7 +82,7 @@ std::optional<QString> LoadReply(MemTable &table, const QByteArray &body, bool f
     } catch (const std::runtime_error &error) {
         // The converter's own errors and JsonError; the table's refusals come as the
         // converter's.
-        return u"The server's reply does not fit the record: "_s + QString::fromUtf8(error.what());
+        return QCoreApplication::translate("Admin", "The server's reply does not fit the record: ") + QString::fromUtf8(error.what());
     }
     table = std::move(incoming);
     return std::nullopt;
@@ -149,7 +150,7 @@ void TcvRecordEntry::BuildFrame(const QString &title)
 
     VertScrollBox = new QScrollArea(this);
     VertScrollBox->setObjectName(u"VertScrollBox"_s);
-    VertScrollBox->setAccessibleName(u"Entry form"_s);
+    VertScrollBox->setAccessibleName(QCoreApplication::translate("Admin", "Entry form"));
     VertScrollBox->setFrameShape(QFrame::NoFrame);
     VertScrollBox->setWidgetResizable(true);
     VertScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -254,7 +255,7 @@ std::optional<QString> TcvRecordEntry::TakeRecord(const RestReply &reply)
         return failure;
     // 200 without the record: it is no longer there.
     if (incoming.isEmpty())
-        return u"The record was not found on the server."_s;
+        return QCoreApplication::translate("Admin", "The record was not found on the server.");
     FTableIn = std::move(incoming);
     return std::nullopt;
 }
@@ -266,13 +267,13 @@ void TcvRecordEntry::SetCall(TcvEntryCall call)
     LayoutMain->setEnabled(!Busy());
     switch (call) {
     case TcvEntryCall::Open:
-        labBusy->setText(u"Loading..."_s);
+        labBusy->setText(QCoreApplication::translate("Admin", "Loading..."));
         break;
     case TcvEntryCall::Save:
-        labBusy->setText(u"Saving..."_s);
+        labBusy->setText(QCoreApplication::translate("Admin", "Saving..."));
         break;
     case TcvEntryCall::Delete:
-        labBusy->setText(u"Deleting..."_s);
+        labBusy->setText(QCoreApplication::translate("Admin", "Deleting..."));
         break;
     case TcvEntryCall::None:
         break;
@@ -389,15 +390,15 @@ void TcvRecordEntry::SaveRecord()
 void TcvRecordEntry::SaveChecked(const RestReply &reply)
 {
     if (const std::optional<QString> failure = TakeRecord(reply)) {
-        SaveFailed(DialogKind::Error, u"Server: \r"_s + *failure);
+        SaveFailed(DialogKind::Error, QCoreApplication::translate("Admin", "Server: \r") + *failure);
         return;
     }
     FTable.setRecNo(FTable.recordCount() - 1);
     if (!SameRecord(FTable, FTableIn)) {
         FTable.first();
         SetCall(TcvEntryCall::None);
-        Dialogs::ShowWarning(u"This record was changed by another user while you were editing it.  "
-                             "Your changes will not be saved."_s);
+        Dialogs::ShowWarning(QCoreApplication::translate("Admin", "This record was changed by another user while you were editing it.  "
+                                                             "Your changes will not be saved."));
         FinishEdit();
         return;
     }
@@ -416,14 +417,14 @@ void TcvRecordEntry::SendRecord()
 void TcvRecordEntry::RecordSent(const RestReply &reply)
 {
     if (reply.statusCode != 200) {
-        SaveFailed(DialogKind::Warning, u"The record could not be saved.\r"_s + reply.bodyText());
+        SaveFailed(DialogKind::Warning, QCoreApplication::translate("Admin", "The record could not be saved.\r") + reply.bodyText());
         return;
     }
     if (FNewRecord) {
         const int id = InsertedId(reply.body);
         if (id <= 0) {
-            SaveFailed(DialogKind::Warning, u"The record could not be saved.\r"
-                                            "The server's reply does not give the new record's id."_s);
+            SaveFailed(DialogKind::Warning, QCoreApplication::translate("Admin", "The record could not be saved.\r"
+                                                                        "The server's reply does not give the new record's id."));
             return;
         }
         FNumber = id;
@@ -475,7 +476,7 @@ QLineEdit *TcvRecordEntry::NewEdit(const QString &name, Qt::InputMethodHints hin
 
 void TcvRecordEntry::AddChangePasswordButton(QWidget *passwordRow, Qt::Alignment alignment)
 {
-    btnChangePassword = new QPushButton(u"Change Password"_s, passwordRow);
+    btnChangePassword = new QPushButton(QCoreApplication::translate("Admin", "Change Password"), passwordRow);
     btnChangePassword->setObjectName(u"btnChangePassword"_s);
     btnChangePassword->setAutoDefault(false);
     btnChangePassword->hide();
@@ -543,7 +544,8 @@ void TcvRecordEntry::btnChangePasswordClick()
 void TcvRecordEntry::CheckBlank(const QString &field)
 {
     if (FieldText(field).isEmpty())
-        AddValidationLine(u'"' + field + u"\" cannot be blank"_s);
+        AddValidationLine(QCoreApplication::translate("Admin", "\"%1\" cannot be blank")
+                              .arg(QCoreApplication::translate("Admin", field.toUtf8().constData())));
 }
 
 void TcvRecordEntry::AddValidationLine(const QString &line)

@@ -7,6 +7,7 @@
 #include "platform/json.h"
 #include "platform/rest_client.h"
 
+#include <QCoreApplication>
 #include <QAction>
 #include <QEvent>
 #include <QFutureWatcher>
@@ -84,7 +85,7 @@ QWidget *TcvRecordList::BuildListTab(const QString &tabName, const QString &list
             [this](QListWidgetItem *item) { RunReportingErrors([&] { ItemClicked(FList->row(item)); }); });
     column->addWidget(FList, 1);
 
-    labNoRecords = Admin::NewPlainLabel(u"No data found"_s, FList, u"labNoRecords"_s);
+    labNoRecords = Admin::NewPlainLabel(QCoreApplication::translate("Admin", "No data found"), FList, u"labNoRecords"_s);
     labNoRecords->setAlignment(Qt::AlignCenter);
     labNoRecords->hide();
     new FillParent(labNoRecords);
@@ -103,14 +104,14 @@ QWidget *TcvRecordList::BuildListTab(const QString &tabName, const QString &list
     btnAdd->setAutoRaise(true);
     Admin::BindButton(btnAdd, addAction);
     btnAdd->setText(u"+"_s);
-    btnAdd->setToolTip(u"Add"_s);
-    btnAdd->setAccessibleName(u"Add"_s);
+    btnAdd->setToolTip(QCoreApplication::translate("Admin", "Add"));
+    btnAdd->setAccessibleName(QCoreApplication::translate("Admin", "Add"));
     QFont plus = btnAdd->font();
     plus.setPointSizeF(plus.pointSizeF() * 1.8);
     btnAdd->setFont(plus);
     btnEdit = new QToolButton(toolBarBottom);
     btnEdit->setObjectName(u"btnEdit"_s);
-    btnEdit->setText(u"Edit"_s);
+    btnEdit->setText(QCoreApplication::translate("Admin", "Edit"));
     btnEdit->hide();
     bar->addWidget(btnAdd);
     bar->addStretch(1);
@@ -191,7 +192,7 @@ void TcvRecordList::ListArrived(const RestReply &reply)
         RunReportingErrors([&] {
             // A reply that cannot be read in full leaves the list and its table as they were.
             if (read.failure)
-                Dialogs::ShowError(u"The list cannot be shown.\r"_s + *read.failure);
+                Dialogs::ShowError(QCoreApplication::translate("Admin", "The list cannot be shown.\r") + *read.failure);
             else
                 ListLoaded(std::move(read.table));
         });

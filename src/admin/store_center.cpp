@@ -5,6 +5,7 @@
 #include "platform/rest_client.h"
 #include "service/server_api.h"
 
+#include <QCoreApplication>
 #include <QAction>
 #include <QListWidget>
 #include <QScrollArea>
@@ -30,9 +31,9 @@ TformStoreCenter::TformStoreCenter(QObject *AOwner)
     alStoreCenter->setObjectName(u"alStoreCenter"_s);
     actAddStore = Admin::NewAction(alStoreCenter, u"actAddStore"_s, QString());
     actEditStore = Admin::NewAction(alStoreCenter, u"actEditStore"_s, QString());
-    actSaveRecord = Admin::NewAction(alStoreCenter, u"actSaveRecord"_s, u"Save"_s);
-    actCancelRecord = Admin::NewAction(alStoreCenter, u"actCancelRecord"_s, u"Cancel"_s);
-    actDeleteRecord = Admin::NewAction(alStoreCenter, u"actDeleteRecord"_s, u"Delete Store"_s);
+    actSaveRecord = Admin::NewAction(alStoreCenter, u"actSaveRecord"_s, QCoreApplication::translate("Admin", "Save"));
+    actCancelRecord = Admin::NewAction(alStoreCenter, u"actCancelRecord"_s, QCoreApplication::translate("Admin", "Cancel"));
+    actDeleteRecord = Admin::NewAction(alStoreCenter, u"actDeleteRecord"_s, QCoreApplication::translate("Admin", "Delete Store"));
     connect(actAddStore, &QAction::triggered, this, ReportingSlot(this, &TformStoreCenter::actAddStoreExecute));
     connect(actEditStore, &QAction::triggered, this, ReportingSlot(this, &TformStoreCenter::actEditStoreExecute));
     connect(actSaveRecord, &QAction::triggered, this, ReportingSlot(this, &TformStoreCenter::actSaveRecordExecute));
@@ -43,11 +44,11 @@ TformStoreCenter::TformStoreCenter(QObject *AOwner)
 
     FTabControl->setObjectName(u"tabControlStores"_s);
     tabStoreList = BuildListTab(u"tabStoreList"_s, u"lvStores"_s, actAddStore);
-    tabStoreList->findChild<QWidget *>(u"lvStores"_s)->setAccessibleName(u"Stores"_s);
-    tabStoreList->setWindowTitle(u"Store List"_s);
+    tabStoreList->findChild<QWidget *>(u"lvStores"_s)->setAccessibleName(QCoreApplication::translate("Admin", "Stores"));
+    tabStoreList->setWindowTitle(QCoreApplication::translate("Admin", "Store List"));
     tabStoreEntry = new QWidget;
     tabStoreEntry->setObjectName(u"tabStoreEntry"_s);
-    tabStoreEntry->setWindowTitle(u"Store Entry"_s);
+    tabStoreEntry->setWindowTitle(QCoreApplication::translate("Admin", "Store Entry"));
     auto *entryLayout = new QVBoxLayout(tabStoreEntry);
     entryLayout->setContentsMargins(0, 0, 0, 0);
     FTabControl->addWidget(tabStoreList);

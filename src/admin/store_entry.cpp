@@ -6,6 +6,7 @@
 #include "platform/rest_client.h"
 #include "service/server_api.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -31,10 +32,10 @@ QList<FieldDef> StoreRecordFields()
 
 TfrStoreEntry::TfrStoreEntry(QWidget *AOwner)
     : TcvRecordEntry(AOwner, u"frStoreEntry"_s,
-                     {u"This store record cannot be edited."_s, u"Store record cannot be deleted."_s, u"Name"_s})
+                     {QCoreApplication::translate("Admin", "This store record cannot be edited."), QCoreApplication::translate("Admin", "Store record cannot be deleted."), u"Name"_s})
 {
     DefineFields(StoreRecordFields());
-    BuildFrame(u"Store Entry"_s);
+    BuildFrame(QCoreApplication::translate("Admin", "Store Entry"));
 
     QVBoxLayout *rows = BuildRows(0);
 
@@ -51,17 +52,17 @@ TfrStoreEntry::TfrStoreEntry(QWidget *AOwner)
     edPassword = NewEdit(u"edPassword"_s, Qt::ImhHiddenText | Qt::ImhSensitiveData | Qt::ImhNoPredictiveText);
     edPassword->setEchoMode(QLineEdit::Password);
 
-    rows->addWidget(Admin::NewEditRow(LayoutMain, u"Code"_s, kLabelWidth, edCode, 82, 37, 10));
-    rows->addWidget(Admin::NewEditRow(LayoutMain, u"Name"_s, kLabelWidth, edName, 0, 32));
-    rows->addWidget(Admin::NewEditRow(LayoutMain, u"Short Name"_s, kLabelWidth, edShortName, 87, 32));
-    rows->addWidget(Admin::NewEditRow(LayoutMain, u"Street 1"_s, kLabelWidth, edStreet1, 0, 32));
-    rows->addWidget(Admin::NewEditRow(LayoutMain, u"Street 2"_s, kLabelWidth, edStreet2, 0, 32));
-    rows->addWidget(Admin::NewEditRow(LayoutMain, u"City"_s, kLabelWidth, edCity, 0, 32));
-    rows->addWidget(Admin::NewEditRow(LayoutMain, u"State"_s, kLabelWidth, edState, 41, 32));
-    rows->addWidget(Admin::NewEditRow(LayoutMain, u"Postal Code"_s, kLabelWidth, edPostalCode, 94, 32));
-    rows->addWidget(Admin::NewEditRow(LayoutMain, u"Phone"_s, kLabelWidth, edPhone, 0, 32));
-    rows->addWidget(Admin::NewEditRow(LayoutMain, u"Contact Name"_s, kLabelWidth, edContact, 0, 32));
-    QWidget *passwordRow = Admin::NewEditRow(LayoutMain, u"Upload Password"_s, kLabelWidth, edPassword, 0, 45, 5, 18);
+    rows->addWidget(Admin::NewEditRow(LayoutMain, QCoreApplication::translate("Admin", "Code"), kLabelWidth, edCode, 82, 37, 10));
+    rows->addWidget(Admin::NewEditRow(LayoutMain, QCoreApplication::translate("Admin", "Name"), kLabelWidth, edName, 0, 32));
+    rows->addWidget(Admin::NewEditRow(LayoutMain, QCoreApplication::translate("Admin", "Short Name"), kLabelWidth, edShortName, 87, 32));
+    rows->addWidget(Admin::NewEditRow(LayoutMain, QCoreApplication::translate("Admin", "Street 1"), kLabelWidth, edStreet1, 0, 32));
+    rows->addWidget(Admin::NewEditRow(LayoutMain, QCoreApplication::translate("Admin", "Street 2"), kLabelWidth, edStreet2, 0, 32));
+    rows->addWidget(Admin::NewEditRow(LayoutMain, QCoreApplication::translate("Admin", "City"), kLabelWidth, edCity, 0, 32));
+    rows->addWidget(Admin::NewEditRow(LayoutMain, QCoreApplication::translate("Admin", "State"), kLabelWidth, edState, 41, 32));
+    rows->addWidget(Admin::NewEditRow(LayoutMain, QCoreApplication::translate("Admin", "Postal Code"), kLabelWidth, edPostalCode, 94, 32));
+    rows->addWidget(Admin::NewEditRow(LayoutMain, QCoreApplication::translate("Admin", "Phone"), kLabelWidth, edPhone, 0, 32));
+    rows->addWidget(Admin::NewEditRow(LayoutMain, QCoreApplication::translate("Admin", "Contact Name"), kLabelWidth, edContact, 0, 32));
+    QWidget *passwordRow = Admin::NewEditRow(LayoutMain, QCoreApplication::translate("Admin", "Upload Password"), kLabelWidth, edPassword, 0, 45, 5, 18);
     // "Change Password" takes the edit's place for an existing store.
     AddChangePasswordButton(passwordRow, {});
     rows->addWidget(passwordRow);

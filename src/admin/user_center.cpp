@@ -4,6 +4,7 @@
 #include "platform/rest_client.h"
 #include "service/server_api.h"
 
+#include <QCoreApplication>
 #include <QAction>
 #include <QListWidget>
 #include <QStackedWidget>
@@ -39,14 +40,14 @@ TformUserCenter::TformUserCenter(QObject *AOwner)
     alUserCenter->setObjectName(u"alUserCenter"_s);
     actAddUser = Admin::NewAction(alUserCenter, u"actAddUser"_s, QString());
     actEditUser = Admin::NewAction(alUserCenter, u"actEditUser"_s, QString());
-    actAddPanel = Admin::NewAction(alUserCenter, u"actAddPanel"_s, u"Add"_s);
-    actEditPanel = Admin::NewAction(alUserCenter, u"actEditPanel"_s, u"Edit"_s);
-    actSaveRecord = Admin::NewAction(alUserCenter, u"actSaveRecord"_s, u"Save"_s);
+    actAddPanel = Admin::NewAction(alUserCenter, u"actAddPanel"_s, QCoreApplication::translate("Admin", "Add"));
+    actEditPanel = Admin::NewAction(alUserCenter, u"actEditPanel"_s, QCoreApplication::translate("Admin", "Edit"));
+    actSaveRecord = Admin::NewAction(alUserCenter, u"actSaveRecord"_s, QCoreApplication::translate("Admin", "Save"));
     actSaveRecord->setShortcut(QKeySequence(Qt::Key_F3));
     actSaveRecord->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    actCancelRecord = Admin::NewAction(alUserCenter, u"actCancelRecord"_s, u"Cancel"_s);
-    actBack = Admin::NewAction(alUserCenter, u"actBack"_s, u"Back"_s);
-    actDeleteRecord = Admin::NewAction(alUserCenter, u"actDeleteRecord"_s, u"Delete User"_s);
+    actCancelRecord = Admin::NewAction(alUserCenter, u"actCancelRecord"_s, QCoreApplication::translate("Admin", "Cancel"));
+    actBack = Admin::NewAction(alUserCenter, u"actBack"_s, QCoreApplication::translate("Admin", "Back"));
+    actDeleteRecord = Admin::NewAction(alUserCenter, u"actDeleteRecord"_s, QCoreApplication::translate("Admin", "Delete User"));
     const auto wire = [this](QAction *action, void (TformUserCenter::*handler)()) {
         connect(action, &QAction::triggered, this, ReportingSlot(this, handler));
     };
@@ -62,10 +63,10 @@ TformUserCenter::TformUserCenter(QObject *AOwner)
     FTabControl->setObjectName(u"tabControlUsers"_s);
     FTabControl->addAction(actSaveRecord);
     tabList = BuildListTab(u"tabList"_s, u"lvUsers"_s, actAddUser);
-    tabList->findChild<QWidget *>(u"lvUsers"_s)->setAccessibleName(u"Users"_s);
-    tabList->setWindowTitle(u"List"_s);
-    tabEdit = NewTab(u"tabEdit"_s, u"Edit"_s);
-    tabPanelEdit = NewTab(u"tabPanelEdit"_s, u"Panel Edit"_s);
+    tabList->findChild<QWidget *>(u"lvUsers"_s)->setAccessibleName(QCoreApplication::translate("Admin", "Users"));
+    tabList->setWindowTitle(QCoreApplication::translate("Admin", "List"));
+    tabEdit = NewTab(u"tabEdit"_s, QCoreApplication::translate("Admin", "Edit"));
+    tabPanelEdit = NewTab(u"tabPanelEdit"_s, QCoreApplication::translate("Admin", "Panel Edit"));
     FTabControl->addWidget(tabList);
     FTabControl->addWidget(tabEdit);
     FTabControl->addWidget(tabPanelEdit);

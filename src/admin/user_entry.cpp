@@ -9,6 +9,7 @@
 #include "service/panel_definition.h"
 #include "service/server_api.h"
 
+#include <QCoreApplication>
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,10 +33,11 @@ QToolButton *NewToolButton(QWidget *parent, const QString &name, const QString &
     button->setText(text);
     button->setToolTip(text);
     button->setAccessibleName(text);
-    button->setFixedSize(size);
     button->setAutoRaise(true);
     if (arrow != Qt::NoArrow)
         button->setArrowType(arrow);
+    // A word wider in the user's language than the designed size widens its button.
+    button->setFixedSize(arrow == Qt::NoArrow ? size.expandedTo({button->sizeHint().width(), 0}) : size);
     return button;
 }
 
@@ -70,10 +72,10 @@ void MoveSelectedItem(QListWidget *list, int direction)
 
 TfrUserEntry::TfrUserEntry(QWidget *AOwner)
     : TcvRecordEntry(AOwner, u"frUserEntry"_s,
-                     {u"User record cannot be edited."_s, u"User record cannot be deleted."_s, u"User Name"_s})
+                     {QCoreApplication::translate("Admin", "User record cannot be edited."), QCoreApplication::translate("Admin", "User record cannot be deleted."), u"User Name"_s})
 {
     DefineFields(UserRecordFields());
-    BuildFrame(u"User Entry"_s);
+    BuildFrame(QCoreApplication::translate("Admin", "User Entry"));
     auto *frameLayout = new QVBoxLayout(this);
     frameLayout->setContentsMargins(0, 0, 0, 0);
     frameLayout->addWidget(VertScrollBox);
@@ -87,10 +89,10 @@ TfrUserEntry::TfrUserEntry(QWidget *AOwner)
     edPassword->setEchoMode(QLineEdit::Password);
 
     rows->addSpacing(10);
-    rows->addWidget(Admin::NewEditRow(LayoutMain, u"Login Name"_s, kLabelWidth, edLoginName, 0, 39, 12));
-    rows->addWidget(Admin::NewEditRow(LayoutMain, u"User Name"_s, kLabelWidth, edUserName, 0, 32));
-    rows->addWidget(Admin::NewEditRow(LayoutMain, u"Email"_s, kLabelWidth, edEmail, 0, 32));
-    QWidget *passwordRow = Admin::NewEditRow(LayoutMain, u"Password"_s, kLabelWidth, edPassword, 0, 32);
+    rows->addWidget(Admin::NewEditRow(LayoutMain, QCoreApplication::translate("Admin", "Login Name"), kLabelWidth, edLoginName, 0, 39, 12));
+    rows->addWidget(Admin::NewEditRow(LayoutMain, QCoreApplication::translate("Admin", "User Name"), kLabelWidth, edUserName, 0, 32));
+    rows->addWidget(Admin::NewEditRow(LayoutMain, QCoreApplication::translate("Admin", "Email"), kLabelWidth, edEmail, 0, 32));
+    QWidget *passwordRow = Admin::NewEditRow(LayoutMain, QCoreApplication::translate("Admin", "Password"), kLabelWidth, edPassword, 0, 32);
     // In the edit's cell, at its left end.
     AddChangePasswordButton(passwordRow, Qt::AlignLeft | Qt::AlignVCenter);
     btnChangePassword->setFixedSize(138, 22);
@@ -104,7 +106,7 @@ TfrUserEntry::TfrUserEntry(QWidget *AOwner)
     auto *panelsLayout = new QVBoxLayout(panels);
     panelsLayout->setContentsMargins(0, 0, 0, 0);
     panelsLayout->setSpacing(0);
-    auto *header = Admin::NewPlainLabel(u"User's Dashboard Panels"_s, panels, u"labPanels"_s);
+    auto *header = Admin::NewPlainLabel(QCoreApplication::translate("Admin", "User's Dashboard Panels"), panels, u"labPanels"_s);
     header->setFixedHeight(30);
     header->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     header->setContentsMargins(10, 0, 0, 3);
@@ -125,8 +127,8 @@ TfrUserEntry::TfrUserEntry(QWidget *AOwner)
     middle->addWidget(Admin::NewSilverLine(panels, true));
     auto *moveColumn = new QVBoxLayout;
     moveColumn->setContentsMargins(0, 0, 0, 0);
-    btnMoveUp = NewToolButton(panels, u"btnMoveUp"_s, u"Move Up"_s, {34, 33}, Qt::UpArrow);
-    btnMoveDown = NewToolButton(panels, u"btnMoveDown"_s, u"Move Down"_s, {34, 33}, Qt::DownArrow);
+    btnMoveUp = NewToolButton(panels, u"btnMoveUp"_s, QCoreApplication::translate("Admin", "Move Up"), {34, 33}, Qt::UpArrow);
+    btnMoveDown = NewToolButton(panels, u"btnMoveDown"_s, QCoreApplication::translate("Admin", "Move Down"), {34, 33}, Qt::DownArrow);
     moveColumn->addWidget(btnMoveUp);
     moveColumn->addWidget(btnMoveDown);
     moveColumn->addStretch(1);
@@ -136,8 +138,8 @@ TfrUserEntry::TfrUserEntry(QWidget *AOwner)
     auto *bottom = new QHBoxLayout;
     bottom->setContentsMargins(10, 1, 0, 1);
     bottom->setSpacing(10);
-    btnAddPanel = NewToolButton(panels, u"btnAddPanel"_s, u"Add"_s, {34, 31});
-    btnEditPanel = NewToolButton(panels, u"btnEditPanel"_s, u"Edit"_s, {42, 31});
+    btnAddPanel = NewToolButton(panels, u"btnAddPanel"_s, QCoreApplication::translate("Admin", "Add"), {34, 31});
+    btnEditPanel = NewToolButton(panels, u"btnEditPanel"_s, QCoreApplication::translate("Admin", "Edit"), {42, 31});
     bottom->addWidget(btnAddPanel);
     bottom->addWidget(btnEditPanel);
     bottom->addStretch(1);
@@ -216,7 +218,7 @@ void TfrUserEntry::CheckEmail(const QString &field)
 {
     const QString address = FieldText(field);
     if (!address.isEmpty() && !TcvValidation::IsValidEmail(address))
-        AddValidationLine(u'"' + address + u"\" is not a valid email address"_s);
+        AddValidationLine(QCoreApplication::translate("Admin", "\"%1\" is not a valid email address").arg(address));
 }
 
 void TfrUserEntry::PrepareRecord()

@@ -9,6 +9,7 @@
 #include "service/panel_definition.h"
 #include "service/server_api.h"
 
+#include <QCoreApplication>
 #include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -64,7 +65,7 @@ TfrUserEntryPanel::TfrUserEntryPanel(QWidget *AOwner)
     bar->setContentsMargins(6, 0, 6, 0);
     btnBack = new QToolButton(tbButtons);
     btnBack->setObjectName(u"btnBack"_s);
-    btnBack->setText(u"Back"_s);
+    btnBack->setText(QCoreApplication::translate("Admin", "Back"));
     btnBack->setMinimumSize(62, 29);
     btnBack->setArrowType(Qt::LeftArrow);
     btnBack->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -76,7 +77,7 @@ TfrUserEntryPanel::TfrUserEntryPanel(QWidget *AOwner)
     auto *frameLayout = new QVBoxLayout(this);
     frameLayout->setContentsMargins(0, 0, 0, 0);
     VertScrollBox = new QScrollArea(this);
-    VertScrollBox->setAccessibleName(u"Dashboard panel"_s);
+    VertScrollBox->setAccessibleName(QCoreApplication::translate("Admin", "Dashboard panel"));
     VertScrollBox->setObjectName(u"VertScrollBox"_s);
     VertScrollBox->setFrameShape(QFrame::NoFrame);
     VertScrollBox->setWidgetResizable(true);
@@ -94,10 +95,10 @@ TfrUserEntryPanel::TfrUserEntryPanel(QWidget *AOwner)
     layoutPanelType->setFixedHeight(88);
     auto *typeLayout = new QVBoxLayout(layoutPanelType);
     typeLayout->setContentsMargins(0, 0, 0, 0);
-    typeLayout->addWidget(NewHeader(u"Select Panel Type"_s, layoutPanelType));
+    typeLayout->addWidget(NewHeader(QCoreApplication::translate("Admin", "Select Panel Type"), layoutPanelType));
     cbPanelType = new QComboBox(layoutPanelType);
     cbPanelType->setObjectName(u"cbPanelType"_s);
-    cbPanelType->setAccessibleName(u"Panel Type"_s);
+    cbPanelType->setAccessibleName(QCoreApplication::translate("Admin", "Panel Type"));
     cbPanelType->setMaxVisibleItems(25);
     cbPanelType->addItems(EditorPanelTypeNames());
     auto *typeRow = new QHBoxLayout;
@@ -113,14 +114,14 @@ TfrUserEntryPanel::TfrUserEntryPanel(QWidget *AOwner)
     auto *storeLayout = new QVBoxLayout(layoutStoreList);
     storeLayout->setContentsMargins(0, 0, 0, 0);
     storeLayout->setSpacing(0);
-    storeLayout->addWidget(NewHeader(u"Select Stores to Include"_s, layoutStoreList));
+    storeLayout->addWidget(NewHeader(QCoreApplication::translate("Admin", "Select Stores to Include"), layoutStoreList));
     storeLayout->addWidget(Admin::NewSilverLine(layoutStoreList, false));
     auto *storeRow = new QHBoxLayout;
     storeRow->setContentsMargins(10, 0, 10, 0);
     storeRow->setSpacing(0);
     lbStores = new QListWidget(layoutStoreList);
     lbStores->setObjectName(u"lbStores"_s);
-    lbStores->setAccessibleName(u"Stores to Include"_s);
+    lbStores->setAccessibleName(QCoreApplication::translate("Admin", "Stores to Include"));
     lbStores->setFrameShape(QFrame::NoFrame);
     lbStores->setUniformItemSizes(true);
     storeRow->addWidget(lbStores, 1);
@@ -130,15 +131,15 @@ TfrUserEntryPanel::TfrUserEntryPanel(QWidget *AOwner)
     btnMoveUp = new QToolButton(layoutStoreList);
     btnMoveUp->setObjectName(u"btnMoveUp"_s);
     btnMoveUp->setArrowType(Qt::UpArrow);
-    btnMoveUp->setToolTip(u"Move Up"_s);
-    btnMoveUp->setAccessibleName(u"Move Up"_s);
+    btnMoveUp->setToolTip(QCoreApplication::translate("Admin", "Move Up"));
+    btnMoveUp->setAccessibleName(QCoreApplication::translate("Admin", "Move Up"));
     btnMoveUp->setFixedSize(35, 40);
     btnMoveUp->setAutoRaise(true);
     btnMoveDown = new QToolButton(layoutStoreList);
     btnMoveDown->setObjectName(u"btnMoveDown"_s);
     btnMoveDown->setArrowType(Qt::DownArrow);
-    btnMoveDown->setToolTip(u"Move Down"_s);
-    btnMoveDown->setAccessibleName(u"Move Down"_s);
+    btnMoveDown->setToolTip(QCoreApplication::translate("Admin", "Move Down"));
+    btnMoveDown->setAccessibleName(QCoreApplication::translate("Admin", "Move Down"));
     btnMoveDown->setFixedSize(35, 40);
     btnMoveDown->setAutoRaise(true);
     moveColumn->addWidget(btnMoveUp);
@@ -154,7 +155,7 @@ TfrUserEntryPanel::TfrUserEntryPanel(QWidget *AOwner)
     auto *deleteLayout = new QVBoxLayout(layoutDeletePanel);
     deleteLayout->setContentsMargins(0, 0, 0, 0);
     deleteLayout->addWidget(Admin::NewSilverLine(layoutDeletePanel, false));
-    btnDeletePanel = new QPushButton(u"Delete Panel"_s, layoutDeletePanel);
+    btnDeletePanel = new QPushButton(QCoreApplication::translate("Admin", "Delete Panel"), layoutDeletePanel);
     btnDeletePanel->setObjectName(u"btnDeletePanel"_s);
     btnDeletePanel->setFixedSize(109, 24);
     btnDeletePanel->setAutoDefault(false);
@@ -259,7 +260,7 @@ void TfrUserEntryPanel::SelectPanelType(const TPanelDefinition &definition)
         return;
     }
     cbPanelType->addItem(definition.panelTypeText);
-    cbPanelType->setItemData(offered, u"Not offered by the editor; kept as the panel list has it."_s,
+    cbPanelType->setItemData(offered, QCoreApplication::translate("Admin", "Not offered by the editor; kept as the panel list has it."),
                              Qt::ToolTipRole);
     cbPanelType->setCurrentIndex(offered);
 }

@@ -155,7 +155,7 @@ TdcDataServices::~TdcDataServices()
 bool TdcDataServices::LoginUser(const QString &sUserName, const QString &sPassword)
 {
     if (sUserName.isEmpty() || sPassword.isEmpty()) {
-        FLastErrorMessage = QStringLiteral("The login name or password are not valid");
+        FLastErrorMessage = QCoreApplication::translate("TdcDataServices", "The login name or password are not valid");
         return false;
     }
 
@@ -166,7 +166,7 @@ void TdcDataServices::LoginUserInBackground(const QString &sUserName, const QStr
                                             TLoginOutcome outcome)
 {
     if (sUserName.isEmpty() || sPassword.isEmpty()) {
-        FLastErrorMessage = QStringLiteral("The login name or password are not valid");
+        FLastErrorMessage = QCoreApplication::translate("TdcDataServices", "The login name or password are not valid");
         outcome(false, nullptr);
         return;
     }
@@ -205,7 +205,7 @@ bool TdcDataServices::TakeLoginReply(const RestReply &reply, const QString &sPas
         FUserType = user.userType;
         if (FUserType == u"1") {
             FSignedIn = false;
-            FLastErrorMessage = QStringLiteral("Access denied.");
+            FLastErrorMessage = QCoreApplication::translate("TdcDataServices", "Access denied.");
             return false;
         }
         FCompanyName = user.companyName;
@@ -232,7 +232,7 @@ bool TdcDataServices::TakeLoginReply(const RestReply &reply, const QString &sPas
     if (refused)
         ClearUser();
     else if (!told)
-        FLastErrorMessage = QStringLiteral("The server is unavailable (HTTP %1).").arg(ServerApi::StatusLine(reply));
+        FLastErrorMessage = QCoreApplication::translate("TdcDataServices", "The server is unavailable (HTTP %1).").arg(ServerApi::StatusLine(reply));
     return false;
 }
 
@@ -254,7 +254,7 @@ bool TdcDataServices::TakeLoginFailureText(const RestReply &reply)
     if (firstTag < 1)
         return false; // nothing readable before the markup
     if (body.contains(u"ECONNREFUSED"))
-        FLastErrorMessage = QStringLiteral("Connection was refused.");
+        FLastErrorMessage = QCoreApplication::translate("TdcDataServices", "Connection was refused.");
     else
         FLastErrorMessage = ShortenedText(body.left(firstTag));
     return true;
@@ -463,7 +463,7 @@ void TdcDataServices::TakeServerInfo(const RestReply *reply)
             throw ServiceError(QStringLiteral("no reply"));
         const JsonValue about = parseJsonObject(reply->body);
         FServerProductName = ShortenedText(about.member(u"name").text());
-        FServerVersion = ShortenedText(u"Version " + about.member(u"version").text());
+        FServerVersion = ShortenedText(QCoreApplication::translate("TformAbout", "Version %1").arg(about.member(u"version").text()));
     } catch (const std::exception &) {
         FServerVersion = QStringLiteral("Cannot get server version.");
     }

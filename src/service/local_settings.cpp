@@ -8,6 +8,7 @@
 #include "service/display_text.h"
 #include "tdc_build_config.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
@@ -142,9 +143,9 @@ bool TdcDataServices::LoadLocalSettings()
     const IniFile ini(SettingsFilePath());
     FSettingsNotices.clear();
     if (ini.loadState() == IniFile::LoadState::Failed)
-        FSettingsNotices.append(ini.loadError()
-                                + u" The program uses its default settings and leaves the file as it is; changes "
-                                  u"are not saved until it can be read.");
+        FSettingsNotices.append(ini.loadError() + u' '
+                                + QCoreApplication::translate("TdcDataServices", "The program uses its default settings and leaves the file as it is; changes "
+                                                                                 "are not saved until it can be read."));
     FCompanyCode = ini.readString(kId, kCompanyCode);
     FCompanyName = ini.readString(kId, kCompanyName);
     FUserName = ini.readString(kId, kUserName);
@@ -154,9 +155,8 @@ bool TdcDataServices::LoadLocalSettings()
     FUserPassword = Protector().unprotect(storedPassword);
     FStoredPasswordUnreadable = FUserPassword.isEmpty() && PasswordProtector::isProtected(storedPassword);
     if (FStoredPasswordUnreadable && !FLoginName.isEmpty())
-        FSettingsNotices.append(u"The remembered password of " + ShortenedText(FLoginName)
-                                + u" cannot be read, because " + Protector().problem()
-                                + u". Please sign in again.");
+        FSettingsNotices.append(QCoreApplication::translate("TdcDataServices", "The remembered password of %1 cannot be read, because %2. Please sign in again.")
+                                    .arg(ShortenedText(FLoginName), Protector().problem()));
     FServerURL = ini.readString(kWeb, kUrl, QStringLiteral(TDC_DEFAULT_SERVER_URL));
     // A relative path is taken from the settings file's own folder, not from wherever the
     // program happened to start.
@@ -202,8 +202,8 @@ bool TdcDataServices::SaveLocalSettings()
             ini.writeString(kId, kUserPassword, protectedPassword);
         } else if (!FPasswordWarningShown) {
             FPasswordWarningShown = true;
-            Dialogs::ShowWarning(u"Your password cannot be remembered, because " + Protector().problem()
-                                 + u". You may be asked to sign in again at the next start.");
+            Dialogs::ShowWarning(QCoreApplication::translate("TdcDataServices", "Your password cannot be remembered, because %1. You may be asked to sign in again at the next start.")
+                                     .arg(Protector().problem()));
         }
     }
     ini.writeString(kSetting, kScaleFactor, FormatScaleFactor(FScaleFactor));
