@@ -1157,7 +1157,7 @@
     </message>
     <message>
         <source>Business day ends at</source>
-        <translation>El día de negocio acaba a las</translation>
+        <translation>El día acaba a las</translation>
     </message>
     <message>
         <source>The night&apos;s sales until this hour belong to the day before</source>
