@@ -73,6 +73,10 @@ TStartOptions ParseCommandLine(const QStringList &arguments)
     const QCommandLineOption exportCompare(
         u"compare"_s, u"Compare each panel of --export with the same day last week or last year."_s, u"week|year"_s);
     parser.addOption(exportCompare);
+    const QCommandLineOption store(
+        u"store"_s, u"Show one store alone: the window opens in that store's view, --export writes only its figures."_s,
+        u"code"_s);
+    parser.addOption(store);
     parser.process(arguments);
 
     // Nothing takes a file or an address; a stray word is more likely a mistyped option.
@@ -88,6 +92,11 @@ TStartOptions ParseCommandLine(const QStringList &arguments)
     options.ExportFile = parser.value(exportFile);
     options.ExportDate = parser.value(exportDate);
     options.ExportCompare = parser.value(exportCompare);
+    options.Store = parser.value(store);
+    if (parser.isSet(store) && options.Store.trimmed().isEmpty()) {
+        std::fputs(qPrintable(QCoreApplication::applicationName() + u": --store needs a store code.\n"_s), stderr);
+        std::exit(EXIT_FAILURE);
+    }
     for (const QCommandLineOption *option : {&exportDate, &exportCompare}) {
         if (parser.isSet(*option) && !parser.isSet(exportFile)) {
             const QString message = QCoreApplication::applicationName() + u": --"_s + option->names().constFirst()
@@ -102,6 +111,21 @@ TStartOptions ParseCommandLine(const QStringList &arguments)
         std::exit(EXIT_FAILURE);
     }
     return options;
+}
+
+QString StoreOfArguments(const QStringList &arguments)
+{
+    QString store;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &arg = arguments[i];
+        if (arg == u"--")
+            break;
+        if (arg.startsWith(u"--store="))
+            store = arg.mid(8);
+        else if (arg == u"--store" && i + 1 < arguments.size())
+            store = arguments[++i];
+    }
+    return store;
 }
 
 QString InstanceName()

@@ -25,6 +25,7 @@ struct TStartOptions
     QString ExportFile;    // --export FILE: write the dashboard to FILE without a window
     QString ExportDate;    // --date yyyy-mm-dd: the business day of the export, as given
     QString ExportCompare; // --compare week|year: what the export compares with, as given
+    QString Store;         // --store CODE: one store's view, in the window or the export
 };
 
 // True when the arguments ask only for --help or --version, which print on the console
@@ -35,6 +36,9 @@ bool AnswersOnConsole(int argc, const char *const *argv);
 // QCommandLineParser::process, it prints and ends the process for --help and --version
 // (exit code 0) and for an unknown option or an unexpected argument (exit code 1).
 TStartOptions ParseCommandLine(const QStringList &arguments);
+// The store a later start asks the running window for (--store CODE or --store=CODE);
+// empty for none. Never ends the process, whatever the arguments.
+QString StoreOfArguments(const QStringList &arguments);
 
 // The name of the lock and the socket that keep one window per user and display: a start
 // on another display (a second seat, a remote session) opens a window of its own there.

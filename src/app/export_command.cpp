@@ -4,6 +4,7 @@
 #include "dashboard/dashboard_refresh.h"
 #include "dashboard/page_figures.h"
 #include "dashboard/report_builders.h"
+#include "dashboard/store_view.h"
 #include "export/export_csv.h"
 #include "export/export_xlsx.h"
 #include "export/figures_table.h"
@@ -103,7 +104,8 @@ bool WriteFigures(const ExportPage &page, const QString &sSuffix, const QString 
 // The page's figures as the dashboard builds its panels, without a widget: the
 // late-store notice, each report's figures or the stand-in for one that cannot be read.
 // Every panel fetched now, or an error: never a missing panel.
-QString FetchFigures(TdcDataServices &dataService, QDate day, TCompare compare, ExportPage *pPage)
+QString FetchFigures(TdcDataServices &dataService, QDate day, TCompare compare, const QString &sStore,
+                     ExportPage *pPage)
 {
     TdcDashboardRefresh::Options options;
     options.userId = dataService.UserID();
@@ -125,11 +127,20 @@ QString FetchFigures(TdcDataServices &dataService, QDate day, TCompare compare, 
             pPage->tables << TableOfFigures(*figures);
     };
     run.onPanelList = [&](const TdcRefreshPanelList &list) { whole.ListArrived(list.lines); };
+    QString storeProblem;
     run.onStores = [&](const TdcRefreshStores &list) {
         whole.stores = true;
         stores = list.table;
         names = TdcStoreNames(stores);
-        add(LateStoresFigures(list.lateStores));
+        if (sStore.isEmpty()) {
+            add(LateStoresFigures(list.lateStores));
+            return;
+        }
+        if (!stores.locate(u"Code"_s, sStore))
+            storeProblem = u"there is no store with the code \"%1\""_s.arg(sStore);
+        else
+            pPage->companyName = StoreViewTitle(names(sStore), pPage->companyName);
+        add(LateStoresFigures(StoreLateStores(list.lateStores, sStore)));
     };
     run.onReport = [&](const TdcRefreshReport &report) {
         whole.ReportArrived(report.index);
@@ -137,21 +148,29 @@ QString FetchFigures(TdcDataServices &dataService, QDate day, TCompare compare, 
             add(UnreadableReportFigures(report.title, report.reason));
             return;
         }
+        std::optional<TdcReportData> data = report.data;
+        std::optional<TdcRefreshComparison> comparison = report.comparison;
+        if (!sStore.isEmpty()) {
+            data = StoreReport(*report.data, sStore);
+            if (!data)
+                return; // the panel does not cover the store
+            if (comparison)
+                comparison = StoreComparison(*comparison, sStore);
+        }
         try {
-            const auto figures = BuildPageFigures(*report.data, report.comparison ? &*report.comparison : nullptr,
-                                                  context);
+            const auto figures = BuildPageFigures(*data, comparison ? &*comparison : nullptr, context);
             if (figures)
                 pPage->tables << TableOfFigures(*figures);
         } catch (const std::exception &error) {
             // One report's bad value costs that panel only, as on the screen.
-            add(UnreadableReportFigures(report.data->ReportName(), QString::fromUtf8(error.what())));
+            add(UnreadableReportFigures(data->ReportName(), QString::fromUtf8(error.what())));
         }
     };
     QEventLoop loop;
     QString error;
     bool finished = false;
     run.onFinished = [&](const QString &sError) {
-        error = sError.isEmpty() ? whole.Missing() : sError;
+        error = !sError.isEmpty() ? sError : !storeProblem.isEmpty() ? storeProblem : whole.Missing();
         finished = true;
         loop.quit();
     };
@@ -276,7 +295,7 @@ int RunExportCommand(const TExportRequest &request)
         ExportPage page;
         page.companyName = dataService.CompanyName();
         page.businessDay = day;
-        error = FetchFigures(dataService, day, compare, &page);
+        error = FetchFigures(dataService, day, compare, request.store, &page);
         if (!error.isEmpty())
             return Fail(u"cannot fetch the dashboard for %1: "_s.arg(ExportDayText(day)) + OneLine(error));
         page.asOf = QDateTime::currentDateTimeUtc();
@@ -287,6 +306,7 @@ int RunExportCommand(const TExportRequest &request)
 
     TformDashboard dashboard(nullptr);
     dashboard.SetReportDate(day);
+    dashboard.ShowStore(request.store);
     // The page follows the width of its view: a view wider than any panel shows every
     // panel whole, as a wide window would. Shown, so that it takes that size, but never
     // on a screen.
@@ -305,6 +325,10 @@ int RunExportCommand(const TExportRequest &request)
     });
     if (!finished)
         loop.exec();
+    // The window's line about an unknown store is an error here: the file would show
+    // every store under a name that asked for one.
+    if (error.isEmpty() && dashboard.StoreCode() != request.store)
+        error = u"there is no store with the code \"%1\""_s.arg(request.store);
     if (!error.isEmpty())
         return Fail(u"cannot fetch the dashboard for %1: "_s.arg(ExportDayText(day)) + OneLine(error));
     ExportPageView page = dashboard.ExportView();

@@ -1,10 +1,10 @@
 #pragma once
 // The command line that writes the dashboard to a file without a window:
-//   tallymere-dashboard --export FILE [--date yyyy-mm-dd] [--compare week|year] [--demo]
+//   tallymere-dashboard --export FILE [--date yyyy-mm-dd] [--compare week|year] [--store CODE] [--demo]
 // It signs the saved user in (or takes the demo data), fetches the page for the business
 // day (today without --date) as the dashboard does, compared with the same day last week
-// or last year with --compare (without it, with nothing, whatever the window is set to), and writes FILE in the format its
-// extension names: .pdf, .csv, .xlsx or .png. On any failure it prints one line on
+// or last year with --compare (without it, with nothing, whatever the window is set to),
+// one store's view alone with --store, and writes FILE in the format its extension names: .pdf, .csv, .xlsx or .png. On any failure it prints one line on
 // standard error, leaves no FILE behind and ends with a non-zero exit code. A symbolic
 // link at FILE is refused, and the settings file is never changed.
 
@@ -29,6 +29,7 @@ struct TExportRequest
     QString date; // as given; empty for today
     bool demo = false;
     QString compare; // "week" or "year" as given; empty for no comparison
+    QString store;   // the code of the one store to show; empty for every store
 };
 
 // Runs the export in the running application and returns the exit code. CSV and .xlsx

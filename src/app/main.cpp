@@ -42,14 +42,16 @@ int main(int argc, char *argv[])
             QCoreApplication app(argc, argv);
             SetApplicationIdentity();
             const TStartOptions options = ParseCommandLine(QCoreApplication::arguments());
-            return RunExportCommand({options.ExportFile, options.ExportDate, options.DemoMode, options.ExportCompare});
+            return RunExportCommand(
+                {options.ExportFile, options.ExportDate, options.DemoMode, options.ExportCompare, options.Store});
         }
     }
     TcvApplication app(argc, argv);
     SetApplicationIdentity();
     const TStartOptions options = ParseCommandLine(TcvApplication::arguments());
     if (!options.ExportFile.isEmpty())
-        return RunExportCommand({options.ExportFile, options.ExportDate, options.DemoMode, options.ExportCompare});
+        return RunExportCommand(
+            {options.ExportFile, options.ExportDate, options.DemoMode, options.ExportCompare, options.Store});
     // Every orientation is allowed: nothing to restrict on a desktop.
 
     // One window per user: a later start shows the running window and ends. Without a
@@ -76,8 +78,14 @@ int main(int argc, char *argv[])
         TformMain formMain; // loads the settings, the appearance among them
         TcvAppearance appearance(new SettingsPortal);
         appearance.Start();
-        // The request names nothing yet that the window would act on but being shown.
-        QObject::connect(&instance, &SingleInstance::requested, &formMain, [&formMain] { RaiseWindow(&formMain); });
+        // A later start shows the window, in the store's view it names.
+        QObject::connect(&instance, &SingleInstance::requested, &formMain, [&formMain](const InstanceRequest &request) {
+            if (const QString store = StoreOfArguments(request.arguments); !store.isEmpty())
+                formMain.ShowStore(store);
+            RaiseWindow(&formMain);
+        });
+        if (!options.Store.isEmpty())
+            formMain.ShowStore(options.Store);
         formMain.show();
         if (options.DemoMode)
             formMain.StartInDemoMode();

@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -476,6 +477,14 @@ void TformMain::TimerChangeCenterTimer()
     ChangeCenter();
 }
 
+void TformMain::ShowStore(const QString &sCode)
+{
+    if (TformDashboard *dashboard = CurrentDashboard(); dashboard && DashboardShowing())
+        dashboard->ShowStore(sCode);
+    else
+        FStartStore = sCode;
+}
+
 void TformMain::ChangeCenter()
 {
     if (FNextCenter.isEmpty())
@@ -494,9 +503,21 @@ void TformMain::ChangeCenter()
         if (!companyName.isEmpty())
             labTitle->setText(ShortenedText(companyName));
         ShowDashboard(layoutDetail);
-        if (TformDashboard *dashboard = CurrentDashboard(); dashboard && !FOfflineReason.isEmpty()) {
+        TformDashboard *dashboard = CurrentDashboard();
+        if (dashboard && !FOfflineReason.isEmpty()) {
             dashboard->SetReconnect([this] { Reconnect(); });
             dashboard->ServerUnreachable(FOfflineReason);
+        }
+        if (dashboard) {
+            // A store's view names the store in the title.
+            disconnect(dashboard, &TformDashboard::pageTitleChanged, labTitle, nullptr);
+            connect(dashboard, &TformDashboard::pageTitleChanged, labTitle,
+                    [label = labTitle](const QString &sTitle) {
+                        if (!sTitle.isEmpty())
+                            label->setText(ShortenedText(sTitle));
+                    });
+            if (!FStartStore.isEmpty())
+                dashboard->ShowStore(std::exchange(FStartStore, QString()));
         }
     } else if (FNextCenter == u"Account") {
         ShowAccount(layoutDetail);

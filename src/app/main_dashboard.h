@@ -42,6 +42,8 @@ public:
     bool HandleAppEvent(Qt::ApplicationState aAppEvent);
     // Started with --demo: demo mode replaces the automatic sign-in of the stored user.
     void StartInDemoMode();
+    // One store's view: at once on the dashboard, or when it next shows (--store at start).
+    void ShowStore(const QString &sCode);
 
     QString NextCenter() const { return FNextCenter; }
 
@@ -80,6 +82,7 @@ private:
     // Set while the stored user's dashboard is shown without a sign-in: why the server
     // could not be reached.
     QString FOfflineReason;
+    QString FStartStore; // the store the dashboard opens on when it next shows
     // Only to unsubscribe from the login event if the module outlives this window.
     QPointer<TdcDataServices> FDataService;
 

@@ -115,9 +115,10 @@ std::unique_ptr<TcvFigures> ShowSalesChart(const TdcReportData &aData, const Tdc
         return graph;
     // One slice per record, in table order: the pie follows the records, not the order.
     MemTable table = aData.Table();
-    for (table.first(); !table.eof(); table.next())
-        graph->AddPieSlice(StoreName(context, ReadText(table, report, kStoreCode)),
-                           ReadAmount(table, report, QStringLiteral("Net Sales")).ToDouble());
+    for (table.first(); !table.eof(); table.next()) {
+        const QString code = ReadText(table, report, kStoreCode);
+        graph->AddPieSlice(StoreName(context, code), ReadAmount(table, report, QStringLiteral("Net Sales")).ToDouble(), code);
+    }
     return graph;
 }
 

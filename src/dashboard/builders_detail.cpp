@@ -21,6 +21,7 @@ void AddStoreColumn(TcvGridFigures &grid, const TdcReportData &aData, const TdcB
 {
     grid.AddColumn(kStore, nWidth, TcvDataType::cdtText, false);
     const QStringList &order = aData.StoreOrder();
+    grid.SetStoresIn(TcvGridFigures::StoreAxis::Rows);
     for (qsizetype i = 0; i < order.size(); ++i) {
         grid.CellText(0, int(i) + 1, StoreName(context, order[i]));
         grid.SetRowKey(int(i) + 1, order[i]);

@@ -36,6 +36,7 @@ std::unique_ptr<TcvFigures> BuildHourlyGrid(const TdcReportData &aData, const Td
         grid->SetRowKey(r, QString::number(range.first + r - 1));
     }
     const QStringList &order = aData.StoreOrder();
+    grid->SetStoresIn(TcvGridFigures::StoreAxis::Columns);
     for (const QString &code : order) {
         grid->AddColumn(StoreName(context, code), 80, family.dataType, false);
         grid->SetColumnKey(grid->ColumnCount() - 1, code);

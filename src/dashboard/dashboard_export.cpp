@@ -86,7 +86,7 @@ void TformDashboard::RefreshWhole(std::function<void(const QString &sProblem)> d
     auto page = std::make_shared<TdcWholePage>();
     run->onPanelList = [this, page](const TdcRefreshPanelList &list) {
         page->ListArrived(list.lines);
-        FPage->ClearReports();
+        ClearPage();
         FReportList = list.lines;
     };
     run->onStores = [this, page](const TdcRefreshStores &stores) {
@@ -110,7 +110,7 @@ void TformDashboard::RefreshWhole(std::function<void(const QString &sProblem)> d
 ExportPageView TformDashboard::ExportView() const
 {
     ExportPageView view;
-    view.companyName = TdcDataServices::DataService().CompanyName();
+    view.companyName = PageTitle();
     view.businessDay = ReportDate();
     const TdcComparison comparison =
         ComparisonFor(view.businessDay, TdcDataServices::DataService().Compare(), CurrentBusinessDay());

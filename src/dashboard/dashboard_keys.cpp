@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QAction>
+#include <QComboBox>
 #include <QKeySequence>
 #include <QPushButton>
 #include <QScrollArea>
@@ -67,6 +68,10 @@ void TformDashboard::InstallKeys()
     btnLarger->setAccessibleName(QCoreApplication::translate("TformDashboard", "Larger text"));
     scrollBox->setAccessibleName(QCoreApplication::translate("TformDashboard", "Dashboard"));
     layoutLoading->setAccessibleName(QCoreApplication::translate("TformDashboard", "Loading..."));
+
+    scrollBox->addAction(actAllStores);
+    cbStores->setToolTip(u"Show every store, or one store alone (type its name to find it)"_s);
+    btnAllStores->setToolTip(u"Back to every store (Esc)"_s);
 
     FPage->onZoomStep = [this](int step) { StepScale(step); };
     FPage->FollowView(ScrollArea());

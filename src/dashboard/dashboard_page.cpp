@@ -111,11 +111,84 @@ TdcDashboardPage::TdcDashboardPage(QWidget *layoutDetail)
 
 TdcDashboardPage::~TdcDashboardPage()
 {
-    while (!FReportPanels.empty())
-        FReportPanels.pop_back();
+    FreePanels(FReportPanels);
+    FreePanels(FHiddenPanels);
+}
+
+void TdcDashboardPage::FreePanels(std::vector<std::unique_ptr<TcvReportBase>> &panels)
+{
+    while (!panels.empty())
+        panels.pop_back();
 }
 
 void TdcDashboardPage::PlacePanel(std::unique_ptr<TcvReportBase> panel)
+{
+    if (FStoreOpener)
+        panel->SetStoreOpener(FStoreOpener);
+    if (!FViewShowing) {
+        Stack(std::move(panel));
+        return;
+    }
+    if (FMenuFiller)
+        panel->SetMenuFiller(FMenuFiller);
+    panel->MainLayout()->hide();
+    FHiddenPanels.push_back(std::move(panel));
+}
+
+void TdcDashboardPage::PlaceViewPanel(std::unique_ptr<TcvReportBase> panel)
+{
+    if (FViewShowing)
+        Stack(std::move(panel));
+}
+
+void TdcDashboardPage::PlaceFirst(std::unique_ptr<TcvReportBase> panel)
+{
+    EndView();
+    ApplyViewWidth(*panel);
+    if (FMenuFiller)
+        panel->SetMenuFiller(FMenuFiller);
+    FReportPanels.insert(FReportPanels.begin(), std::move(panel));
+    Restack();
+}
+
+void TdcDashboardPage::BeginView()
+{
+    if (FViewShowing) {
+        FreePanels(FReportPanels);
+    } else {
+        for (const auto &panel : FReportPanels)
+            panel->MainLayout()->hide();
+        FHiddenPanels = std::move(FReportPanels);
+        FReportPanels.clear();
+        FViewShowing = true;
+    }
+    Restack();
+}
+
+void TdcDashboardPage::EndView()
+{
+    if (!FViewShowing)
+        return;
+    FreePanels(FReportPanels);
+    FReportPanels = std::move(FHiddenPanels);
+    FHiddenPanels.clear();
+    FViewShowing = false;
+    QWidget *before = FScrollBox;
+    for (const auto &panel : FReportPanels) {
+        // The view may have been zoomed or narrowed meanwhile.
+        ApplyViewWidth(*panel);
+        panel->MainLayout()->show();
+        // Panels placed while the view showed have no place in the tab order yet.
+        if (QWidget *focus = FocusWidget(*panel)) {
+            if (before && before->window() == focus->window())
+                QWidget::setTabOrder(before, focus);
+            before = focus;
+        }
+    }
+    Restack();
+}
+
+void TdcDashboardPage::Stack(std::unique_ptr<TcvReportBase> panel)
 {
     ApplyViewWidth(*panel);
     // Tab goes from the page to its panels in page order.
@@ -144,8 +217,8 @@ void TdcDashboardPage::ClearReports()
     FPageWidth = 0;
     FPageHeight = 0;
     FLastLayoutTop = 0;
-    while (!FReportPanels.empty())
-        FReportPanels.pop_back();
+    FreePanels(FReportPanels);
+    FreePanels(FHiddenPanels);
     layoutDetail->setGeometry(0, 0, 10, 10);
 }
 
@@ -154,6 +227,11 @@ void TdcDashboardPage::SetScaleFactor(float Value)
     // The next refresh starts from the top again, so FLastLayoutTop is left alone.
     FPageWidth = 0;
     FPageHeight = 0;
+    // The hidden page is placed again when it shows.
+    for (const auto &panel : FHiddenPanels) {
+        panel->ClearImage();
+        panel->SetScaleFactor(Value);
+    }
     float top = 0;
     for (const auto &panel : FReportPanels) {
         panel->ClearImage();

@@ -29,11 +29,31 @@ public:
 
     // The common entries of every panel's context menu, from now on.
     void SetPanelMenuFiller(TcvReportBase::MenuFiller filler) { FMenuFiller = std::move(filler); }
+    // How the page's own panels open a store's view; a view's panels open none.
+    void SetStoreOpener(TcvReportBase::StoreOpener opener) { FStoreOpener = std::move(opener); }
 
-    // Adds a filled panel (parented to the page) below the last one.
+    // Adds a filled panel (parented to the page) below the last one; while a view shows,
+    // to the hidden page.
     void PlacePanel(std::unique_ptr<TcvReportBase> panel);
-    // Frees every panel, the last first, and shrinks the page to 10 x 10.
+    // Frees every panel, the last first (a view's too, which stays open for the panels
+    // placed next), and shrinks the page to 10 x 10.
     void ClearReports();
+
+    // A view of the page (one store's): the page's panels hide, kept as they are, and the
+    // view's panels show in their place; ending the view frees its panels and shows the
+    // page again. Panels() are the view's while it shows.
+    bool ViewShowing() const { return FViewShowing; }
+    // Opens a view, or empties the one showing.
+    void BeginView();
+    void PlaceViewPanel(std::unique_ptr<TcvReportBase> panel);
+    // Adds a panel above every other one (a line about the page itself); the page shows.
+    void PlaceFirst(std::unique_ptr<TcvReportBase> panel);
+    void EndView();
+    // The page's own panels, hidden or not.
+    const std::vector<std::unique_ptr<TcvReportBase>> &PagePanels() const
+    {
+        return FViewShowing ? FHiddenPanels : FReportPanels;
+    }
     // Every panel at the new scale, stacked again from the top.
     void SetScaleFactor(float Value);
 
@@ -53,6 +73,8 @@ public:
 private:
     friend class TdcPageTouch;
     void ApplyViewWidth(TcvReportBase &panel) const;
+    void Stack(std::unique_ptr<TcvReportBase> panel);
+    static void FreePanels(std::vector<std::unique_ptr<TcvReportBase>> &panels);
     void Restack();
     void AddToPage(float aWidth, float aHeight);
     void UpdatePageSize();
@@ -60,8 +82,11 @@ private:
     QWidget *layoutDetail;
     QScrollArea *FScrollBox = nullptr;
     float FViewWidth = 0;
-    std::vector<std::unique_ptr<TcvReportBase>> FReportPanels;
+    std::vector<std::unique_ptr<TcvReportBase>> FReportPanels; // the ones shown
+    std::vector<std::unique_ptr<TcvReportBase>> FHiddenPanels;  // the page's, while a view shows
+    bool FViewShowing = false;
     TcvReportBase::MenuFiller FMenuFiller;
+    TcvReportBase::StoreOpener FStoreOpener;
     float FLastLayoutTop = 0;
     float FPageWidth = 0;
     float FPageHeight = 0;

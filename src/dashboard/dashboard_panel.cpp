@@ -8,6 +8,7 @@
 #include "dashboard/page_figures.h"
 #include "dashboard/report_builders.h"
 #include "dashboard/report_data.h"
+#include "dashboard/store_view.h"
 #include "panels/panel_controls.h"
 #include "panels/report_panels.h"
 #include "panels/report_message.h"
@@ -205,6 +206,7 @@ TformDashboard::TformDashboard(QObject *AOwner)
     layoutDetail = new QWidget;
     layoutDetail->setObjectName(u"layoutDetail"_s);
     FPage = std::make_unique<TdcDashboardPage>(layoutDetail);
+    FPage->SetStoreOpener([this](const QString &sCode) { ShowStore(sCode); });
     scrollArea->setWidget(layoutDetail);
     layoutLoading = new TdcLoadingOverlay(scrollArea->viewport());
     layoutLoading->setObjectName(u"layoutLoading"_s);
@@ -269,6 +271,8 @@ void TformDashboard::BuildToolBar()
     });
     bar->addWidget(btnChangeDate);
     bar->addStretch(1);
+
+    BuildStoreChooser();
 
     BuildCompareButton();
     bar->addWidget(btnCompare);
@@ -567,6 +571,9 @@ void TformDashboard::RefreshEnded()
 void TformDashboard::ClearPage()
 {
     FPage->ClearReports();
+    FShown.clear();
+    FLateStores.clear();
+    FLastShownInView = false;
     FReportList.clear();
     tblStores = MemTable();
     FStoreNames = TdcStoreNames();
@@ -581,6 +588,13 @@ void TformDashboard::ShowStores(const TdcRefreshStores &stores)
 {
     tblStores = stores.table;
     FStoreNames = TdcStoreNames(tblStores);
+    if (!FStoreCode.isEmpty() && tblStores.recordCount() > 0) {
+        if (tblStores.locate(u"Code"_s, FStoreCode))
+            FStoreName = GetStoreName(FStoreCode); // chosen before the list came, or renamed
+        else
+            StoreNotInList();
+    }
+    FillStoreChooser();
     ShowLateStores(stores.lateStores);
 }
 
@@ -600,10 +614,26 @@ bool TformDashboard::ShowReport(const TdcReportData &aData, const TdcRefreshComp
     if (!figures)
         return false;
     FPage->PlacePanel(NewReportPanel(std::move(figures), layoutDetail, FScaleFactor));
+    TdcShownPanel shown;
+    shown.data = aData;
+    if (comparison)
+        shown.comparison = *comparison;
+    FShown.push_back(std::move(shown));
+    PlaceStorePanel(FShown.back());
     return true;
 }
 
 void TformDashboard::ShowUnreadableReport(const QString &sTitle, const QString &sReason)
+{
+    TdcShownPanel shown;
+    shown.title = sTitle;
+    shown.reason = sReason;
+    FShown.push_back(std::move(shown));
+    FPage->PlacePanel(NewUnreadablePanel(sTitle, sReason));
+    PlaceStorePanel(FShown.back());
+}
+
+std::unique_ptr<TcvReportBase> TformDashboard::NewUnreadablePanel(const QString &sTitle, const QString &sReason)
 {
     auto panel = std::make_unique<TcvReportMessage>(layoutDetail, FScaleFactor, UnreadableReportFigures(sTitle, sReason));
     // One line, cut to the panel's width; the whole reason is in its tooltip.
@@ -612,17 +642,25 @@ void TformDashboard::ShowUnreadableReport(const QString &sTitle, const QString &
     line->setWordWrap(false);
     line->setText(line->fontMetrics().elidedText(reason, Qt::ElideRight, int(panel->Width())));
     line->setToolTip(reason);
-    FPage->PlacePanel(std::move(panel));
+    return panel;
 }
 
 void TformDashboard::ShowLateStores(const QList<TdcLateStore> &stores)
 {
+    FLateStores = stores;
+    if (auto panel = NewLateStoresPanel(stores))
+        FPage->PlacePanel(std::move(panel));
+    PlaceStoreNotice();
+}
+
+std::unique_ptr<TcvReportBase> TformDashboard::NewLateStoresPanel(const QList<TdcLateStore> &stores)
+{
     auto notice = LateStoresFigures(stores);
     if (!notice)
-        return;
+        return nullptr;
     auto panel = std::make_unique<TcvReportMessage>(layoutDetail, FScaleFactor, std::move(notice));
     panel->MainLayout()->setAccessibleName(QCoreApplication::translate("TformDashboard", "Stores not sending data"));
-    FPage->PlacePanel(std::move(panel));
+    return panel;
 }
 
 QString TformDashboard::GetStoreName(const QString &sCode)
@@ -769,9 +807,17 @@ void TformDashboard::SetReconnect(std::function<void()> reconnect)
 
 void TformDashboard::MarkLastPanelOlder(const QString &titleNote, const QString &toolTip)
 {
-    TcvReportBase &panel = *FPage->Panels().back();
-    panel.SetTitle(panel.Title() + titleNote);
-    panel.TitleLabel()->setToolTip(toolTip);
+    const auto mark = [&](TcvReportBase &panel) {
+        panel.SetTitle(panel.Title() + titleNote);
+        panel.TitleLabel()->setToolTip(toolTip);
+    };
+    mark(*FPage->PagePanels().back());
+    if (!FShown.empty()) {
+        FShown.back().olderNote = titleNote;
+        FShown.back().olderTip = toolTip;
+    }
+    if (FPage->ViewShowing() && FLastShownInView)
+        mark(*FPage->Panels().back());
 }
 
 void TformDashboard::ShowAsOf(const QString &text, const QString &toolTip)

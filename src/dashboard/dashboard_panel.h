@@ -34,6 +34,7 @@ class TdcDashboardPage;
 class TdcReportData;
 struct TdcRefreshStores;
 struct TdcLateStore;
+struct TdcShownPanel;
 
 // The dashboard screen: a tool bar (date, text size, refresh) above a scrolling page of
 // report panels for one business day. It never opens a window of its own: PlaceIn moves
@@ -120,9 +121,22 @@ public:
     // when that is empty, "DELETED" when the list does not hold the code.
     QString GetStoreName(const QString &sCode);
 
+    // One store's view (dashboard_stores.cpp): the page's panels with only that store's
+    // figures, built from the replies the page already holds, without a request. The
+    // store stays chosen across refreshes and business days until ShowAllStores; the
+    // whole page comes back where it was left. A code not in the store list shows a line
+    // on the page once the list is known. StoreCode() is empty for the whole page.
+    void ShowStore(const QString &sCode);
+    void ShowAllStores();
+    const QString &StoreCode() const { return FStoreCode; }
+    // What heads the page: the company's name, or "Airport - Uptown Bistro" in a store's view.
+    QString PageTitle() const;
+
 Q_SIGNALS:
     // A refresh has ended; sError is empty unless it failed.
     void refreshFinished(const QString &sError);
+    // The page's title changed (a store's view opened or closed).
+    void pageTitleChanged(const QString &sTitle);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -168,6 +182,18 @@ private:
     void ShowBanner(const QString &text, const QString &toolTip) override;
 
     void ShowLateStores(const QList<TdcLateStore> &stores);
+    std::unique_ptr<TcvReportBase> NewLateStoresPanel(const QList<TdcLateStore> &stores);
+    std::unique_ptr<TcvReportBase> NewUnreadablePanel(const QString &sTitle, const QString &sReason);
+    // A store's view (dashboard_stores.cpp).
+    void BuildStoreChooser();
+    void FillStoreChooser();
+    void ShowStoreChoice();
+    void PlaceStorePanel(const TdcShownPanel &shown);
+    void PlaceStoreNotice();
+    // The store chosen has left the store list, or never was in it: the whole page shows,
+    // with a line saying so.
+    void StoreNotInList();
+    void EndStoreView();
     void SetRefreshEnabled(bool enabled);
     // The context menus of the page and its panels.
     void AttachExportMenus();
@@ -205,10 +231,20 @@ private:
     QComboBox *cbRefreshMinutes = nullptr;
     QCheckBox *chkNotifyLateStores = nullptr;
     QComboBox *cbBusinessDayEnd = nullptr;
+    QComboBox *cbStores = nullptr;
+    QToolButton *btnAllStores = nullptr;
+    QAction *actAllStores = nullptr;
     MemTable tblStores;
     TdcStoreNames FStoreNames; // tblStores' names, read once per store list
 
     QStringList FReportList;
+    // What the page shows as it came, for a store's view.
+    std::vector<TdcShownPanel> FShown;
+    QList<TdcLateStore> FLateStores;
+    QString FStoreCode;  // the store whose view shows or is chosen; empty for all
+    QString FStoreName;  // its name when it was chosen
+    int FPageScroll = 0; // where the whole page was left
+    bool FLastShownInView = false; // the last panel placed has one in the store's view too
     float FScaleFactor = 1;
     std::unique_ptr<TdcDashboardPage> FPage; // the panels and the page's size
     QString FLastUserName;

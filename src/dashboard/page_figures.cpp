@@ -38,7 +38,7 @@ std::unique_ptr<TcvMessageFigures> LateStoresFigures(const QList<TdcLateStore> &
         return nullptr;
     auto notice = std::make_unique<TcvMessageFigures>();
     for (const TdcLateStore &store : stores)
-        notice->AddLine(store.Line, TReportMessageStyle::rmsRed);
+        notice->AddLine(store.Line, TReportMessageStyle::rmsRed, store.Code);
     if (stores.size() > kLateStoresShown) {
         QList<qsizetype> order(stores.size());
         std::iota(order.begin(), order.end(), 0);

@@ -24,6 +24,7 @@ public:
         QColor color;
         bool filled = true; // an outline only: the entry is not drawn in the chart
         bool dashed = false; // a dashed line: a line drawn dashed in the chart
+        QString key;        // the store the entry stands for; empty for none
     };
 
     explicit ChartLegend(QGraphicsItem *aParent) : QGraphicsItem(aParent) {}
@@ -48,6 +49,15 @@ public:
         FText = text;
         FOutline = outline;
         update();
+    }
+
+    // The entry at a point in the legend's coordinates; -1 for none.
+    int EntryAt(const QPointF &aPoint) const
+    {
+        for (size_t i = 0; i < FRects.size(); ++i)
+            if (FRects[i].contains(aPoint))
+                return int(i);
+        return -1;
     }
 
     QRectF boundingRect() const override { return FArea; }

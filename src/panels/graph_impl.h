@@ -16,6 +16,7 @@
 #include <QChartView>
 #include <QEvent>
 #include <QLineSeries>
+#include <QMouseEvent>
 #include <QPieSeries>
 #include <QStackedBarSeries>
 #include <QValueAxis>
@@ -24,6 +25,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace tdc::panels::graph {
@@ -86,8 +88,32 @@ public:
 
     const TcvChartFigures &ChartFigures() const override { return FGraph->Figures(); }
     void ShowFiguresAsTable() override { FGraph->ShowAsTableAction()->trigger(); }
+    QList<std::pair<QString, QString>> AccessStores() const override { return FGraph->LegendStores(); }
+    void AccessOpenStore(const QString &sCode) override { FGraph->OpenStore(sCode); }
 
 protected:
+    // A click (or tap) on a store's legend entry opens that store's view.
+    void mousePressEvent(QMouseEvent *e) override
+    {
+        FPressedStore = e->button() == Qt::LeftButton ? FGraph->LegendStoreAt(e->position()) : QString();
+        QChartView::mousePressEvent(e);
+    }
+    void mouseReleaseEvent(QMouseEvent *e) override
+    {
+        const QString pressed = std::exchange(FPressedStore, QString());
+        QChartView::mouseReleaseEvent(e);
+        if (e->button() == Qt::LeftButton && !pressed.isEmpty() && FGraph->LegendStoreAt(e->position()) == pressed)
+            FGraph->OpenStore(pressed);
+    }
+    void mouseMoveEvent(QMouseEvent *e) override
+    {
+        if (e->buttons() == Qt::NoButton && hasMouseTracking()) {
+            const bool link = !FGraph->LegendStoreAt(e->position()).isEmpty();
+            if (link != (viewport()->cursor().shape() == Qt::PointingHandCursor))
+                link ? viewport()->setCursor(Qt::PointingHandCursor) : viewport()->unsetCursor();
+        }
+        QChartView::mouseMoveEvent(e);
+    }
     void paintEvent(QPaintEvent *e) override
     {
         FBeforePaint();
@@ -101,6 +127,7 @@ protected:
     }
 
 private:
+    QString FPressedStore;
     std::function<void()> FBeforePaint;
     std::function<void()> FPaletteChanged;
 };

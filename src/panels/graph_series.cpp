@@ -175,11 +175,11 @@ void TcvReportGraph::Impl::PlaceSlices(Series &s)
     std::vector<ChartLegend::Entry> leftOut;
     double combined = 0;
     bool boAnyCombined = false;
-    auto append = [&](const QString &title, double value, const QColor &color) {
+    auto append = [&](const QString &title, double value, const QColor &color, const QString &key) {
         auto *slice = s.pie->append(FormatNumber(TcvChartFigures::SliceValuePattern(), value) + title, value);
         slice->setColor(color);
         slice->setPen(Qt::NoPen);
-        pieEntries.push_back({slice->label(), color, true});
+        pieEntries.push_back({slice->label(), color, true, false, key});
     };
     // Past kPieSlicesAtMost + 1 drawn slices, the largest kPieSlicesAtMost stand alone,
     // whatever their share; the smallest of equal ones go first.
@@ -199,16 +199,16 @@ void TcvReportGraph::Impl::PlaceSlices(Series &s)
         const TcvChartSeries::Slice &slice = slices[i];
         if (slice.value < 0) {
             leftOut.push_back({FormatNumber(TcvChartFigures::SliceValuePattern(), slice.value) + slice.title + NotDrawnSuffix(),
-                               PaletteColor(qsizetype(i)), false});
+                               PaletteColor(qsizetype(i)), false, false, slice.key});
         } else if (many ? !alone[i] : slice.value * 100 < kCombinedBelowPercent * total) {
             combined += slice.value;
             boAnyCombined = true;
         } else {
-            append(slice.title, slice.value, PaletteColor(qsizetype(i)));
+            append(slice.title, slice.value, PaletteColor(qsizetype(i)), slice.key);
         }
     }
     if (boAnyCombined)
-        append(CombinedSliceLabel(), combined, QColor::fromRgb(kCombinedSliceColour));
+        append(CombinedSliceLabel(), combined, QColor::fromRgb(kCombinedSliceColour), {});
     pieEntries.insert(pieEntries.end(), leftOut.begin(), leftOut.end());
 }
 
@@ -226,7 +226,7 @@ void TcvReportGraph::Impl::Relayout()
         }
         const size_t own = data.IsComparison() ? size_t(data.ComparisonOf()) : s.index;
         order.emplace_back(own * 2 + (data.IsComparison() ? 1 : 0), entries.size());
-        entries.push_back({data.Title(), s.color, true, s.comparison && data.Kind() == TcvSeriesType::Line});
+        entries.push_back({data.Title(), s.color, true, s.comparison && data.Kind() == TcvSeriesType::Line, data.Key()});
     }
     std::stable_sort(order.begin(), order.end());
     if (std::any_of(order.begin(), order.end(), [](const auto &o) { return o.first % 2 == 1; })) {

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 // The grid area: one widget that paints the frame, every column and the totals rule,
 // and takes the keyboard and the mouse for the current cell and the selection. Screen
@@ -39,6 +40,8 @@ public:
     void AccessSetCurrentCell(int nCol, int nRow, bool boExtend) override { FGrid->SetCurrentCell(nCol, nRow, boExtend); }
     QRect AccessCellRect(int nCol, int nRow) const override { return FGrid->VisibleCellRect(nCol, nRow); }
     QPoint AccessCellAt(const QPoint &aPoint) const override { return FGrid->CellAt(aPoint); }
+    bool AccessOpensStores() const override { return FGrid->OpensStores(); }
+    void AccessOpenStore(int nCol, int nRow) override { FGrid->OpenStore(FGrid->Figures().StoreOfCell(nCol, nRow)); }
 
     // Every written cell asks for a repaint of the whole area: while one is pending,
     // asking again only costs time (a grid of a thousand cells asks a thousand times).
@@ -80,6 +83,8 @@ protected:
             const TcvFigureCell *cell = at.x() >= 0 ? FGrid->Figures().Cell(at.x(), at.y()) : nullptr;
             if (cell && !cell->Note().isEmpty())
                 QToolTip::showText(help->globalPos(), cell->Note(), this);
+            else if (cell && OpensStoreAt(at))
+                QToolTip::showText(help->globalPos(), TcvReportBase::OpenStoreText(cell->Text()), this);
             else
                 QToolTip::hideText();
             return true;
@@ -99,11 +104,18 @@ protected:
             return;
         }
         FDragging = e->button() == Qt::LeftButton;
+        FPressed = FDragging && !(e->modifiers() & Qt::ShiftModifier) ? cell : QPoint(-1, -1);
         FGrid->SetCurrentCell(cell.x(), cell.y(), e->modifiers() & Qt::ShiftModifier);
         e->accept();
     }
     void mouseMoveEvent(QMouseEvent *e) override
     {
+        if (e->buttons() == Qt::NoButton && hasMouseTracking()) {
+            // A store's header or label reads as a link.
+            const bool link = OpensStoreAt(FGrid->CellAt(e->position().toPoint()));
+            if (link != (cursor().shape() == Qt::PointingHandCursor))
+                link ? setCursor(Qt::PointingHandCursor) : unsetCursor();
+        }
         if (!FDragging || !(e->buttons() & Qt::LeftButton)) {
             e->ignore();
             return;
@@ -119,7 +131,12 @@ protected:
     void mouseReleaseEvent(QMouseEvent *e) override
     {
         FDragging = false;
+        const QPoint pressed = std::exchange(FPressed, QPoint(-1, -1));
         e->accept();
+        // A click (or tap) that starts and ends on a store's header or label opens it.
+        if (e->button() == Qt::LeftButton && pressed.x() >= 0 && OpensStoreAt(pressed)
+            && FGrid->CellAt(e->position().toPoint()) == pressed)
+            FGrid->OpenStore(FGrid->Figures().StoreOfCell(pressed.x(), pressed.y()));
     }
     void wheelEvent(QWheelEvent *e) override
     {
@@ -137,6 +154,10 @@ protected:
     }
 
 private:
+    bool OpensStoreAt(const QPoint &cell) const
+    {
+        return cell.x() >= 0 && FGrid->OpensStores() && FGrid->Figures().IsStoreLabel(cell.x(), cell.y());
+    }
     void PaintCurrent(QPainter &p) const
     {
         const QRect sel = FGrid->Selection();
@@ -165,4 +186,5 @@ private:
     TcvReportGrid *FGrid;
     bool FUpdatePending = false;
     bool FDragging = false;
+    QPoint FPressed{-1, -1};
 };

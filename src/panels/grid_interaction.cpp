@@ -202,6 +202,13 @@ void TcvReportGrid::HandleKey(QKeyEvent *e)
         CurrentMoved(false);
         return;
     }
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && OpensStores()) {
+        const QString code = FFigures->StoreOfCell(cur.x(), cur.y());
+        if (!code.isEmpty()) {
+            OpenStore(code);
+            return;
+        }
+    }
     const bool extend = e->modifiers() & Qt::ShiftModifier;
     const bool ctrl = e->modifiers() & Qt::ControlModifier;
     const int lastCol = int(FColumns.size()) - 1;

@@ -9,6 +9,8 @@
 #include <QPoint>
 #include <QRect>
 
+#include <utility>
+
 class TcvGridAccess
 {
 public:
@@ -21,6 +23,9 @@ public:
     // In the view's own coordinates; empty when out of view sideways.
     virtual QRect AccessCellRect(int nCol, int nRow) const = 0;
     virtual QPoint AccessCellAt(const QPoint &aPoint) const = 0;
+    // The cell's store (TcvGridFigures::StoreOfCell) can be shown alone.
+    virtual bool AccessOpensStores() const = 0;
+    virtual void AccessOpenStore(int nCol, int nRow) = 0;
 
 protected:
     ~TcvGridAccess() = default;
@@ -32,6 +37,10 @@ public:
     virtual const TcvChartFigures &ChartFigures() const = 0;
     // Shows the figures as a grid in a window of their own.
     virtual void ShowFiguresAsTable() = 0;
+    // The stores of the legend that can be shown alone, as (code, name); none when the
+    // panel opens no store.
+    virtual QList<std::pair<QString, QString>> AccessStores() const = 0;
+    virtual void AccessOpenStore(const QString &sCode) = 0;
 
 protected:
     ~TcvChartAccess() = default;

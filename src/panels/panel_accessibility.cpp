@@ -1,6 +1,7 @@
 #include "panels/panel_accessibility.h"
 
 #include "panels/panel_access.h"
+#include "panels/report_base.h"
 
 #include <QCoreApplication>
 #include <QAccessible>
@@ -21,7 +22,9 @@ namespace {
 
 class GridAccessible;
 
-class GridCellAccessible final : public QAccessibleInterface, public QAccessibleTableCellInterface
+class GridCellAccessible final : public QAccessibleInterface,
+                                 public QAccessibleTableCellInterface,
+                                 public QAccessibleActionInterface
 {
 public:
     GridCellAccessible(QWidget *aArea, int nRow, int nCol) : FArea(aArea), FRow(nRow), FCol(nCol) {}
@@ -54,7 +57,8 @@ public:
         if (t == QAccessible::Name)
             return (FRow == 0 || FCol == 0) && !cell->Note().isEmpty() ? cell->Note() : cell->Text();
         if (t == QAccessible::Description)
-            return cell->Note();
+            return cell->Note().isEmpty() && !OpenStoreName().isEmpty() ? TcvReportBase::OpenStoreText(OpenStoreName())
+                                                                        : cell->Note();
         return QString();
     }
     void setText(QAccessible::Text, const QString &) override {}
@@ -94,8 +98,26 @@ public:
     {
         if (t == QAccessible::TableCellInterface && FRow > 0)
             return static_cast<QAccessibleTableCellInterface *>(this);
+        if (t == QAccessible::ActionInterface)
+            return static_cast<QAccessibleActionInterface *>(this);
         return nullptr;
     }
+
+    // A store's header or label shows that store alone: "Show Airport only".
+    QStringList actionNames() const override
+    {
+        const QString name = OpenStoreName();
+        return name.isEmpty() ? QStringList() : QStringList{TcvReportBase::OpenStoreText(name)};
+    }
+    QString localizedActionDescription(const QString &name) const override { return name; }
+    void doAction(const QString &name) override
+    {
+        if (!actionNames().contains(name))
+            return;
+        if (TcvGridAccess *grid = Grid())
+            grid->AccessOpenStore(FCol, FRow);
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {QStringLiteral("Return")}; }
 
     // QAccessibleTableCellInterface; rows count the body rows from 0.
     bool isSelected() const override
@@ -112,6 +134,15 @@ public:
     QAccessibleInterface *table() const override { return parent(); }
 
 private:
+    // The store name of a store's header or label that can be shown alone; empty else.
+    QString OpenStoreName() const
+    {
+        const TcvGridAccess *grid = Grid();
+        if (!grid || !isValid() || !grid->AccessOpensStores() || !grid->GridFigures().IsStoreLabel(FCol, FRow))
+            return QString();
+        return grid->GridFigures().Cell(FCol, FRow)->Text();
+    }
+
     QPointer<QWidget> FArea;
     int FRow;
     int FCol;
@@ -313,17 +344,28 @@ public:
             return graph->ChartFigures().Description();
         return QAccessibleWidget::text(t);
     }
+    // Showing the figures as a table, and each store of the legend alone.
     QStringList actionNames() const override
     {
-        return QAccessibleWidget::actionNames() << ShowAsTable();
+        QStringList names = QAccessibleWidget::actionNames() << ShowAsTable();
+        if (const TcvChartAccess *graph = Graph())
+            for (const auto &[code, name] : graph->AccessStores())
+                names << TcvReportBase::OpenStoreText(name);
+        return names;
     }
     void doAction(const QString &name) override
     {
-        if (name == ShowAsTable()) {
-            if (TcvChartAccess *graph = Graph())
-                graph->ShowFiguresAsTable();
+        TcvChartAccess *graph = Graph();
+        if (graph && name == ShowAsTable()) {
+            graph->ShowFiguresAsTable();
             return;
         }
+        if (graph)
+            for (const auto &[code, store] : graph->AccessStores())
+                if (name == TcvReportBase::OpenStoreText(store)) {
+                    graph->AccessOpenStore(code);
+                    return;
+                }
         QAccessibleWidget::doAction(name);
     }
 

@@ -170,3 +170,8 @@ void TcvReportBase::ApplyGeometry()
     FMainLayout->setGeometry(PixelRect(QRectF(kLeft, FTop, FWidth, painted)));
     AlignControls();
 }
+
+QString TcvReportBase::OpenStoreText(const QString &sStoreName)
+{
+    return QStringLiteral("Show %1 only").arg(sStoreName);
+}

@@ -64,6 +64,25 @@ public:
     // Opens the menu at a point on the screen; it deletes itself when it closes.
     void ShowMenu(const QPoint &globalPos);
 
+    // One store's view, opened from a store's column header, row label, legend entry or
+    // notice line. Whoever places the panel gives the way to it; without one (a panel of
+    // that view itself) nothing opens.
+    using StoreOpener = std::function<void(const QString &sCode)>;
+    void SetStoreOpener(StoreOpener opener)
+    {
+        FStoreOpener = std::move(opener);
+        StoreOpenerSet();
+    }
+    bool OpensStores() const { return bool(FStoreOpener); }
+    // Does nothing for an empty code.
+    void OpenStore(const QString &sCode) const
+    {
+        if (FStoreOpener && !sCode.isEmpty())
+            FStoreOpener(sCode);
+    }
+    // What a screen reader offers for a store: "Show Airport only".
+    static QString OpenStoreText(const QString &sStoreName);
+
     // The title band and its label, for the panels' own layout and for tests.
     QWidget *TitleRect() const;
     QLabel *TitleLabel() const { return FTitleLabel; }
@@ -72,6 +91,8 @@ protected:
     TcvFigures &MutableFigures() const { return *FFigures; }
     // Entries of this kind of panel, after the common ones.
     virtual void AddMenuActions(QMenu &menu);
+    // The panel may now offer its stores to open (look, focus, names).
+    virtual void StoreOpenerSet() {}
     void SetHeight(float nHeight);
     // Both at once: one re-layout of the children.
     void SetSize(float nWidth, float nHeight);
@@ -96,6 +117,7 @@ private:
     QLabel *FTitleLabel = nullptr;
     QPointer<QWidget> FMainLayout;
     MenuFiller FMenuFiller;
+    StoreOpener FStoreOpener;
     float FScaleFactor = 1;
     float FTitleHeight = 40;
     float FTop = 0;

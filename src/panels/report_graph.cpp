@@ -204,6 +204,33 @@ QList<QRectF> TcvReportGraph::LegendRects() const
     return QList<QRectF>(rects.begin(), rects.end());
 }
 
+QString TcvReportGraph::LegendStoreAt(const QPointF &aViewPos) const
+{
+    if (!OpensStores())
+        return {};
+    d->Flush();
+    const QPointF at = d->legend->mapFromScene(d->view->mapToScene(aViewPos.toPoint()));
+    const int entry = d->legend->EntryAt(at);
+    return entry < 0 ? QString() : d->legend->Entries()[size_t(entry)].key;
+}
+
+QList<std::pair<QString, QString>> TcvReportGraph::LegendStores() const
+{
+    QList<std::pair<QString, QString>> stores;
+    if (!OpensStores())
+        return stores;
+    d->Flush();
+    for (const auto &entry : d->legend->Entries())
+        if (!entry.key.isEmpty())
+            stores.append({entry.key, entry.text});
+    return stores;
+}
+
+void TcvReportGraph::StoreOpenerSet()
+{
+    d->view->setMouseTracking(OpensStores());
+}
+
 void TcvReportGraph::SetScaleFactor(float x)
 {
     TcvReportBase::SetScaleFactor(x);

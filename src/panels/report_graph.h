@@ -61,6 +61,12 @@ public:
     // they outnumber the room, the axis shows every second (third ...) one of them.
     QStringList XLabels() const;
     QList<QRectF> LegendRects() const;
+    // The store of the legend entry at a point of the chart view; empty for none, and
+    // while the panel opens no store.
+    QString LegendStoreAt(const QPointF &aViewPos) const;
+    // The legend's stores as (code, name), in legend order; none while the panel opens
+    // no store.
+    QList<std::pair<QString, QString>> LegendStores() const;
 
     void SetScaleFactor(float x) override;
     void ReplaceWithImage() override {}
@@ -78,6 +84,7 @@ public:
 protected:
     void AlignControls() override;
     void AddMenuActions(QMenu &menu) override;
+    void StoreOpenerSet() override;
 
 private:
     // TcvChartFiguresObserver: the figures changed.

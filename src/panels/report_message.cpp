@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
@@ -19,6 +21,39 @@ using tdc::panels::PixelRect;
 namespace {
 constexpr float kMessageWidth = 500;
 constexpr float kLineFontSize = 13;
+const char *const kStoreProperty = "storeCode";
+
+// Opens the store of a line on a click (or tap) and on Enter or Space.
+class LineKeys final : public QObject
+{
+public:
+    LineKeys(QObject *aParent, std::function<void(const QString &)> open) : QObject(aParent), FOpen(std::move(open)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QString code = watched->property(kStoreProperty).toString();
+        if (code.isEmpty())
+            return false;
+        if (event->type() == QEvent::MouseButtonRelease
+            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            FOpen(code);
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+                FOpen(code);
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    std::function<void(const QString &)> FOpen;
+};
+
 } // namespace
 
 TcvReportMessage::TcvReportMessage(QWidget *aLayout, float nScaleFactor)
@@ -88,7 +123,7 @@ void TcvReportMessage::ShowLines()
     const QList<TcvMessageFigures::Line> &lines = FFigures->Lines();
     QStringList texts;
     auto show = [&](const TcvMessageFigures::Line &line) {
-        NewLine(line.text, line.style);
+        NewLine(line.text, line.style, line.key);
         texts << line.text;
     };
     if (FFolded) {
@@ -127,7 +162,7 @@ void TcvReportMessage::ShowLines()
         FRestLine->show();
 }
 
-QLabel *TcvReportMessage::NewLine(const QString &sText, TReportMessageStyle nStyle)
+QLabel *TcvReportMessage::NewLine(const QString &sText, TReportMessageStyle nStyle, const QString &sKey)
 {
     auto *label = new tdc::panels::TcvSchemeLabel(
         FMessageRect, nStyle == TReportMessageStyle::rmsRed ? &TcvSchemeColours::Alert : &TcvSchemeColours::Text);
@@ -142,7 +177,34 @@ QLabel *TcvReportMessage::NewLine(const QString &sText, TReportMessageStyle nSty
     label->setText(sText);
     FLines.append(label);
     FLineHeights.append(FLineHeight * ScaleFactor());
+    if (!sKey.isEmpty()) {
+        label->setProperty(kStoreProperty, sKey);
+        if (OpensStores())
+            MakeLineOpenable(label);
+    }
     return label;
+}
+
+void TcvReportMessage::MakeLineOpenable(QLabel *label)
+{
+    if (!FLineKeys)
+        FLineKeys = new LineKeys(FMessageRect, [this](const QString &code) { OpenStore(code); });
+    label->installEventFilter(FLineKeys);
+    label->setFocusPolicy(Qt::StrongFocus);
+    label->setCursor(Qt::PointingHandCursor);
+    label->setAccessibleName(label->text());
+    label->setAccessibleDescription(QStringLiteral("Shows this store only"));
+    label->setToolTip(QStringLiteral("Show this store only"));
+    tdc::panels::AttachFocusFrame(label, label);
+}
+
+void TcvReportMessage::StoreOpenerSet()
+{
+    if (!OpensStores())
+        return;
+    for (QLabel *label : std::as_const(FLines))
+        if (!label->property(kStoreProperty).toString().isEmpty())
+            MakeLineOpenable(label);
 }
 
 void TcvReportMessage::ShowFullList()
@@ -159,8 +221,20 @@ void TcvReportMessage::ShowFullList()
     list->setWordWrap(true);
     list->setUniformItemSizes(false);
     const QList<TcvMessageFigures::Line> &lines = FFigures->Lines();
-    for (qsizetype i : FFigures->FoldOrder())
-        list->addItem(lines[i].text);
+    for (qsizetype i : FFigures->FoldOrder()) {
+        auto *item = new QListWidgetItem(lines[i].text, list);
+        item->setData(Qt::UserRole, lines[i].key);
+    }
+    if (OpensStores()) {
+        list->setToolTip(QStringLiteral("Double-click or press Enter to show a store only"));
+        QObject::connect(list, &QListWidget::itemActivated, dialog, [this, dialog](QListWidgetItem *item) {
+            const QString code = item->data(Qt::UserRole).toString();
+            if (code.isEmpty())
+                return;
+            dialog->accept();
+            OpenStore(code);
+        });
+    }
     QScroller::grabGesture(list->viewport(), QScroller::TouchGesture);
     list->setCurrentRow(0);
     layout->addWidget(list);

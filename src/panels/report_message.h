@@ -42,11 +42,14 @@ public:
 
 protected:
     void AlignControls() override;
+    void StoreOpenerSet() override;
 
 private:
     // Shows the lines the figures hold, as folded or not; built once, in linear time.
     void ShowLines();
-    QLabel *NewLine(const QString &sText, TReportMessageStyle nStyle);
+    QLabel *NewLine(const QString &sText, TReportMessageStyle nStyle, const QString &sKey = {});
+    // A line about a store opens that store's view: click, tap, Enter or Space.
+    void MakeLineOpenable(QLabel *label);
     void UpdateHeight();
     // What a line too long for the panel needs below its own height once it wraps.
     float WrapExtra(qsizetype i) const;
@@ -55,6 +58,7 @@ private:
     QList<QLabel *> FLines;
     QList<float> FLineHeights; // each label's own height, kept until the next re-scale
     QPushButton *FRestLine = nullptr;
+    QObject *FLineKeys = nullptr; // takes the keys and clicks of lines that open a store
     QString FDescription; // what screen readers hear of the lines, one per line
     bool FFolded = false;
     float FLineHeight = 22;

@@ -102,13 +102,19 @@ void TcvChartFigures::AddY(int nSeries, const QString &sLabel, double axisY)
     AddXY(nSeries, sLabel, s.FKind == TcvSeriesType::Line ? double(s.FPoints.size()) : 0, axisY);
 }
 
-void TcvChartFigures::AddPieSlice(const QString &sTitle, double nValue)
+void TcvChartFigures::AddPieSlice(const QString &sTitle, double nValue, const QString &sKey)
 {
     if (FSeries.empty())
         AddSeries(QString());
-    if (FSeries.front().FKind == TcvSeriesType::Pie)
-        FLegendTitle = FPieLegendTitle;
-    AddY(0, sTitle, nValue);
+    TcvChartSeries &s = FSeries.front();
+    if (s.FKind != TcvSeriesType::Pie) {
+        AddY(0, sTitle, nValue);
+        return;
+    }
+    FLegendTitle = FPieLegendTitle;
+    s.FSlices.push_back({sTitle, nValue, sKey});
+    if (FObserver)
+        FObserver->PointAdded(0);
 }
 
 std::optional<TcvChartFigures::Summary> TcvChartFigures::Summarised() const

@@ -24,6 +24,7 @@ public:
     {
         QString title;
         double value = 0;
+        QString key; // the store it stands for; empty for none
     };
 
     TcvSeriesType Kind() const { return FKind; }
@@ -100,8 +101,9 @@ public:
     void AddXY(int nSeries, const QString &sLabel, double axisX, double axisY);
     // The point takes the series' next x position: 0, 1, 2 ...
     void AddY(int nSeries, const QString &sLabel, double axisY);
-    // Adds a slice to series 0, creating that series on an empty chart.
-    void AddPieSlice(const QString &sTitle, double nValue);
+    // Adds a slice to series 0, creating that series on an empty chart. sKey: the store
+    // the slice stands for.
+    void AddPieSlice(const QString &sTitle, double nValue, const QString &sKey = {});
     // The x labels given with the points, by x (bars: by position); the first label
     // given for an x stands.
     const std::map<double, QString> &XLabels() const { return FXLabels; }

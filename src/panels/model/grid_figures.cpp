@@ -178,6 +178,28 @@ void TcvGridFigures::SetRowKey(int nRow, const QString &sKey)
     FRowKeys[size_t(nRow)] = sKey;
 }
 
+QString TcvGridFigures::StoreOfCell(int nCol, int nRow) const
+{
+    if (!Cell(nCol, nRow))
+        return {};
+    switch (FStoresIn) {
+    case StoreAxis::Columns:
+        return FColumns[size_t(nCol)]->Key();
+    case StoreAxis::Rows:
+        return nRow > 0 ? RowKey(nRow) : QString();
+    case StoreAxis::None:
+        break;
+    }
+    return {};
+}
+
+bool TcvGridFigures::IsStoreLabel(int nCol, int nRow) const
+{
+    if (StoreOfCell(nCol, nRow).isEmpty())
+        return false;
+    return FStoresIn == StoreAxis::Columns ? nRow == 0 : nCol == 0;
+}
+
 int TcvGridFigures::ColumnOfKey(const QString &sKey) const
 {
     for (int c = 0; c < ColumnCount(); ++c)

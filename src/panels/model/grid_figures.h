@@ -140,6 +140,16 @@ public:
     // set. Comparisons match rows by it.
     QString RowKey(int nRow) const;
     void SetRowKey(int nRow, const QString &sKey);
+    // Which keys name stores: the columns' (one column per store) or the rows' (one row
+    // per store); the other keys are something else (hours).
+    enum class StoreAxis { None, Columns, Rows };
+    StoreAxis StoresIn() const { return FStoresIn; }
+    void SetStoresIn(StoreAxis nAxis) { FStoresIn = nAxis; }
+    // The store a cell belongs to: its column's or its row's; empty for none (the time
+    // column, the totals).
+    QString StoreOfCell(int nCol, int nRow) const;
+    // The cell names its store: a store column's header, a store row's label.
+    bool IsStoreLabel(int nCol, int nRow) const;
     // The column whose key is sKey, the row whose key is sKey; -1 when none.
     int ColumnOfKey(const QString &sKey) const;
     int RowOfKey(const QString &sKey) const;
@@ -189,6 +199,7 @@ private:
     bool FUseDoubleHeader = false;
     bool FHasTotalRow = false;
     int FTotalRow = -1;
+    StoreAxis FStoresIn = StoreAxis::None;
     std::vector<QString> FRowKeys;
     std::vector<std::unique_ptr<TcvFigureColumn>> FColumns;
     TcvGridFiguresObserver *FObserver = nullptr;

@@ -12,6 +12,7 @@ public:
     {
         QString text;
         TReportMessageStyle style = TReportMessageStyle::rmsNone;
+        QString key; // the store the line is about; empty for none
     };
 
     TcvMessageFigures() : TcvFigures(TcvFiguresKind::Message) {}
@@ -19,7 +20,10 @@ public:
     // Notices show no title; a message that stands in for an unreadable report does.
     bool TitleShown() const { return FTitleShown; }
     void SetTitleShown(bool boShown) { FTitleShown = boShown; }
-    void AddLine(const QString &sText, TReportMessageStyle nStyle) { FLines.append({sText, nStyle}); }
+    void AddLine(const QString &sText, TReportMessageStyle nStyle, const QString &sKey = {})
+    {
+        FLines.append({sText, nStyle, sKey});
+    }
     const QList<Line> &Lines() const { return FLines; }
 
     // A long list shows its first nShown lines of aOrder and one line, sRest, standing

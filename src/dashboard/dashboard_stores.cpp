@@ -1,0 +1,203 @@
+// One store's view: the page's panels with only one store's figures, built again from the
+// replies the page holds, without a request; the "Stores" chooser and the way back.
+
+#include "dashboard/dashboard_page.h"
+#include "dashboard/dashboard_panel.h"
+#include "dashboard/page_figures.h"
+#include "dashboard/store_view.h"
+#include "panels/report_message.h"
+#include "panels/report_panels.h"
+#include "service/data_services.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QKeySequence>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QToolButton>
+
+#include <exception>
+
+using namespace Qt::StringLiterals;
+
+void TformDashboard::BuildStoreChooser()
+{
+    auto *bar = static_cast<QBoxLayout *>(ToolBarDashboard->layout());
+    btnAllStores = new QToolButton(ToolBarDashboard);
+    btnAllStores->setObjectName(u"btnAllStores"_s);
+    btnAllStores->setText(u"All stores"_s);
+    btnAllStores->setAutoRaise(true);
+    btnAllStores->setFixedHeight(35);
+    btnAllStores->setFocusPolicy(Qt::StrongFocus);
+    btnAllStores->hide();
+    connect(btnAllStores, &QToolButton::clicked, this, [this] { ShowAllStores(); });
+    bar->addWidget(btnAllStores);
+
+    cbStores = new QComboBox(ToolBarDashboard);
+    cbStores->setObjectName(u"cbStores"_s);
+    cbStores->setAccessibleName(u"Stores"_s);
+    // Long store names must not push the other buttons off a narrow bar.
+    cbStores->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cbStores->setMinimumContentsLength(10);
+    cbStores->setMaxVisibleItems(20);
+    cbStores->addItem(u"All stores"_s, QString());
+    connect(cbStores, &QComboBox::activated, this, [this](int index) {
+        const QString code = cbStores->itemData(index).toString();
+        code.isEmpty() ? ShowAllStores() : ShowStore(code);
+    });
+    bar->addWidget(cbStores);
+    bar->addSpacing(4);
+
+    // Esc and the Back key leave the store's view, wherever the focus is on the dashboard;
+    // enabled only while it shows, so that they reach everything else otherwise.
+    actAllStores = new QAction(this);
+    actAllStores->setObjectName(u"actAllStores"_s);
+    actAllStores->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::Key_Back)});
+    actAllStores->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    actAllStores->setEnabled(false);
+    connect(actAllStores, &QAction::triggered, this, [this] { ShowAllStores(); });
+    ToolBarDashboard->addAction(actAllStores);
+}
+
+void TformDashboard::FillStoreChooser()
+{
+    const QSignalBlocker blocker(cbStores);
+    cbStores->clear();
+    cbStores->addItem(u"All stores"_s, QString());
+    MemTable stores = tblStores; // shares the rows; walks its own record
+    const bool hasCode = stores.fieldIndex(u"Code"_s) >= 0;
+    for (stores.first(); hasCode && !stores.eof(); stores.next()) {
+        const QString code = stores.text(u"Code"_s);
+        if (!code.isEmpty() && cbStores->findData(code) < 0)
+            cbStores->addItem(GetStoreName(code), code);
+    }
+    ShowStoreChoice();
+}
+
+void TformDashboard::ShowStoreChoice()
+{
+    const bool view = !FStoreCode.isEmpty();
+    {
+        const QSignalBlocker blocker(cbStores);
+        cbStores->setCurrentIndex(std::max(0, cbStores->findData(FStoreCode)));
+    }
+    btnAllStores->setVisible(view);
+    actAllStores->setEnabled(view);
+    ScrollBox->setAccessibleName(view ? u"Dashboard: "_s + FStoreName : u"Dashboard"_s);
+    Q_EMIT pageTitleChanged(PageTitle());
+}
+
+QString TformDashboard::PageTitle() const
+{
+    const QString company = TdcDataServices::DataService().CompanyName();
+    return FStoreCode.isEmpty() ? company : StoreViewTitle(FStoreName, company);
+}
+
+void TformDashboard::ShowStore(const QString &sCode)
+{
+    if (sCode.isEmpty()) {
+        ShowAllStores();
+        return;
+    }
+    if (sCode == FStoreCode && FPage->ViewShowing())
+        return;
+    if (!FPage->ViewShowing()) {
+        FPageScroll = ScrollArea()->verticalScrollBar()->value();
+        // The page's own panels hide; hand the focus to the page, not to a hidden panel.
+        if (QWidget *focus = layoutDetail->focusWidget(); focus && layoutDetail->isAncestorOf(focus))
+            ScrollBox->setFocus(Qt::OtherFocusReason);
+    }
+    FStoreCode = sCode;
+    // Before the store list came (a store chosen at start), the list decides later.
+    const bool listKnown = tblStores.recordCount() > 0;
+    FStoreName = listKnown ? GetStoreName(sCode) : sCode;
+    if (listKnown && !tblStores.locate(u"Code"_s, sCode)) {
+        StoreNotInList();
+        return;
+    }
+    FPage->BeginView();
+    PlaceStoreNotice();
+    for (const TdcShownPanel &shown : FShown)
+        PlaceStorePanel(shown);
+    ScrollArea()->verticalScrollBar()->setValue(0);
+    ShowStoreChoice();
+}
+
+void TformDashboard::ShowAllStores()
+{
+    if (FStoreCode.isEmpty() && !FPage->ViewShowing())
+        return;
+    FStoreCode.clear();
+    FStoreName.clear();
+    EndStoreView();
+    ShowStoreChoice();
+}
+
+void TformDashboard::EndStoreView()
+{
+    if (!FPage->ViewShowing())
+        return;
+    FPage->EndView();
+    // Where the page was left; the page has its old size again, so the bar's range holds it.
+    ScrollArea()->verticalScrollBar()->setValue(FPageScroll);
+}
+
+void TformDashboard::StoreNotInList()
+{
+    const QString line = FStoreName.isEmpty() || FStoreName == FStoreCode
+                             ? u"There is no store with the code \"%1\": the page shows all stores."_s.arg(FStoreCode)
+                             : u"%1 is no longer in the store list: the page shows all stores."_s.arg(FStoreName);
+    ShowAllStores();
+    auto figures = std::make_unique<TcvMessageFigures>();
+    figures->AddLine(line, TReportMessageStyle::rmsNone);
+    auto panel = std::make_unique<TcvReportMessage>(layoutDetail, FScaleFactor, std::move(figures));
+    panel->MainLayout()->setAccessibleName(u"Store"_s);
+    FPage->PlaceFirst(std::move(panel));
+}
+
+void TformDashboard::PlaceStoreNotice()
+{
+    FLastShownInView = false;
+    if (!FPage->ViewShowing())
+        return;
+    if (auto panel = NewLateStoresPanel(StoreLateStores(FLateStores, FStoreCode)))
+        FPage->PlaceViewPanel(std::move(panel));
+}
+
+void TformDashboard::PlaceStorePanel(const TdcShownPanel &shown)
+{
+    FLastShownInView = false;
+    if (!FPage->ViewShowing())
+        return;
+    std::unique_ptr<TcvReportBase> panel;
+    if (!shown.data) {
+        // A report that cannot be read is the page's problem, in every store's view too.
+        panel = NewUnreadablePanel(shown.title, shown.reason);
+    } else {
+        const std::optional<TdcReportData> data = StoreReport(*shown.data, FStoreCode);
+        if (!data)
+            return; // the panel does not cover the store
+        std::optional<TdcRefreshComparison> comparison;
+        if (shown.comparison)
+            comparison = StoreComparison(*shown.comparison, FStoreCode);
+        TdcBuildContext context;
+        context.storeName = [this](const QString &sCode) { return GetStoreName(sCode); };
+        try {
+            if (auto figures = BuildPageFigures(*data, comparison ? &*comparison : nullptr, context))
+                panel = NewReportPanel(std::move(figures), layoutDetail, FScaleFactor);
+        } catch (const std::exception &error) {
+            panel = NewUnreadablePanel(data->ReportName(), QString::fromUtf8(error.what()));
+        }
+        if (!panel)
+            return;
+    }
+    if (!shown.olderNote.isEmpty()) {
+        panel->SetTitle(panel->Title() + shown.olderNote);
+        panel->TitleLabel()->setToolTip(shown.olderTip);
+    }
+    FPage->PlaceViewPanel(std::move(panel));
+    FLastShownInView = true;
+}
