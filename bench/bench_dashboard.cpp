@@ -230,10 +230,12 @@ int RunScale(int rounds)
     const QByteArray lists[] = {QByteArray("/api/storeshortlist"),
                                 QByteArray("/api/userreportlist/") + kUser.id.toUtf8()};
     std::printf("15 panels, half the stores late, loopback, %d rounds (medians)\n", rounds);
-    std::printf("  stores | refresh wall | refresh GUI-thread cpu | start from kept page | peak memory\n");
+    std::printf("  stores | refresh wall | refresh GUI-thread cpu | start from kept page | peak memory"
+                " | one store's view, cpu | back, cpu\n");
     double cpuAt40 = 0, cpuAt400 = 0;
     for (int stores : {10, 40, 160, 400}) {
-        dash.setStores(LateCompany(stores));
+        const QList<FixtureStore> company = LateCompany(stores);
+        dash.setStores(company);
         const QStringList panels = FifteenPanels(stores);
         dash.setPanels(kUser.id, DashboardApiFixture::panelsText(panels));
         for (const QByteArray &path : lists)
@@ -251,6 +253,22 @@ int RunScale(int rounds)
             wall.push_back(TimeRefresh(&host, TformDashboard::kMaxReportsInFlight, size_t(panels.size()) + 1));
             cpu.push_back(ThreadCpuMs() - before);
         }
+        // One store's view and back, from the replies the page holds: no request.
+        std::vector<double> open, back;
+        const QString store = company.value(stores / 2).code;
+        const qsizetype requests = api.server().requestCount();
+        for (int r = 0; r < rounds; ++r) {
+            double before = ThreadCpuMs();
+            dashboard->ShowStore(store);
+            QCoreApplication::processEvents();
+            open.push_back(ThreadCpuMs() - before);
+            before = ThreadCpuMs();
+            dashboard->ShowAllStores();
+            QCoreApplication::processEvents();
+            back.push_back(ThreadCpuMs() - before);
+        }
+        if (api.server().requestCount() != requests)
+            std::fprintf(stderr, "a store's view sent a request\n");
         // The lists held back: what shows at start is the kept page alone.
         for (const QByteArray &path : lists)
             dash.setRouteDelay(path, 2s);
@@ -258,13 +276,13 @@ int RunScale(int rounds)
         for (int r = 0; r < rounds; ++r)
             start.push_back(TimeStart(&host, size_t(panels.size()) + 1)); // and the notice
         ReleaseDashboard();
-        const Stats ws = Summary(wall), cs = Summary(cpu), ss = Summary(start);
+        const Stats ws = Summary(wall), cs = Summary(cpu), ss = Summary(start), os = Summary(open), bs = Summary(back);
         if (stores == 40)
             cpuAt40 = cs.median;
         if (stores == 400)
             cpuAt400 = cs.median;
-        std::printf("  %6d | %9.1f ms | %19.1f ms | %17.1f ms | %7.0f MiB\n", stores, ws.median, cs.median,
-                    ss.median, PeakMiB());
+        std::printf("  %6d | %9.1f ms | %19.1f ms | %17.1f ms | %7.0f MiB | %17.1f ms | %6.1f ms\n", stores,
+                    ws.median, cs.median, ss.median, PeakMiB(), os.median, bs.median);
     }
     std::printf("  400 / 40 stores, GUI-thread cpu: %.1fx (target <= 3.5)\n", cpuAt400 / cpuAt40);
     module.RESTClient().waitForBackgroundWork();

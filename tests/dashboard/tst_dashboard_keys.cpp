@@ -195,7 +195,8 @@ void tst_DashboardKeys::tab_goesFromTheToolBarThroughEveryPanel()
     QWidget *date = dashboard->ToolBar()->findChild<QWidget *>(u"btnChangeDate"_s);
     date->setFocus(Qt::OtherFocusReason);
     QTRY_VERIFY(date->hasFocus());
-    QList<QWidget *> expected{dashboard->ToolBar()->findChild<QWidget *>(u"btnCompare"_s),
+    QList<QWidget *> expected{dashboard->ToolBar()->findChild<QWidget *>(u"cbStores"_s),
+                              dashboard->ToolBar()->findChild<QWidget *>(u"btnCompare"_s),
                               dashboard->ToolBar()->findChild<QWidget *>(u"btnScaleText"_s),
                               dashboard->ToolBar()->findChild<QWidget *>(u"btnRefresh"_s), dashboard->ScrollArea()};
     for (const auto &panel : panels)
@@ -206,16 +207,16 @@ void tst_DashboardKeys::tab_goesFromTheToolBarThroughEveryPanel()
         QVERIFY2(expected[i]->hasFocus(), qPrintable(u"stop %1 is %2"_s.arg(i).arg(
                                               QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
                                                                           : u"none"_s)));
-        if (i < 4)
+        if (i < 5)
             continue;
         // The focused panel shows its frame and is scrolled into view.
-        const TcvReportBase &panel = *panels[size_t(i - 4)];
+        const TcvReportBase &panel = *panels[size_t(i - 5)];
         auto *frame = panel.MainLayout()->findChild<QWidget *>(u"FocusFrame"_s);
         QVERIFY(frame && frame->isVisible());
         const int top = int(panel.Top());
         const int viewHeight = dashboard->ScrollArea()->viewport()->height();
         QTRY_VERIFY2(page->value() <= top && top < page->value() + viewHeight,
-                 qPrintable(u"panel %1 at %2, view from %3"_s.arg(i - 4).arg(top).arg(page->value())));
+                 qPrintable(u"panel %1 at %2, view from %3"_s.arg(i - 5).arg(top).arg(page->value())));
     }
     QVERIFY(page->value() > 0);
     // And back.
