@@ -729,6 +729,13 @@
     </message>
 </context>
 <context>
+    <name>TcvReportBase</name>
+    <message>
+        <source>Show %1 only</source>
+        <translation>Nur %1 zeigen</translation>
+    </message>
+</context>
+<context>
     <name>TcvReportGraph</name>
     <message>
         <source>Other</source>
@@ -748,6 +755,18 @@
     <message>
         <source>Shows every store that has not sent information</source>
         <translation>Zeigt jede Filiale, die keine Daten gesendet hat</translation>
+    </message>
+    <message>
+        <source>Shows this store only</source>
+        <translation>Zeigt nur diese Filiale</translation>
+    </message>
+    <message>
+        <source>Show this store only</source>
+        <translation>Nur diese Filiale zeigen</translation>
+    </message>
+    <message>
+        <source>Double-click or press Enter to show a store only</source>
+        <translation>Doppelklick oder Eingabe zeigt nur diese Filiale</translation>
     </message>
 </context>
 <context>
@@ -1162,6 +1181,38 @@
     <message>
         <source>The night&apos;s sales until this hour belong to the day before</source>
         <translation>Umsätze der Nacht bis zu dieser Stunde zählen zum Vortag</translation>
+    </message>
+    <message>
+        <source>Show every store, or one store alone (type its name to find it)</source>
+        <translation>Alle Filialen oder eine allein zeigen (Namen tippen, um sie zu finden)</translation>
+    </message>
+    <message>
+        <source>Back to every store (Esc)</source>
+        <translation>Zurück zu allen Filialen (Esc)</translation>
+    </message>
+    <message>
+        <source>All stores</source>
+        <translation>Alle Filialen</translation>
+    </message>
+    <message>
+        <source>Stores</source>
+        <translation>Filialen</translation>
+    </message>
+    <message>
+        <source>Dashboard: %1</source>
+        <translation>Dashboard: %1</translation>
+    </message>
+    <message>
+        <source>There is no store with the code &quot;%1&quot;: the page shows all stores.</source>
+        <translation>Es gibt keine Filiale mit dem Code „%1“: Die Seite zeigt alle Filialen.</translation>
+    </message>
+    <message>
+        <source>%1 is no longer in the store list: the page shows all stores.</source>
+        <translation>%1 ist nicht mehr in der Filialliste: Die Seite zeigt alle Filialen.</translation>
+    </message>
+    <message>
+        <source>Store</source>
+        <translation>Filiale</translation>
     </message>
 </context>
 <context>

@@ -729,6 +729,13 @@
     </message>
 </context>
 <context>
+    <name>TcvReportBase</name>
+    <message>
+        <source>Show %1 only</source>
+        <translation>Mostrar solo %1</translation>
+    </message>
+</context>
+<context>
     <name>TcvReportGraph</name>
     <message>
         <source>Other</source>
@@ -748,6 +755,18 @@
     <message>
         <source>Shows every store that has not sent information</source>
         <translation>Muestra todas las tiendas que no han enviado datos</translation>
+    </message>
+    <message>
+        <source>Shows this store only</source>
+        <translation>Muestra solo esta tienda</translation>
+    </message>
+    <message>
+        <source>Show this store only</source>
+        <translation>Mostrar solo esta tienda</translation>
+    </message>
+    <message>
+        <source>Double-click or press Enter to show a store only</source>
+        <translation>Doble clic o Intro muestra solo esa tienda</translation>
     </message>
 </context>
 <context>
@@ -1162,6 +1181,38 @@
     <message>
         <source>The night&apos;s sales until this hour belong to the day before</source>
         <translation>Las ventas de la noche hasta esta hora cuentan para el día anterior</translation>
+    </message>
+    <message>
+        <source>Show every store, or one store alone (type its name to find it)</source>
+        <translation>Mostrar todas las tiendas o una sola (escriba su nombre para buscarla)</translation>
+    </message>
+    <message>
+        <source>Back to every store (Esc)</source>
+        <translation>Volver a todas las tiendas (Esc)</translation>
+    </message>
+    <message>
+        <source>All stores</source>
+        <translation>Todas las tiendas</translation>
+    </message>
+    <message>
+        <source>Stores</source>
+        <translation>Tiendas</translation>
+    </message>
+    <message>
+        <source>Dashboard: %1</source>
+        <translation>Panel: %1</translation>
+    </message>
+    <message>
+        <source>There is no store with the code &quot;%1&quot;: the page shows all stores.</source>
+        <translation>No hay ninguna tienda con el código «%1»: la página muestra todas las tiendas.</translation>
+    </message>
+    <message>
+        <source>%1 is no longer in the store list: the page shows all stores.</source>
+        <translation>%1 ya no está en la lista de tiendas: la página muestra todas las tiendas.</translation>
+    </message>
+    <message>
+        <source>Store</source>
+        <translation>Tienda</translation>
     </message>
 </context>
 <context>

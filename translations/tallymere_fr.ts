@@ -729,6 +729,13 @@
     </message>
 </context>
 <context>
+    <name>TcvReportBase</name>
+    <message>
+        <source>Show %1 only</source>
+        <translation>Afficher seulement %1</translation>
+    </message>
+</context>
+<context>
     <name>TcvReportGraph</name>
     <message>
         <source>Other</source>
@@ -748,6 +755,18 @@
     <message>
         <source>Shows every store that has not sent information</source>
         <translation>Affiche chaque magasin qui n&apos;a pas envoyé de données</translation>
+    </message>
+    <message>
+        <source>Shows this store only</source>
+        <translation>Affiche seulement ce magasin</translation>
+    </message>
+    <message>
+        <source>Show this store only</source>
+        <translation>Afficher seulement ce magasin</translation>
+    </message>
+    <message>
+        <source>Double-click or press Enter to show a store only</source>
+        <translation>Double-clic ou Entrée pour n’afficher que ce magasin</translation>
     </message>
 </context>
 <context>
@@ -1162,6 +1181,38 @@
     <message>
         <source>The night&apos;s sales until this hour belong to the day before</source>
         <translation>Les ventes de la nuit jusqu&apos;à cette heure comptent pour la veille</translation>
+    </message>
+    <message>
+        <source>Show every store, or one store alone (type its name to find it)</source>
+        <translation>Afficher tous les magasins ou un seul (tapez son nom pour le trouver)</translation>
+    </message>
+    <message>
+        <source>Back to every store (Esc)</source>
+        <translation>Retour à tous les magasins (Échap)</translation>
+    </message>
+    <message>
+        <source>All stores</source>
+        <translation>Tous les magasins</translation>
+    </message>
+    <message>
+        <source>Stores</source>
+        <translation>Magasins</translation>
+    </message>
+    <message>
+        <source>Dashboard: %1</source>
+        <translation>Tableau de bord : %1</translation>
+    </message>
+    <message>
+        <source>There is no store with the code &quot;%1&quot;: the page shows all stores.</source>
+        <translation>Aucun magasin n’a le code « %1 » : la page affiche tous les magasins.</translation>
+    </message>
+    <message>
+        <source>%1 is no longer in the store list: the page shows all stores.</source>
+        <translation>%1 ne figure plus dans la liste des magasins : la page affiche tous les magasins.</translation>
+    </message>
+    <message>
+        <source>Store</source>
+        <translation>Magasin</translation>
     </message>
 </context>
 <context>

@@ -70,8 +70,8 @@ void TformDashboard::InstallKeys()
     layoutLoading->setAccessibleName(QCoreApplication::translate("TformDashboard", "Loading..."));
 
     scrollBox->addAction(actAllStores);
-    cbStores->setToolTip(u"Show every store, or one store alone (type its name to find it)"_s);
-    btnAllStores->setToolTip(u"Back to every store (Esc)"_s);
+    cbStores->setToolTip(QCoreApplication::translate("TformDashboard", "Show every store, or one store alone (type its name to find it)"));
+    btnAllStores->setToolTip(QCoreApplication::translate("TformDashboard", "Back to every store (Esc)"));
 
     FPage->onZoomStep = [this](int step) { StepScale(step); };
     FPage->FollowView(ScrollArea());

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QKeySequence>
 #include <QLabel>
 #include <QScrollArea>
@@ -28,7 +29,7 @@ void TformDashboard::BuildStoreChooser()
     auto *bar = static_cast<QBoxLayout *>(ToolBarDashboard->layout());
     btnAllStores = new QToolButton(ToolBarDashboard);
     btnAllStores->setObjectName(u"btnAllStores"_s);
-    btnAllStores->setText(u"All stores"_s);
+    btnAllStores->setText(QCoreApplication::translate("TformDashboard", "All stores"));
     btnAllStores->setAutoRaise(true);
     btnAllStores->setFixedHeight(35);
     btnAllStores->setFocusPolicy(Qt::StrongFocus);
@@ -38,12 +39,12 @@ void TformDashboard::BuildStoreChooser()
 
     cbStores = new QComboBox(ToolBarDashboard);
     cbStores->setObjectName(u"cbStores"_s);
-    cbStores->setAccessibleName(u"Stores"_s);
+    cbStores->setAccessibleName(QCoreApplication::translate("TformDashboard", "Stores"));
     // Long store names must not push the other buttons off a narrow bar.
     cbStores->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cbStores->setMinimumContentsLength(10);
     cbStores->setMaxVisibleItems(20);
-    cbStores->addItem(u"All stores"_s, QString());
+    cbStores->addItem(QCoreApplication::translate("TformDashboard", "All stores"), QString());
     connect(cbStores, &QComboBox::activated, this, [this](int index) {
         const QString code = cbStores->itemData(index).toString();
         code.isEmpty() ? ShowAllStores() : ShowStore(code);
@@ -66,7 +67,7 @@ void TformDashboard::FillStoreChooser()
 {
     const QSignalBlocker blocker(cbStores);
     cbStores->clear();
-    cbStores->addItem(u"All stores"_s, QString());
+    cbStores->addItem(QCoreApplication::translate("TformDashboard", "All stores"), QString());
     MemTable stores = tblStores; // shares the rows; walks its own record
     const bool hasCode = stores.fieldIndex(u"Code"_s) >= 0;
     for (stores.first(); hasCode && !stores.eof(); stores.next()) {
@@ -86,7 +87,7 @@ void TformDashboard::ShowStoreChoice()
     }
     btnAllStores->setVisible(view);
     actAllStores->setEnabled(view);
-    ScrollBox->setAccessibleName(view ? u"Dashboard: "_s + FStoreName : u"Dashboard"_s);
+    ScrollBox->setAccessibleName(view ? QCoreApplication::translate("TformDashboard", "Dashboard: %1").arg(FStoreName) : QCoreApplication::translate("TformDashboard", "Dashboard"));
     Q_EMIT pageTitleChanged(PageTitle());
 }
 
@@ -148,13 +149,13 @@ void TformDashboard::EndStoreView()
 void TformDashboard::StoreNotInList()
 {
     const QString line = FStoreName.isEmpty() || FStoreName == FStoreCode
-                             ? u"There is no store with the code \"%1\": the page shows all stores."_s.arg(FStoreCode)
-                             : u"%1 is no longer in the store list: the page shows all stores."_s.arg(FStoreName);
+                             ? QCoreApplication::translate("TformDashboard", "There is no store with the code \"%1\": the page shows all stores.").arg(FStoreCode)
+                             : QCoreApplication::translate("TformDashboard", "%1 is no longer in the store list: the page shows all stores.").arg(FStoreName);
     ShowAllStores();
     auto figures = std::make_unique<TcvMessageFigures>();
     figures->AddLine(line, TReportMessageStyle::rmsNone);
     auto panel = std::make_unique<TcvReportMessage>(layoutDetail, FScaleFactor, std::move(figures));
-    panel->MainLayout()->setAccessibleName(u"Store"_s);
+    panel->MainLayout()->setAccessibleName(QCoreApplication::translate("TformDashboard", "Store"));
     FPage->PlaceFirst(std::move(panel));
 }
 

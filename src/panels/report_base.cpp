@@ -2,6 +2,7 @@
 
 #include "panels/panel_controls.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QWidget>
@@ -173,5 +174,5 @@ void TcvReportBase::ApplyGeometry()
 
 QString TcvReportBase::OpenStoreText(const QString &sStoreName)
 {
-    return QStringLiteral("Show %1 only").arg(sStoreName);
+    return QCoreApplication::translate("TcvReportBase", "Show %1 only").arg(sStoreName);
 }

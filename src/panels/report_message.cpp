@@ -193,8 +193,8 @@ void TcvReportMessage::MakeLineOpenable(QLabel *label)
     label->setFocusPolicy(Qt::StrongFocus);
     label->setCursor(Qt::PointingHandCursor);
     label->setAccessibleName(label->text());
-    label->setAccessibleDescription(QStringLiteral("Shows this store only"));
-    label->setToolTip(QStringLiteral("Show this store only"));
+    label->setAccessibleDescription(QCoreApplication::translate("TcvReportMessage", "Shows this store only"));
+    label->setToolTip(QCoreApplication::translate("TcvReportMessage", "Show this store only"));
     tdc::panels::AttachFocusFrame(label, label);
 }
 
@@ -226,7 +226,7 @@ void TcvReportMessage::ShowFullList()
         item->setData(Qt::UserRole, lines[i].key);
     }
     if (OpensStores()) {
-        list->setToolTip(QStringLiteral("Double-click or press Enter to show a store only"));
+        list->setToolTip(QCoreApplication::translate("TcvReportMessage", "Double-click or press Enter to show a store only"));
         QObject::connect(list, &QListWidget::itemActivated, dialog, [this, dialog](QListWidgetItem *item) {
             const QString code = item->data(Qt::UserRole).toString();
             if (code.isEmpty())
