@@ -372,6 +372,8 @@ bool TformDashboard::eventFilter(QObject *watched, QEvent *event)
     // Also called while the scroll box is being destroyed: look at nothing but the event.
     if (event->type() == QEvent::Resize && watched == FViewport)
         layoutLoading->setGeometry(static_cast<QWidget *>(watched)->rect());
+    if (event->type() == QEvent::Resize && watched == ToolBarDashboard.data())
+        FitStoreChooser();
     return QObject::eventFilter(watched, event);
 }
 

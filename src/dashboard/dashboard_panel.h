@@ -187,6 +187,7 @@ private:
     // A store's view (dashboard_stores.cpp).
     void BuildStoreChooser();
     void FillStoreChooser();
+    void FitStoreChooser();
     void ShowStoreChoice();
     void PlaceStorePanel(const TdcShownPanel &shown);
     void PlaceStoreNotice();

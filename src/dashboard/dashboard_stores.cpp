@@ -61,6 +61,27 @@ void TformDashboard::BuildStoreChooser()
     actAllStores->setEnabled(false);
     connect(actAllStores, &QAction::triggered, this, [this] { ShowAllStores(); });
     ToolBarDashboard->addAction(actAllStores);
+    ToolBarDashboard->installEventFilter(this);
+}
+
+void TformDashboard::FitStoreChooser()
+{
+    // A phone-wide bar has no room for the chooser beside the date: it gives way rather
+    // than cover the date. A store's header, legend entry or notice line still opens its
+    // view, and "All stores", Esc and Back still come back.
+    QLayout *bar = ToolBarDashboard->layout();
+    int needed = bar->contentsMargins().left() + bar->contentsMargins().right();
+    for (int i = 0; i < bar->count(); ++i) {
+        QWidget *w = bar->itemAt(i)->widget();
+        if (!w) {
+            needed += bar->itemAt(i)->minimumSize().width();
+        } else if (w == cbStores) {
+            needed += w->sizeHint().width();
+        } else if (w->isVisibleTo(ToolBarDashboard) && w->sizePolicy().horizontalPolicy() != QSizePolicy::Ignored) {
+            needed += std::max(w->minimumSize().width(), w->sizeHint().width());
+        }
+    }
+    cbStores->setVisible(ToolBarDashboard->width() >= needed);
 }
 
 void TformDashboard::FillStoreChooser()
@@ -87,6 +108,7 @@ void TformDashboard::ShowStoreChoice()
     }
     btnAllStores->setVisible(view);
     actAllStores->setEnabled(view);
+    FitStoreChooser();
     ScrollBox->setAccessibleName(view ? QCoreApplication::translate("TformDashboard", "Dashboard: %1").arg(FStoreName) : QCoreApplication::translate("TformDashboard", "Dashboard"));
     Q_EMIT pageTitleChanged(PageTitle());
 }
