@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalBlocker>
 #include <QToolButton>
 
@@ -91,10 +92,15 @@ void TformDashboard::FillStoreChooser()
     cbStores->addItem(QCoreApplication::translate("TformDashboard", "All stores"), QString());
     MemTable stores = tblStores; // shares the rows; walks its own record
     const bool hasCode = stores.fieldIndex(u"Code"_s) >= 0;
+    // A code listed twice is offered once; searching the items for it grew with the
+    // square of the stores.
+    QSet<QString> listed;
     for (stores.first(); hasCode && !stores.eof(); stores.next()) {
         const QString code = stores.text(u"Code"_s);
-        if (!code.isEmpty() && cbStores->findData(code) < 0)
+        if (!code.isEmpty() && !listed.contains(code)) {
+            listed.insert(code);
             cbStores->addItem(GetStoreName(code), code);
+        }
     }
     ShowStoreChoice();
 }
