@@ -602,8 +602,7 @@ void TformDashboard::ShowStores(const TdcRefreshStores &stores)
 
 bool TformDashboard::ShowReport(const TdcReportData &aData, const TdcRefreshComparison *comparison, bool standIn)
 {
-    TdcBuildContext context;
-    context.storeName = [this](const QString &sCode) { return GetStoreName(sCode); };
+    const TdcBuildContext context = BuildContext();
     std::unique_ptr<TcvFigures> figures;
     try {
         figures = BuildPageFigures(aData, comparison, context);
@@ -663,6 +662,13 @@ std::unique_ptr<TcvReportBase> TformDashboard::NewLateStoresPanel(const QList<Td
     auto panel = std::make_unique<TcvReportMessage>(layoutDetail, FScaleFactor, std::move(notice));
     panel->MainLayout()->setAccessibleName(QCoreApplication::translate("TformDashboard", "Stores not sending data"));
     return panel;
+}
+
+TdcBuildContext TformDashboard::BuildContext()
+{
+    TdcBuildContext context;
+    context.storeName = [this](const QString &sCode) { return GetStoreName(sCode); };
+    return context;
 }
 
 QString TformDashboard::GetStoreName(const QString &sCode)

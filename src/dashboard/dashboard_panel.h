@@ -35,6 +35,7 @@ class TdcReportData;
 struct TdcRefreshStores;
 struct TdcLateStore;
 struct TdcShownPanel;
+struct TdcBuildContext;
 
 // The dashboard screen: a tool bar (date, text size, refresh) above a scrolling page of
 // report panels for one business day. It never opens a window of its own: PlaceIn moves
@@ -182,6 +183,8 @@ private:
     void ShowBanner(const QString &text, const QString &toolTip) override;
 
     void ShowLateStores(const QList<TdcLateStore> &stores);
+    // What the builders need of this refresh: its store names.
+    TdcBuildContext BuildContext();
     std::unique_ptr<TcvReportBase> NewLateStoresPanel(const QList<TdcLateStore> &stores);
     std::unique_ptr<TcvReportBase> NewUnreadablePanel(const QString &sTitle, const QString &sReason);
     // A store's view (dashboard_stores.cpp).

@@ -212,8 +212,7 @@ void TformDashboard::PlaceStorePanel(const TdcShownPanel &shown)
         std::optional<TdcRefreshComparison> comparison;
         if (shown.comparison)
             comparison = StoreComparison(*shown.comparison, FStoreCode);
-        TdcBuildContext context;
-        context.storeName = [this](const QString &sCode) { return GetStoreName(sCode); };
+        const TdcBuildContext context = BuildContext();
         try {
             if (auto figures = BuildPageFigures(*data, comparison ? &*comparison : nullptr, context))
                 panel = NewReportPanel(std::move(figures), layoutDetail, FScaleFactor);
