@@ -9,7 +9,9 @@
 //  4. start: a new dashboard to its page painted, from the kept page of the same 15
 //     panels (the server's lists held back meanwhile), and in demo mode.
 //  5. with "scale": the same page at 10, 40, 160 and 400 stores, half of them late:
-//     refresh wall and GUI-thread processor time, start from the kept page, peak memory.
+//     refresh wall and GUI-thread processor time, start to the first painted page with
+//     nothing kept and from the kept page, peak memory, what of the kept page a refresh
+//     reads before it needs it, and one store's view and back.
 // Usage: bench_dashboard [rounds]   (default 15)
 //        bench_dashboard scale [rounds]   (default 5)
 
@@ -19,12 +21,15 @@
 
 #include "dashboard/dashboard_panel.h"
 #include "dashboard/dashboard_refresh.h"
+#include "dashboard/page_cache.h"
 #include "platform/rest_client.h"
 #include "service/data_services.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -206,6 +211,42 @@ double PeakMiB()
     return 0;
 }
 
+// The peak so far starts again from what is resident now (Linux 4.0 and later), so that
+// each company size has its own.
+void ResetPeak()
+{
+    QFile refs(u"/proc/self/clear_refs"_s);
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+struct KeptPageCost
+{
+    double fileMiB = 0;   // the kept page on disk
+    double readKiB = 0;   // what a refresh reads of it before any panel needs its reply
+    double loadMs = 0;    // and how long that takes
+};
+
+KeptPageCost CostOfKeptPage(const TdcPageKey &key)
+{
+    KeptPageCost cost;
+    const TdcPageCache cache;
+    QElapsedTimer timer;
+    timer.start();
+    const std::optional<TdcKeptPage> page = cache.Load(key);
+    cost.loadMs = double(timer.nsecsElapsed()) / 1e6;
+    if (!page)
+        return cost;
+    const qint64 file = QFileInfo(cache.FilePath(key)).size();
+    qint64 replies = 0;
+    for (qsizetype i = 0; i < page->reports.size(); ++i)
+        if (const std::optional<TdcKeptReport> report = page->ReportAt(i))
+            replies += report->raw.size() + report->comparisonRaw.size();
+    cost.fileMiB = double(file) / (1024 * 1024);
+    cost.readKiB = double(file - replies) / 1024;
+    return cost;
+}
+
 // Every second store late, for minutes to days.
 QList<FixtureStore> LateCompany(int stores)
 {
@@ -230,8 +271,8 @@ int RunScale(int rounds)
     const QByteArray lists[] = {QByteArray("/api/storeshortlist"),
                                 QByteArray("/api/userreportlist/") + kUser.id.toUtf8()};
     std::printf("15 panels, half the stores late, loopback, %d rounds (medians)\n", rounds);
-    std::printf("  stores | refresh wall | refresh GUI-thread cpu | start from kept page | peak memory"
-                " | one store's view, cpu | back, cpu\n");
+    std::printf("  stores | refresh wall | refresh GUI-thread cpu | first start, nothing kept | start from kept page"
+                " | peak memory | kept page: file, read before needed, load | one store's view, cpu | back, cpu\n");
     double cpuAt40 = 0, cpuAt400 = 0;
     for (int stores : {10, 40, 160, 400}) {
         const QList<FixtureStore> company = LateCompany(stores);
@@ -241,6 +282,8 @@ int RunScale(int rounds)
         for (const QByteArray &path : lists)
             dash.setRouteDelay(path, 0ms);
         ReleaseDashboard();
+        Settle();
+        ResetPeak();
         ShowDashboard(&host);
         TformDashboard *dashboard = CurrentDashboard();
         dashboard->SetReportDate(QDate(2016, 3, 5));
@@ -269,6 +312,16 @@ int RunScale(int rounds)
         }
         if (api.server().requestCount() != requests)
             std::fprintf(stderr, "a store's view sent a request\n");
+        const KeptPageCost kept = CostOfKeptPage({module.ServerURL(), module.UserID(), QDate(2016, 3, 5)});
+        const double peak = PeakMiB();
+        // A first start: nothing kept, so the page is the server's, panel by panel. Each
+        // such start keeps its page again; the next one removes it first.
+        std::vector<double> first;
+        for (int r = 0; r < rounds; ++r) {
+            QDir(TdcPageCache().Folder()).removeRecursively();
+            first.push_back(TimeStart(&host, size_t(panels.size()) + 1));
+            RunUntil([&] { return Idle(CurrentDashboard()); });
+        }
         // The lists held back: what shows at start is the kept page alone.
         for (const QByteArray &path : lists)
             dash.setRouteDelay(path, 2s);
@@ -276,13 +329,16 @@ int RunScale(int rounds)
         for (int r = 0; r < rounds; ++r)
             start.push_back(TimeStart(&host, size_t(panels.size()) + 1)); // and the notice
         ReleaseDashboard();
-        const Stats ws = Summary(wall), cs = Summary(cpu), ss = Summary(start), os = Summary(open), bs = Summary(back);
+        const Stats ws = Summary(wall), cs = Summary(cpu), fs = Summary(first), ss = Summary(start), os = Summary(open),
+                    bs = Summary(back);
         if (stores == 40)
             cpuAt40 = cs.median;
         if (stores == 400)
             cpuAt400 = cs.median;
-        std::printf("  %6d | %9.1f ms | %19.1f ms | %17.1f ms | %7.0f MiB | %17.1f ms | %6.1f ms\n", stores,
-                    ws.median, cs.median, ss.median, PeakMiB(), os.median, bs.median);
+        std::printf("  %6d | %9.1f ms | %19.1f ms | %22.1f ms | %17.1f ms | %7.0f MiB | %5.1f MiB, %5.0f KiB, %4.1f ms"
+                    " | %17.1f ms | %6.1f ms\n",
+                    stores, ws.median, cs.median, fs.median, ss.median, peak, kept.fileMiB, kept.readKiB, kept.loadMs,
+                    os.median, bs.median);
     }
     std::printf("  400 / 40 stores, GUI-thread cpu: %.1fx (target <= 3.5)\n", cpuAt400 / cpuAt40);
     module.RESTClient().waitForBackgroundWork();

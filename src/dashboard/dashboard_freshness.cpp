@@ -214,8 +214,9 @@ void TdcDashboardFreshness::ShowKeptPage(const TdcKeptPage &page)
         FShownList = ReadPanelListReply(page.panelList).lines;
         FView.ShowPanelList(FShownList);
         FView.ShowStores(ReadStoreListReply(page.storeList));
-        for (const TdcKeptReport &report : page.reports)
-            ShowKeptReport(report, report.fetchedAt < page.fetchedAt);
+        for (qsizetype i = 0; i < page.reports.size(); ++i)
+            if (const std::optional<TdcKeptReport> report = page.ReportAt(i))
+                ShowKeptReport(*report, report->fetchedAt < page.fetchedAt);
     } catch (const std::exception &error) {
         // Kept as the server sent it, so this is a reply the reader no longer takes.
         qCWarning(lcFreshness) << "A kept page cannot be shown:" << error.what();
@@ -299,18 +300,20 @@ void TdcDashboardFreshness::ReportArrived(const TdcRefreshReport &report)
     FNextPanel = report.index + 1;
     // A report that cannot be read or built keeps what was there before, marked; only one
     // that made its panel is kept, and its time is the page's, set when the refresh ends.
-    const TdcKeptReport *older = FKept ? FKept->Report(report.index, report.line) : nullptr;
+    // The kept reply is read from the file only for a panel whose new one did not make it.
+    const bool keptOne = FKept && FKept->Has(report.index, report.line);
     const TdcRefreshComparison *comparison = report.comparison ? &*report.comparison : nullptr;
-    if (report.data && FView.ShowReport(*report.data, comparison, !older)) {
+    if (report.data && FView.ShowReport(*report.data, comparison, !keptOne)) {
         FFresh.reports.append({report.index, report.line, QDateTime(), report.raw,
                                comparison ? comparison->how.day : QDate(), comparison ? comparison->raw : QByteArray()});
         return;
     }
+    const std::optional<TdcKeptReport> older = keptOne ? FKept->Report(report.index, report.line) : std::nullopt;
     if (older && ShowKeptReport(*older, true)) {
         FFresh.reports.append(*older);
         return;
     }
-    if (report.data && older)
+    if (report.data && keptOne)
         FView.ShowReport(*report.data, comparison, true); // the older data failed too: the stand-in says why
     else if (!report.data)
         FView.ShowUnreadableReport(report.title, report.reason);
@@ -326,7 +329,7 @@ void TdcDashboardFreshness::ReportRefused(int index, int statusCode)
     // and the panel's kept figures go with it.
     if (statusCode >= 400 && statusCode < 500)
         return;
-    const TdcKeptReport *older = FKept ? FKept->Report(index, FShownList.value(index)) : nullptr;
+    const std::optional<TdcKeptReport> older = FKept ? FKept->Report(index, FShownList.value(index)) : std::nullopt;
     if (older && ShowKeptReport(*older, true))
         FFresh.reports.append(*older);
 }
@@ -334,7 +337,8 @@ void TdcDashboardFreshness::ReportRefused(int index, int statusCode)
 void TdcDashboardFreshness::PlaceOlderReports(int upTo)
 {
     for (; FNextPanel < upTo && FNextPanel < FShownList.size(); ++FNextPanel) {
-        const TdcKeptReport *older = FKept ? FKept->Report(FNextPanel, FShownList.at(FNextPanel)) : nullptr;
+        const std::optional<TdcKeptReport> older =
+            FKept ? FKept->Report(FNextPanel, FShownList.at(FNextPanel)) : std::nullopt;
         if (older && ShowKeptReport(*older, true))
             FFresh.reports.append(*older);
     }

@@ -23,12 +23,13 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr quint32 kMagic = 0x54444350; // "TDCP"
-// 2: each report with its comparison's reply. Pages of version 1 are read as pages
-// kept without a comparison.
-constexpr quint16 kFormatVersion = 2;
+// 2: each report with its comparison's reply. 3: the replies after the lists, each with
+// its own digest, so that a refresh reads only those it needs. Pages of versions 1 and 2
+// are read whole; those of version 1 as pages kept without a comparison.
+constexpr quint16 kFormatVersion = 3;
 constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_4;
 // Far above any real page (a report reply is capped at 64 MiB by the client, and a page
-// holds a few hundred kilobytes); a larger file is not read into memory at all.
+// holds a few hundred kilobytes to a few megabytes); a larger file is not read at all.
 constexpr qint64 kMaxFileBytes = 256LL * 1024 * 1024;
 
 const QString kSuffix = u".page"_s;
@@ -44,29 +45,39 @@ QByteArray Digest(const QByteArray &bytes)
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }
 
-QByteArray Payload(const TdcPageKey &key, const TdcKeptPage &page)
+// The lists and, for each report, what it is and the size and digest of its replies;
+// the replies follow it in the file, in the same order.
+QByteArray Head(const TdcPageKey &key, const TdcKeptPage &page, const QList<TdcKeptReport> &reports)
 {
-    QByteArray payload;
-    QDataStream out(&payload, QIODevice::WriteOnly);
+    QByteArray head;
+    QDataStream out(&head, QIODevice::WriteOnly);
     out.setVersion(kStreamVersion);
     out << key.serverUrl << key.userId << key.businessDay << page.fetchedAt.toUTC() << page.panelList
-        << page.storeList << quint32(page.reports.size());
-    for (const TdcKeptReport &report : page.reports)
-        out << qint32(report.index) << report.line << report.fetchedAt.toUTC() << report.raw << report.comparedWith
-            << report.comparisonRaw;
-    return payload;
+        << page.storeList << quint32(reports.size());
+    for (const TdcKeptReport &report : reports)
+        out << qint32(report.index) << report.line << report.fetchedAt.toUTC() << report.comparedWith
+            << qint64(report.raw.size()) << Digest(report.raw) << qint64(report.comparisonRaw.size())
+            << Digest(report.comparisonRaw);
+    return head;
 }
 
+// The beginning every format shares: the key, the time and the lists.
+bool ReadLists(QDataStream &in, const TdcPageKey &key, TdcKeptPage &page, quint32 &count)
+{
+    TdcPageKey stored;
+    in >> stored.serverUrl >> stored.userId >> stored.businessDay >> page.fetchedAt >> page.panelList
+        >> page.storeList >> count;
+    return in.status() == QDataStream::Ok && stored == key && page.fetchedAt.isValid();
+}
+
+// Versions 1 and 2: every reply inside the one digested payload.
 std::optional<TdcKeptPage> ReadPayload(const QByteArray &payload, const TdcPageKey &key, quint16 version)
 {
     QDataStream in(payload);
     in.setVersion(kStreamVersion);
-    TdcPageKey stored;
     TdcKeptPage page;
     quint32 count = 0;
-    in >> stored.serverUrl >> stored.userId >> stored.businessDay >> page.fetchedAt >> page.panelList
-        >> page.storeList >> count;
-    if (in.status() != QDataStream::Ok || !(stored == key) || !page.fetchedAt.isValid())
+    if (!ReadLists(in, key, page, count))
         return std::nullopt;
     for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
         TdcKeptReport report;
@@ -82,6 +93,72 @@ std::optional<TdcKeptPage> ReadPayload(const QByteArray &payload, const TdcPageK
     if (in.status() != QDataStream::Ok || !in.atEnd())
         return std::nullopt;
     return page;
+}
+
+} // namespace
+
+struct TdcKeptReplies
+{
+    struct Extent
+    {
+        qint64 offset = 0;
+        qint64 size = 0;
+        QByteArray digest;
+    };
+
+    QString path;
+    // By the report's place in the page: its own reply, then its comparison's.
+    QList<Extent> own;
+    QList<Extent> comparison;
+};
+
+namespace {
+
+// Version 3: the head is read and checked; the replies stay in the file, whose size must
+// be exactly the head's and theirs.
+std::optional<TdcKeptPage> ReadHead(QFile &file, const QByteArray &head, const TdcPageKey &key)
+{
+    QDataStream in(head);
+    in.setVersion(kStreamVersion);
+    TdcKeptPage page;
+    quint32 count = 0;
+    if (!ReadLists(in, key, page, count))
+        return std::nullopt;
+    auto replies = std::make_shared<TdcKeptReplies>();
+    replies->path = file.fileName();
+    qint64 at = file.pos();
+    const auto extent = [&](qint64 size, QByteArray digest) {
+        const TdcKeptReplies::Extent placed{at, size, std::move(digest)};
+        at += size;
+        return placed;
+    };
+    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        TdcKeptReport report;
+        qint32 index = 0;
+        qint64 ownSize = 0, comparisonSize = 0;
+        QByteArray ownDigest, comparisonDigest;
+        in >> index >> report.line >> report.fetchedAt >> report.comparedWith >> ownSize >> ownDigest
+            >> comparisonSize >> comparisonDigest;
+        report.index = index;
+        if (index < 0 || !report.fetchedAt.isValid() || ownSize < 0 || comparisonSize < 0
+            || ownSize > kMaxFileBytes || comparisonSize > kMaxFileBytes)
+            return std::nullopt;
+        replies->own.append(extent(ownSize, std::move(ownDigest)));
+        replies->comparison.append(extent(comparisonSize, std::move(comparisonDigest)));
+        page.reports.append(std::move(report));
+    }
+    if (in.status() != QDataStream::Ok || !in.atEnd() || at != file.size())
+        return std::nullopt;
+    page.replies = std::move(replies);
+    return page;
+}
+
+bool ReadReply(QFile &file, const TdcKeptReplies::Extent &extent, QByteArray &into)
+{
+    if (!file.seek(extent.offset))
+        return false;
+    into = file.read(extent.size);
+    return into.size() == extent.size && Digest(into) == extent.digest;
 }
 
 void OwnerOnly(const QString &path, bool folder)
@@ -107,12 +184,41 @@ QList<QDate> DaysIn(const QDir &folder)
 
 } // namespace
 
-const TdcKeptReport *TdcKeptPage::Report(int index, const QString &line) const
+namespace {
+
+qsizetype PlaceOf(const QList<TdcKeptReport> &reports, int index, const QString &line)
 {
-    for (const TdcKeptReport &report : reports)
-        if (report.index == index && report.line == line)
-            return &report;
-    return nullptr;
+    for (qsizetype i = 0; i < reports.size(); ++i)
+        if (reports.at(i).index == index && reports.at(i).line == line)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+bool TdcKeptPage::Has(int index, const QString &line) const
+{
+    return PlaceOf(reports, index, line) >= 0;
+}
+
+std::optional<TdcKeptReport> TdcKeptPage::Report(int index, const QString &line) const
+{
+    return ReportAt(PlaceOf(reports, index, line));
+}
+
+std::optional<TdcKeptReport> TdcKeptPage::ReportAt(qsizetype i) const
+{
+    if (i < 0 || i >= reports.size())
+        return std::nullopt;
+    TdcKeptReport report = reports.at(i);
+    if (!replies)
+        return report;
+    // Opened for each report, not held: the next Save replaces the file meanwhile.
+    QFile file(replies->path);
+    if (!file.open(QIODevice::ReadOnly) || !ReadReply(file, replies->own.at(i), report.raw)
+        || !ReadReply(file, replies->comparison.at(i), report.comparisonRaw))
+        return std::nullopt;
+    return report;
 }
 
 TdcPageCache::TdcPageCache(QString folder)
@@ -152,7 +258,11 @@ std::optional<TdcKeptPage> TdcPageCache::Load(const TdcPageKey &key) const
     if (in.status() != QDataStream::Ok || magic != kMagic || version < 1 || version > kFormatVersion)
         return std::nullopt;
     in >> payload >> digest;
-    if (in.status() != QDataStream::Ok || !in.atEnd() || digest != Digest(payload))
+    if (in.status() != QDataStream::Ok || digest != Digest(payload))
+        return std::nullopt;
+    if (version >= 3)
+        return ReadHead(file, payload, key);
+    if (!in.atEnd())
         return std::nullopt;
     return ReadPayload(payload, key, version);
 }
@@ -175,11 +285,21 @@ void TdcPageCache::Save(const TdcPageKey &key, const TdcKeptPage &page) const
     // The temporary file, before a byte is in it: nobody else may read it even for a moment.
     ::fchmod(file.handle(), S_IRUSR | S_IWUSR);
 #endif
-    const QByteArray payload = Payload(key, page);
+    // A page read from this cache brings along the replies it still has.
+    QList<TdcKeptReport> reports;
+    reports.reserve(page.reports.size());
+    for (qsizetype i = 0; i < page.reports.size(); ++i)
+        if (std::optional<TdcKeptReport> report = page.ReportAt(i))
+            reports.append(std::move(*report));
+    const QByteArray head = Head(key, page, reports);
     QDataStream out(&file);
     out.setVersion(kStreamVersion);
-    out << kMagic << kFormatVersion << payload << Digest(payload);
-    if (out.status() != QDataStream::Ok || !file.commit())
+    out << kMagic << kFormatVersion << head << Digest(head);
+    bool written = out.status() == QDataStream::Ok;
+    for (const TdcKeptReport &report : std::as_const(reports))
+        written = written && file.write(report.raw) == report.raw.size()
+                  && file.write(report.comparisonRaw) == report.comparisonRaw.size();
+    if (!written || !file.commit())
         Fail(QCoreApplication::translate("TdcPageCache", "The page cannot be kept in \"%1\": %2").arg(QDir::toNativeSeparators(path), file.errorString()));
     OwnerOnly(path, false);
     Prune();

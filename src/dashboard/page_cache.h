@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 // Which page a kept copy belongs to. Pages of different servers and users never mix: one
@@ -34,16 +35,34 @@ struct TdcKeptReport
     QByteArray comparisonRaw;
 };
 
+struct TdcKeptReplies;
+
 // A dashboard page as the server last sent it: the replies themselves, so that reading
 // it again goes through the same readers as a fresh refresh and draws the same panels.
+//
+// A page read from the cache holds its lists and what each report is, but not the
+// replies: a refresh needs a kept reply only for a panel whose own fails, so each is
+// read from the file when asked for (Report, ReportAt) and checked against the digest
+// the page keeps for it. A reply that no longer matches (the file was changed since) is
+// not given: that panel has no kept data.
 struct TdcKeptPage
 {
     QDateTime fetchedAt; // when the refresh that kept it ended
     QByteArray panelList;
     QByteArray storeList;
-    QList<TdcKeptReport> reports; // in panel-list order
+    // In panel-list order. In a page read from the cache, raw and comparisonRaw are
+    // empty: ReportAt gives them.
+    QList<TdcKeptReport> reports;
 
-    const TdcKeptReport *Report(int index, const QString &line) const;
+    // Whether the page has a report of that panel line, without reading it.
+    bool Has(int index, const QString &line) const;
+    // The report of that panel line with its replies; nothing when the page has none or
+    // its replies cannot be read.
+    std::optional<TdcKeptReport> Report(int index, const QString &line) const;
+    std::optional<TdcKeptReport> ReportAt(qsizetype i) const;
+
+    // Where the replies of a page read from the cache lie; none for a page in memory.
+    std::shared_ptr<const TdcKeptReplies> replies;
 };
 
 // The kept pages of the user's cache folder: one file per server, user and business day,
@@ -54,8 +73,9 @@ struct TdcKeptPage
 // page kept in the last kDaysKept days and every page of the current business day; the
 // others are deleted. What counts is when a page was kept, not the day it shows.
 //
-// A file that is damaged (cut short, altered) or belongs to another key (copied or
-// renamed) is not a page: Load gives nothing, and the next Save replaces it.
+// A file that is damaged (cut short, its lists altered) or belongs to another key (copied
+// or renamed) is not a page: Load gives nothing, and the next Save replaces it. A reply
+// altered in the file is found when it is read: that report alone is not given.
 //
 // Plain files and QtCore only: a program without a window can keep pages too.
 class TdcPageCache

@@ -199,9 +199,9 @@ void tst_DashboardFreshness::keptPage_comparesOffline()
     RefreshAndClose(rig);
     const TdcKeptPage kept = *TdcPageCache().Load(KeyOf(kUser.id));
     QCOMPARE(kept.reports.size(), 3);
-    for (const TdcKeptReport &report : kept.reports) {
-        QCOMPARE(report.comparedWith, weekBefore);
-        QVERIFY(!report.comparisonRaw.isEmpty());
+    for (qsizetype i = 0; i < kept.reports.size(); ++i) {
+        QCOMPARE(kept.reports[i].comparedWith, weekBefore);
+        QVERIFY(!kept.ReportAt(i)->comparisonRaw.isEmpty());
     }
 
     // The next start, with the server gone: the kept page compares as the fresh one did.
@@ -385,14 +385,15 @@ void tst_DashboardFreshness::damagedKeptFile_ignoredAndReplaced()
     const QString path = TdcPageCache().FilePath(KeyOf(kUser.id));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadWrite));
-    file.seek(file.size() / 2);
+    // In the last panel's reply, which ends the file: that panel alone is lost.
+    file.seek(file.size() - 10);
     file.write("damage");
     file.close();
 
     rig.api->server().setListening(false);
     TformDashboard *dashboard = rig.Show();
     QTRY_VERIFY_WITH_TIMEOUT(!Banner(*dashboard)->isHidden(), 15000);
-    QVERIFY(dashboard->ReportPanels().empty());
+    QCOMPARE(Titles(*dashboard), (QStringList{u"Hourly Sales"_s, u"Hourly Order Count"_s}));
     QVERIFY(rig.dialogs.shown.isEmpty());
 
     rig.api->server().setListening(true);

@@ -449,8 +449,8 @@ void tst_FreshnessController::reportFails_olderDataOnlyWhereWaitingHelps()
     const std::optional<TdcKeptPage> kept = TdcPageCache().Load(rig.Key());
     QVERIFY(kept);
     QCOMPARE(kept->reports.size(), keepsOlder ? 3 : 2);
-    const TdcKeptReport *keptPanel = kept->Report(1, kPanels[1]);
-    QCOMPARE(keptPanel != nullptr, keepsOlder);
+    const std::optional<TdcKeptReport> keptPanel = kept->Report(1, kPanels[1]);
+    QCOMPARE(keptPanel.has_value(), keepsOlder);
     if (keptPanel)
         QCOMPARE(keptPanel->fetchedAt, first);
     rig.NewController();

@@ -45,12 +45,15 @@ void ComparePages(const TdcKeptPage &actual, const TdcKeptPage &expected)
     QCOMPARE(actual.storeList, expected.storeList);
     QCOMPARE(actual.reports.size(), expected.reports.size());
     for (qsizetype i = 0; i < expected.reports.size(); ++i) {
-        QCOMPARE(actual.reports[i].index, expected.reports[i].index);
-        QCOMPARE(actual.reports[i].line, expected.reports[i].line);
-        QCOMPARE(actual.reports[i].fetchedAt, expected.reports[i].fetchedAt);
-        QCOMPARE(actual.reports[i].raw, expected.reports[i].raw);
-        QCOMPARE(actual.reports[i].comparedWith, expected.reports[i].comparedWith);
-        QCOMPARE(actual.reports[i].comparisonRaw, expected.reports[i].comparisonRaw);
+        const std::optional<TdcKeptReport> report = actual.ReportAt(i);
+        QVERIFY(report);
+        QCOMPARE(report->index, expected.reports[i].index);
+        QCOMPARE(report->line, expected.reports[i].line);
+        QCOMPARE(report->fetchedAt, expected.reports[i].fetchedAt);
+        QCOMPARE(report->raw, expected.reports[i].raw);
+        QCOMPARE(report->comparedWith, expected.reports[i].comparedWith);
+        QCOMPARE(report->comparisonRaw, expected.reports[i].comparisonRaw);
+        QVERIFY(actual.Has(report->index, report->line));
     }
 }
 
@@ -79,6 +82,7 @@ private Q_SLOTS:
     void pageOfTheFirstFormat_readWithoutComparison();
     void damagedFile_ignoredThenReplaced_data();
     void damagedFile_ignoredThenReplaced();
+    void repliesReadWhenAsked_neverOnceChanged();
     void foreignFile_ignored_data();
     void foreignFile_ignored();
     void twoUsers_keepTheirOwnPages();
@@ -158,15 +162,17 @@ void tst_PageCache::damagedFile_ignoredThenReplaced_data()
     QTest::addColumn<int>("cutTo");      // bytes kept; -1 keeps all
     QTest::addColumn<int>("flipAt");     // byte changed; -1 none, counted from the end when negative below -1
     QTest::addColumn<QByteArray>("tail"); // appended
+    QTest::addColumn<bool>("pageLost");   // else only the report whose reply changed
 
-    QTest::newRow("empty") << 0 << -1 << QByteArray();
-    QTest::newRow("magic only") << 4 << -1 << QByteArray();
-    QTest::newRow("cut in half") << -2 << -1 << QByteArray();
-    QTest::newRow("last byte missing") << -3 << -1 << QByteArray();
-    QTest::newRow("a byte of a report changed") << -1 << -100 << QByteArray();
-    QTest::newRow("format version changed") << -1 << 5 << QByteArray();
-    QTest::newRow("a byte more") << -1 << -1 << QByteArray(1, char(0));
-    QTest::newRow("not a page at all") << 0 << -1 << QByteArray("[web]\nURL=x\n");
+    QTest::newRow("empty") << 0 << -1 << QByteArray() << true;
+    QTest::newRow("magic only") << 4 << -1 << QByteArray() << true;
+    QTest::newRow("cut in half") << -2 << -1 << QByteArray() << true;
+    QTest::newRow("last byte missing") << -3 << -1 << QByteArray() << true;
+    QTest::newRow("a byte of the lists changed") << -1 << 60 << QByteArray() << true;
+    QTest::newRow("a byte of a report changed") << -1 << -100 << QByteArray() << false;
+    QTest::newRow("format version changed") << -1 << 5 << QByteArray() << true;
+    QTest::newRow("a byte more") << -1 << -1 << QByteArray(1, char(0)) << true;
+    QTest::newRow("not a page at all") << 0 << -1 << QByteArray("[web]\nURL=x\n") << true;
 }
 
 void tst_PageCache::damagedFile_ignoredThenReplaced()
@@ -174,6 +180,7 @@ void tst_PageCache::damagedFile_ignoredThenReplaced()
     QFETCH(int, cutTo);
     QFETCH(int, flipAt);
     QFETCH(QByteArray, tail);
+    QFETCH(bool, pageLost);
 
     const TdcPageCache cache;
     cache.Save(Key(), Page("a"));
@@ -192,10 +199,43 @@ void tst_PageCache::damagedFile_ignoredThenReplaced()
     bytes += tail;
     WriteAll(cache.FilePath(Key()), bytes);
 
-    QVERIFY(!cache.Load(Key()));
+    const std::optional<TdcKeptPage> damaged = cache.Load(Key());
+    QCOMPARE(!damaged, pageLost);
+    if (damaged) {
+        // The last report's reply changed: found when it is read; the first still reads.
+        QCOMPARE(damaged->reports.size(), 2);
+        QVERIFY(damaged->ReportAt(0));
+        QVERIFY(damaged->Has(2, Page("a").reports[1].line));
+        QVERIFY(!damaged->ReportAt(1));
+    }
     const TdcKeptPage page = Page("b");
     cache.Save(Key(), page);
     ComparePages(*cache.Load(Key()), page);
+}
+
+void tst_PageCache::repliesReadWhenAsked_neverOnceChanged()
+{
+    const TdcPageCache cache;
+    cache.Save(Key(), Page("a"));
+    const std::optional<TdcKeptPage> loaded = cache.Load(Key());
+    QVERIFY(loaded);
+    QVERIFY(loaded->reports[1].raw.isEmpty()); // not read yet
+
+    // Another refresh keeps its page meanwhile: a reply that differs is not given as this
+    // page's, one that is the same still is.
+    cache.Save(Key(), Page("b"));
+    QVERIFY(!loaded->ReportAt(0));
+    QCOMPARE(loaded->ReportAt(1)->raw, Page("a").reports[1].raw);
+    // Saved again from the loaded page: what it still has.
+    cache.Save(Key(), *loaded);
+    const std::optional<TdcKeptPage> again = cache.Load(Key());
+    QVERIFY(again);
+    QCOMPARE(again->reports.size(), 1);
+    QCOMPARE(again->ReportAt(0)->raw, Page("a").reports[1].raw);
+
+    QVERIFY(QFile::remove(cache.FilePath(Key())));
+    QVERIFY(!again->ReportAt(0));
+    QVERIFY(!again->Report(2, Page("a").reports[1].line));
 }
 
 void tst_PageCache::foreignFile_ignored_data()
