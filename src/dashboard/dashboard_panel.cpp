@@ -551,9 +551,23 @@ void TformDashboard::SetMaxReportsInFlight(int n)
 
 void TformDashboard::SetRefreshEnabled(bool enabled)
 {
-    ToolBarDashboard->setEnabled(enabled);
+    QWidget *focus = QApplication::focusWidget();
+    if (!enabled && focus && ToolBarDashboard->isAncestorOf(focus)) {
+        FBarFocus = focus;
+        ToolBarDashboard->setEnabled(false); // takes the focus away from the bar
+        FFocusAfterBar = QApplication::focusWidget();
+    } else {
+        ToolBarDashboard->setEnabled(enabled);
+    }
     // The keys act through the action, which the disabled tool bar does not disable.
     actRefresh->setEnabled(enabled);
+    if (!enabled)
+        return;
+    // A keyboard user who refreshed from the bar goes on from where they were.
+    if (FBarFocus && FBarFocus->isVisible() && FBarFocus->isEnabled() && QApplication::focusWidget() == FFocusAfterBar)
+        FBarFocus->setFocus(Qt::OtherFocusReason);
+    FBarFocus.clear();
+    FFocusAfterBar.clear();
 }
 
 void TformDashboard::RefreshStarted()

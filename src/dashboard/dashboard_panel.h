@@ -210,6 +210,10 @@ private:
     void SetBusinessDayEnd(int nHour);
 
     QPointer<QWidget> ToolBarDashboard;
+    // The tool-bar control that had the keyboard focus when a refresh disabled the bar, and
+    // where the focus went then: it comes back unless the user has moved it meanwhile.
+    QPointer<QWidget> FBarFocus;
+    QPointer<QWidget> FFocusAfterBar;
     QPointer<QWidget> ScrollBox; // a QScrollArea
     QObject *FViewport = nullptr; // the scroll box's viewport; compared only, as it may be dying
     QWidget *layoutDetail = nullptr;

@@ -65,6 +65,7 @@ private Q_SLOTS:
     void dayKeys_goToTheDayBeforeAndAfter();
     void businessDayEnd_chosenInThePopupAndStored();
     void tab_goesFromTheToolBarThroughEveryPanel();
+    void refreshFromTheToolBar_keepsTheKeyboardThere();
     void screenReaders_hearNamedControlsAndTheNotice();
     void panels_followTheWindowsWidth();
     void touch_fingerScrollsThePage();
@@ -223,6 +224,45 @@ void tst_DashboardKeys::tab_goesFromTheToolBarThroughEveryPanel()
     QTest::keyClick(rig.host->windowHandle(), Qt::Key_Backtab, Qt::ShiftModifier);
     QVERIFY(expected[expected.size() - 2]->hasFocus());
     QVERIFY(!panels.back()->MainLayout()->findChild<QWidget *>(u"FocusFrame"_s)->isVisible());
+}
+
+void tst_DashboardKeys::refreshFromTheToolBar_keepsTheKeyboardThere()
+{
+    Rig rig;
+    TformDashboard *dashboard = ShowDemo(rig);
+    QVERIFY(QTest::qWaitForWindowActive(rig.host.get()));
+    TDC_WAIT_IDLE(dashboard);
+    auto *refresh = dashboard->ToolBar()->findChild<QWidget *>(u"btnRefresh"_s);
+    refresh->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(refresh->hasFocus());
+
+    // The bar is disabled while the page is fetched, which takes the focus from it.
+    QSignalSpy refreshed(dashboard, &TformDashboard::refreshFinished);
+    QTest::keyClick(rig.host->windowHandle(), Qt::Key_Space);
+    QTRY_COMPARE(refreshed.size(), 1);
+    TDC_WAIT_IDLE(dashboard);
+    QVERIFY(refresh->hasFocus());
+    // Tab goes on from it, to the page.
+    QTest::keyClick(rig.host->windowHandle(), Qt::Key_Tab);
+    QVERIFY(dashboard->ScrollArea()->hasFocus());
+
+    // Moved by the user while the refresh runs: it stays where they put it.
+    refresh->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(refresh->hasFocus());
+    bool moved = false;
+    const QMetaObject::Connection watch =
+        connect(qApp, &QApplication::focusChanged, dashboard, [&](QWidget *old, QWidget *) {
+            if (old == refresh && !moved) {
+                moved = true;
+                QTimer::singleShot(0, dashboard, [dashboard] { dashboard->ScrollArea()->setFocus(Qt::MouseFocusReason); });
+            }
+        });
+    QTest::keyClick(rig.host->windowHandle(), Qt::Key_Space);
+    QTRY_COMPARE(refreshed.size(), 2);
+    TDC_WAIT_IDLE(dashboard);
+    disconnect(watch);
+    QVERIFY(moved);
+    QVERIFY(dashboard->ScrollArea()->hasFocus());
 }
 
 void tst_DashboardKeys::screenReaders_hearNamedControlsAndTheNotice()
