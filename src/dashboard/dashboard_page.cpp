@@ -179,11 +179,7 @@ void TdcDashboardPage::EndView()
         ApplyViewWidth(*panel);
         panel->MainLayout()->show();
         // Panels placed while the view showed have no place in the tab order yet.
-        if (QWidget *focus = FocusWidget(*panel)) {
-            if (before && before->window() == focus->window())
-                QWidget::setTabOrder(before, focus);
-            before = focus;
-        }
+        before = TabAfter(before, *panel);
     }
     Restack();
 }
@@ -192,16 +188,13 @@ void TdcDashboardPage::Stack(std::unique_ptr<TcvReportBase> panel)
 {
     ApplyViewWidth(*panel);
     // Tab goes from the page to its panels in page order.
-    if (QWidget *focus = FocusWidget(*panel)) {
-        QWidget *before = FScrollBox;
-        for (auto it = FReportPanels.rbegin(); it != FReportPanels.rend(); ++it)
-            if (QWidget *previous = FocusWidget(**it)) {
-                before = previous;
-                break;
-            }
-        if (before && before->window() == focus->window())
-            QWidget::setTabOrder(before, focus);
-    }
+    QWidget *before = FScrollBox;
+    for (auto it = FReportPanels.rbegin(); it != FReportPanels.rend(); ++it)
+        if (QWidget *previous = FocusWidget(**it)) {
+            before = previous;
+            break;
+        }
+    TabAfter(before, *panel);
     panel->SetTop(FLastLayoutTop);
     panel->ReplaceWithImage();
     if (FMenuFiller)
@@ -274,6 +267,16 @@ void TdcDashboardPage::ApplyViewWidth(TcvReportBase &panel) const
 QWidget *TdcDashboardPage::FocusWidget(const TcvReportBase &panel)
 {
     return panel.FocusWidget();
+}
+
+QWidget *TdcDashboardPage::TabAfter(QWidget *before, const TcvReportBase &panel)
+{
+    QWidget *focus = FocusWidget(panel);
+    if (!focus)
+        return before;
+    if (before && before->window() == focus->window())
+        QWidget::setTabOrder(before, focus);
+    return focus;
 }
 
 void TdcDashboardPage::Restack()

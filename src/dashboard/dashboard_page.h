@@ -69,6 +69,8 @@ public:
     std::function<void(int)> onZoomStep;
     // The widget that takes a panel's keyboard focus; nullptr for none.
     static QWidget *FocusWidget(const TcvReportBase &panel);
+    // Tab goes from `before` to the panel; the widget Tab goes on from.
+    static QWidget *TabAfter(QWidget *before, const TcvReportBase &panel);
 
 private:
     friend class TdcPageTouch;
