@@ -22,6 +22,7 @@
 #include "dashboard/dashboard_panel.h"
 #include "dashboard/dashboard_refresh.h"
 #include "dashboard/page_cache.h"
+#include "panels/report_grid.h"
 #include "platform/rest_client.h"
 #include "service/data_services.h"
 
@@ -30,6 +31,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -288,8 +290,20 @@ int RunScale(int rounds)
         TformDashboard *dashboard = CurrentDashboard();
         dashboard->SetReportDate(QDate(2016, 3, 5));
         RunUntil([&] { return Idle(dashboard); }); // warm-up, and the page kept for the start
-        if (const QByteArray shots = qgetenv("BENCH_SHOT_DIR"); !shots.isEmpty())
-            host.grab().save(QString::fromLocal8Bit(shots) + u"/page-%1.png"_s.arg(stores));
+        if (const QByteArray shots = qgetenv("BENCH_SHOT_DIR"); !shots.isEmpty()) {
+            const QString folder = QString::fromLocal8Bit(shots);
+            host.grab().save(folder + u"/page-%1.png"_s.arg(stores));
+            // The first hourly grid scrolled sideways to its middle: the time column stays.
+            for (const auto &panel : dashboard->ReportPanels())
+                if (auto *grid = dynamic_cast<TcvReportGrid *>(panel.get()); grid && grid->HorizontalBar()) {
+                    QScrollBar *bar = grid->HorizontalBar();
+                    bar->setValue((bar->minimum() + bar->maximum()) / 2);
+                    Settle();
+                    host.grab().save(folder + u"/page-%1-sideways.png"_s.arg(stores));
+                    bar->setValue(bar->minimum());
+                    break;
+                }
+        }
         std::vector<double> wall, cpu;
         for (int r = 0; r < rounds; ++r) {
             const double before = ThreadCpuMs();
