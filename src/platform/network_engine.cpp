@@ -29,6 +29,10 @@ constexpr long maxHostConnections = 6;
 // Idle connections kept for the next refresh. libcurl's default scales with the number of
 // transfers running, so it would close most of them once a refresh ends.
 constexpr long connectionCacheSize = 4 * maxHostConnections;
+// An idle transfer is nudged this long after its last activity, then at twice the gap
+// each time up to the longest.
+constexpr milliseconds firstNudge{10};
+constexpr milliseconds longestNudgeGap{1000};
 
 // OpenSSL's verify results (X509_V_ERR_*), as libcurl hands them on.
 enum VerifyResult : long {
@@ -190,6 +194,12 @@ struct TransferState
     Clock::time_point lastActivity = Clock::now();
     curl_off_t downloaded = 0;
     curl_off_t uploaded = 0;
+
+    // When this transfer is next to be nudged (see Engine::Private::nudge), and the
+    // activity that schedule counts from.
+    Clock::time_point nudgeFrom;
+    Clock::time_point nextNudge;
+    milliseconds nudgeGap{};
 
     bool timedOut = false;
     bool deadlinePassed = false;
@@ -495,6 +505,7 @@ struct Engine::Private
     void prepare(Transfer &transfer, const RestRequest &request);
     void finish(Transfer &transfer, CURLcode result, bool stopped);
     void abort(RequestId id);
+    milliseconds nudge(Transfer &transfer);
     void complete(std::unique_ptr<Transfer> transfer, Outcome outcome);
     void completeSubmission(Submission &submission, Outcome outcome);
 };
@@ -547,7 +558,7 @@ void Engine::Private::run()
             if (entry.second->state.outOfTime())
                 late.push_back(entry.second.get());
             else
-                wait = std::min(wait, entry.second->state.untilNextLimit());
+                wait = std::min({wait, entry.second->state.untilNextLimit(), nudge(*entry.second)});
         }
         for (Transfer *transfer : late)
             finish(*transfer, CURLE_OPERATION_TIMEDOUT, true);
@@ -756,6 +767,33 @@ void Engine::Private::abort(RequestId id)
     // other transfers go on.
     curl_multi_remove_handle(multi, transfer->easy);
     complete(std::move(transfer), Outcome{true, false, {}, {}});
+}
+
+// Over HTTP/2, libcurl (seen with 7.88) can take a stream's frames off the socket while it
+// serves another stream and then never hand them on: the transfer waits for a socket that
+// has nothing more to tell, until the read time-out. Pausing and resuming it makes libcurl
+// look at the connection's buffered data for it again. An idle transfer is nudged so, soon
+// at first and then ever less often, which costs a transfer that merely waits for a slow
+// server a few window updates (and nothing over HTTP/1.1). Returns the time until its
+// next nudge.
+milliseconds Engine::Private::nudge(Transfer &transfer)
+{
+    TransferState &state = transfer.state;
+    if (!state.requestStarted)
+        return milliseconds::max();
+    if (state.nudgeFrom != state.lastActivity) {
+        state.nudgeFrom = state.lastActivity;
+        state.nudgeGap = firstNudge;
+        state.nextNudge = state.lastActivity + firstNudge;
+    }
+    const auto now = Clock::now();
+    if (now < state.nextNudge)
+        return std::chrono::ceil<milliseconds>(state.nextNudge - now);
+    curl_easy_pause(transfer.easy, CURLPAUSE_RECV);
+    curl_easy_pause(transfer.easy, CURLPAUSE_CONT);
+    state.nudgeGap = std::min(state.nudgeGap * 2, longestNudgeGap);
+    state.nextNudge = now + state.nudgeGap;
+    return state.nudgeGap;
 }
 
 void Engine::Private::complete(std::unique_ptr<Transfer> transfer, Outcome outcome)

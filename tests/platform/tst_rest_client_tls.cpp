@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 using namespace std::chrono_literals;
@@ -41,6 +42,40 @@ QStringList batch(RestClient &client, int count, const QString &resource)
     return outcomes;
 }
 
+// Sends `total` requests, `inFlight` at a time and each next one as soon as one ends, as a
+// refresh does; returns the errors and the replies that are not status 200 with `expected`.
+QStringList keepInFlight(RestClient &client, int inFlight, int total, const QString &resource,
+                         const QByteArray &expected)
+{
+    QObject context;
+    int sent = 0;
+    int ended = 0;
+    QStringList failures;
+    std::function<void()> sendNext;
+    auto end = [&](const QString &failure) {
+        ++ended;
+        if (!failure.isEmpty())
+            failures.append(failure);
+        if (sent < total)
+            sendNext();
+    };
+    sendNext = [&] {
+        client.executeInBackground(
+            makeRequest(HttpMethod::Get, resource, {{u"n"_s, QString::number(sent++)}}), &context,
+            [&](const RestReply &reply) {
+                end(reply.statusCode == 200 && reply.body == expected
+                        ? QString()
+                        : u"status %1, %2 bytes"_s.arg(reply.statusCode).arg(reply.body.size()));
+            },
+            end);
+    };
+    for (int i = 0; i < inFlight; ++i)
+        sendNext();
+    if (!QTest::qWaitFor([&] { return ended == total; }, 60000))
+        failures.append(u"%1 of %2 requests not ended"_s.arg(total - ended).arg(total));
+    return failures;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Identity)
@@ -59,6 +94,8 @@ private Q_SLOTS:
     void fallsBackToHttp11AndKeepsConnections_data();
     void fallsBackToHttp11AndKeepsConnections();
     void http2MultiplexesOnOneConnection();
+    void http2LargeRepliesInParallel_data();
+    void http2LargeRepliesInParallel();
 
 private:
     TestCertificates::Identity identity(Identity which) const;
@@ -256,6 +293,56 @@ void tst_RestClientTls::http2MultiplexesOnOneConnection()
     QVERIFY(log.contains("accept: application/json, text/plain; q=0.9, text/html;q=0.8,"));
     QVERIFY(log.contains("accept-encoding: identity"));
     QVERIFY(!log.contains("user-agent:"));
+}
+
+void tst_RestClientTls::http2LargeRepliesInParallel_data()
+{
+    QTest::addColumn<bool>("delayed"); // through the TLS front with a latency, else nghttpd's own TLS
+    QTest::addColumn<int>("replyBytes");
+    // A reply of a few 16 KiB frames (34 KiB is an hourly report of 40 stores) is the one
+    // libcurl 7.88 most often left in its buffers while it served another stream.
+    QTest::newRow("34 KiB") << false << 34 * 1024;
+    QTest::newRow("1 MiB") << false << 1024 * 1024;
+    QTest::newRow("34 KiB, 25 ms away") << true << 34 * 1024;
+    QTest::newRow("300 KiB, 25 ms away") << true << 300 * 1024;
+}
+
+// Replies larger than HTTP/2's frames and first windows, a compared refresh's twelve on
+// one connection at once, each next request sent as one ends: every reply comes whole.
+void tst_RestClientTls::http2LargeRepliesInParallel()
+{
+    QFETCH(bool, delayed);
+    QFETCH(int, replyBytes);
+    std::unique_ptr<Http2TestPeer> peer;
+    std::unique_ptr<TlsTestFrontend> front;
+    try {
+        peer = std::make_unique<Http2TestPeer>(delayed ? std::nullopt : std::optional(certificates->server()));
+        if (delayed)
+            front = std::make_unique<TlsTestFrontend>(peer->port(), certificates->server(),
+                                                      QList<QByteArray>{"h2"}, 25ms);
+    } catch (const std::exception &error) {
+        QFAIL(error.what());
+    }
+    QByteArray content(replyBytes, Qt::Uninitialized);
+    quint32 seed = 2463534242u;
+    for (char &c : content) {
+        seed ^= seed << 13;
+        seed ^= seed >> 17;
+        seed ^= seed << 5;
+        c = char('a' + seed % 26);
+    }
+    peer->serve(u"api/big"_s, content);
+
+    // A new connection each round: its first replies are where streams were left waiting.
+    for (int round = 1; round <= 3; ++round) {
+        RestClient client;
+        client.setBaseUrl(front ? front->baseUrl() : peer->baseUrl());
+        client.setTimeouts(5s, 5s);
+        client.setCaFile(certificates->caFile());
+        const QStringList failures = keepInFlight(client, 12, 24, u"api/big"_s, content);
+        QVERIFY2(failures.isEmpty(), qPrintable(u"round %1: "_s.arg(round) + failures.join(u"; "_s)));
+        QCOMPARE(front ? front->connectionCount() : peer->connectionCount(), round);
+    }
 }
 
 QTEST_MAIN(tst_RestClientTls)
