@@ -29,6 +29,11 @@ constexpr long maxHostConnections = 6;
 // Idle connections kept for the next refresh. libcurl's default scales with the number of
 // transfers running, so it would close most of them once a refresh ends.
 constexpr long connectionCacheSize = 4 * maxHostConnections;
+// Each transfer's receive buffer. libcurl's default of 16 KiB holds one HTTP/2 frame, so
+// frames of a stream that arrive while another is served soon fill it, and the stream
+// waits for a nudge (see Engine::Private::nudge); with replies of tens of KiB and more
+// that halved the speed of a refresh.
+constexpr long receiveBufferBytes = 256 * 1024;
 // An idle transfer is nudged this long after its last activity, then at twice the gap
 // each time up to the longest.
 constexpr milliseconds firstNudge{10};
@@ -682,6 +687,7 @@ void Engine::Private::prepare(Transfer &transfer, const RestRequest &request)
         setOption(easy, CURLOPT_CAINFO_BLOB, &blob);
     }
     setOption(easy, CURLOPT_NOSIGNAL, 1L);
+    setOption(easy, CURLOPT_BUFFERSIZE, receiveBufferBytes);
     // Removing a transfer that is still resolving a name must not wait for the resolver.
     setOption(easy, CURLOPT_QUICK_EXIT, 1L);
     setOption(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings.connectTimeout.count()));
