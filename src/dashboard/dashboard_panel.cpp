@@ -411,13 +411,8 @@ void TformDashboard::ShowDateLine()
 
 void TformDashboard::BuildCompareButton()
 {
-    btnCompare = new QToolButton(ToolBarDashboard);
-    btnCompare->setObjectName(u"btnCompare"_s);
-    btnCompare->setText(QCoreApplication::translate("TformDashboard", "Compare"));
-    btnCompare->setAutoRaise(true);
-    btnCompare->setFixedHeight(35);
+    btnCompare = NewBarTextButton(u"btnCompare"_s, QCoreApplication::translate("TformDashboard", "Compare"));
     btnCompare->setPopupMode(QToolButton::InstantPopup);
-    btnCompare->setFocusPolicy(Qt::StrongFocus);
     btnCompare->setAccessibleName(QCoreApplication::translate("TformDashboard", "Compare with"));
     btnCompare->setToolTip(QCoreApplication::translate("TformDashboard", "Compare every panel with the same day last week or last year"));
     auto *menu = new QMenu(btnCompare);
@@ -548,6 +543,17 @@ void TformDashboard::SetMaxReportsInFlight(int n)
 }
 
 // The refresh ------------------------------------------------------------------------------
+
+QToolButton *TformDashboard::NewBarTextButton(const QString &sName, const QString &sText)
+{
+    auto *button = new QToolButton(ToolBarDashboard);
+    button->setObjectName(sName);
+    button->setText(sText);
+    button->setAutoRaise(true);
+    button->setFixedHeight(ToolBarDashboard->maximumHeight());
+    button->setFocusPolicy(Qt::StrongFocus);
+    return button;
+}
 
 void TformDashboard::SetRefreshEnabled(bool enabled)
 {

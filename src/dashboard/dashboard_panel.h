@@ -199,6 +199,8 @@ private:
     void StoreNotInList();
     void EndStoreView();
     void SetRefreshEnabled(bool enabled);
+    // A flat text button of the tool bar's height that Tab reaches (Compare, All stores).
+    QToolButton *NewBarTextButton(const QString &sName, const QString &sText);
     // The context menus of the page and its panels.
     void AttachExportMenus();
 

@@ -28,12 +28,7 @@ using namespace Qt::StringLiterals;
 void TformDashboard::BuildStoreChooser()
 {
     auto *bar = static_cast<QBoxLayout *>(ToolBarDashboard->layout());
-    btnAllStores = new QToolButton(ToolBarDashboard);
-    btnAllStores->setObjectName(u"btnAllStores"_s);
-    btnAllStores->setText(QCoreApplication::translate("TformDashboard", "All stores"));
-    btnAllStores->setAutoRaise(true);
-    btnAllStores->setFixedHeight(35);
-    btnAllStores->setFocusPolicy(Qt::StrongFocus);
+    btnAllStores = NewBarTextButton(u"btnAllStores"_s, QCoreApplication::translate("TformDashboard", "All stores"));
     btnAllStores->hide();
     connect(btnAllStores, &QToolButton::clicked, this, [this] { ShowAllStores(); });
     bar->addWidget(btnAllStores);
