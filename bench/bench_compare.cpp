@@ -67,7 +67,7 @@ Result TimeRefresh(RestClient &client, TCompare compare)
     TdcDashboardRefresh::Options options;
     options.userId = u"18"_s;
     options.businessDay = QDate(2016, 3, 5);
-    options.comparison = ComparisonFor(options.businessDay, compare, QDate(2016, 3, 6));
+    options.comparison = ComparisonFor(options.businessDay, compare, QDateTime(QDate(2016, 3, 6), QTime(12, 0)));
     const TdcBuildContext context{[](const QString &code) { return code; }};
     Result result;
     bool done = false;

@@ -110,7 +110,7 @@ QString FetchFigures(TdcDataServices &dataService, QDate day, TCompare compare, 
     TdcDashboardRefresh::Options options;
     options.userId = dataService.UserID();
     options.businessDay = day;
-    options.comparison = ComparisonFor(day, compare, CurrentBusinessDay());
+    options.comparison = ComparisonFor(day, compare, QDateTime::currentDateTime());
     if (dataService.DemoMode()) {
         options.mode = TdcDashboardRefresh::Mode::Demo;
         options.demoDataPath = dataService.DemoDataPath();

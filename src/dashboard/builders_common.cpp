@@ -90,15 +90,21 @@ StoreIndex::StoreIndex(const QStringList &storeOrder)
 
 QString GridHourLabel(int h)
 {
+    return GridTimeLabel(h, 0);
+}
+
+QString GridTimeLabel(int h, int minutes)
+{
+    const QString mm = QStringLiteral("%1").arg(minutes, 2, 10, QLatin1Char('0'));
     if (h == 24)
-        return QStringLiteral("12:00 am");
+        return QStringLiteral("12:%1 am").arg(mm);
     if (h > 24)
-        return QStringLiteral("%1:00 am").arg(h - 24);
+        return QStringLiteral("%1:%2 am").arg(h - 24).arg(mm);
     if (h == 12)
-        return QStringLiteral("12:00 pm");
+        return QStringLiteral("12:%1 pm").arg(mm);
     if (h > 12)
-        return QStringLiteral("%1:00 pm").arg(h - 12);
-    return QStringLiteral("%1:00 am").arg(h);
+        return QStringLiteral("%1:%2 pm").arg(h - 12).arg(mm);
+    return QStringLiteral("%1:%2 am").arg(h).arg(mm);
 }
 
 QString HourLabel(int h)

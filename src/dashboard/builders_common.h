@@ -62,6 +62,8 @@ private:
 
 // "6:00 am", "12:00 pm", "1:00 pm", "12:00 am", "2:00 am" (hour 26).
 QString GridHourLabel(int h);
+// A moment inside an hour the same way: "2:05 pm".
+QString GridTimeLabel(int h, int minutes);
 // "6am", "12pm", "3pm", "12am", "2am" (hour 26).
 QString HourLabel(int h);
 

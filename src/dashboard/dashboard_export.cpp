@@ -76,7 +76,7 @@ void TformDashboard::RefreshWhole(std::function<void(const QString &sProblem)> d
     TdcDashboardRefresh::Options options;
     options.userId = dataService.UserID();
     options.businessDay = ReportDate();
-    options.comparison = ComparisonFor(options.businessDay, dataService.Compare(), CurrentBusinessDay());
+    options.comparison = ComparisonFor(options.businessDay, dataService.Compare(), QDateTime::currentDateTime());
     if (dataService.DemoMode()) {
         options.mode = TdcDashboardRefresh::Mode::Demo;
         options.demoDataPath = dataService.DemoDataPath();
@@ -113,7 +113,7 @@ ExportPageView TformDashboard::ExportView() const
     view.companyName = PageTitle();
     view.businessDay = ReportDate();
     const TdcComparison comparison =
-        ComparisonFor(view.businessDay, TdcDataServices::DataService().Compare(), CurrentBusinessDay());
+        ComparisonFor(view.businessDay, TdcDataServices::DataService().Compare(), AsOf());
     if (comparison.IsOn())
         view.comparedWith = comparison.day;
     view.asOf = AsOf();

@@ -178,7 +178,7 @@ void TdcDashboardFreshness::RefreshReports()
     TdcDashboardRefresh::Options options;
     options.userId = dataService.UserID();
     options.businessDay = FView.BusinessDay();
-    options.comparison = ComparisonFor(options.businessDay, dataService.Compare(), CurrentBusinessDay());
+    options.comparison = ComparisonFor(options.businessDay, dataService.Compare(), QDateTime::currentDateTime());
     options.maxInFlight = FMaxInFlight;
     if (dataService.DemoMode()) {
         options.mode = TdcDashboardRefresh::Mode::Demo;
@@ -214,9 +214,22 @@ void TdcDashboardFreshness::ShowKeptPage(const TdcKeptPage &page)
         FShownList = ReadPanelListReply(page.panelList).lines;
         FView.ShowPanelList(FShownList);
         FView.ShowStores(ReadStoreListReply(page.storeList));
+        QList<TdcKeptReport> reports;
         for (qsizetype i = 0; i < page.reports.size(); ++i)
-            if (const std::optional<TdcKeptReport> report = page.ReportAt(i))
-                ShowKeptReport(*report, report->fetchedAt < page.fetchedAt);
+            if (std::optional<TdcKeptReport> report = page.ReportAt(i))
+                reports << std::move(*report);
+        // One cut-off for the page, as when it was kept; only a page compared to date has
+        // one, and only then are its hourly replies read twice.
+        int cutHour = -1;
+        const bool toDate =
+            ComparisonFor(FView.BusinessDay(), TdcDataServices::DataService().Compare(), page.fetchedAt).toDate;
+        for (const TdcKeptReport &report : std::as_const(reports))
+            if (toDate && IsHourlyPanelType(PanelTypeOfLine(report.line)))
+                if (const std::optional<TdcRefreshReport> read = ReadReportReply(report.index, report.line, report.raw);
+                    read && read->data)
+                    cutHour = std::max(cutHour, LatestHourOf(*read->data));
+        for (const TdcKeptReport &report : std::as_const(reports))
+            ShowKeptReport(report, report.fetchedAt < page.fetchedAt, cutHour);
     } catch (const std::exception &error) {
         // Kept as the server sent it, so this is a reply the reader no longer takes.
         qCWarning(lcFreshness) << "A kept page cannot be shown:" << error.what();
@@ -227,16 +240,18 @@ void TdcDashboardFreshness::ShowKeptPage(const TdcKeptPage &page)
     SetAsOf(page.fetchedAt);
 }
 
-bool TdcDashboardFreshness::ShowKeptReport(const TdcKeptReport &kept, bool older)
+bool TdcDashboardFreshness::ShowKeptReport(const TdcKeptReport &kept, bool older, int cutHour)
 {
     const std::optional<TdcRefreshReport> report = ReadReportReply(kept.index, kept.line, kept.raw);
     if (!report || !report->data)
         return false;
-    // Compared as the page is now; with the other day's kept reply when it is of that day,
-    // and otherwise saying that its figures are missing.
+    // Compared with the day the page compares with now, but to date as of when the reply
+    // came: a page kept at 23:00 reads the same the next morning. With the other day's
+    // kept reply when it is of that day, and otherwise saying that its figures are missing.
     std::optional<TdcRefreshComparison> comparison;
-    const TdcComparison how =
-        ComparisonFor(FView.BusinessDay(), TdcDataServices::DataService().Compare(), CurrentBusinessDay());
+    TdcComparison how = ComparisonFor(FView.BusinessDay(), TdcDataServices::DataService().Compare(), kept.fetchedAt)
+                            .ForPanel(PanelTypeOfLine(kept.line));
+    how.SetCutOff(cutHour >= 0 ? cutHour : LatestHourOf(*report->data));
     if (how.IsOn() && PanelLineCompares(kept.line)) {
         comparison.emplace().how = how;
         const std::optional<TdcRefreshReport> other =

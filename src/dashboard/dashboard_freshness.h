@@ -125,7 +125,8 @@ private:
     // is shown at once.
     void ShowKeptPageFor(const TdcPageKey &key);
     void ShowKeptPage(const TdcKeptPage &page);
-    bool ShowKeptReport(const TdcKeptReport &kept, bool older);
+    // cutHour: the kept page's cut-off for "to date"; -1 for the report's own latest hour.
+    bool ShowKeptReport(const TdcKeptReport &kept, bool older, int cutHour = -1);
     void ListArrived(const TdcRefreshPanelList &list);
     void StoresArrived(const TdcRefreshStores &stores);
     void ReportArrived(const TdcRefreshReport &report);

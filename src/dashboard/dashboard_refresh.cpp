@@ -115,6 +115,32 @@ QString PanelTypeOfLine(const QString &line)
     return line.section(u'(', 0, 0).trimmed();
 }
 
+bool IsHourlyPanelType(const QString &sType)
+{
+    static const QStringList hourly{u"Hourly Sales"_s,           u"Hourly Labor Costs"_s,    u"Hourly Order Count"_s,
+                                    u"Hourly Sales Line Graph"_s, u"Labor Costs Line Graph"_s, u"Hourly Sales Bar Chart"_s};
+    return hourly.contains(sType);
+}
+
+int LatestHourOf(const TdcReportData &data)
+{
+    if (!IsHourlyPanelType(data.ReportName()))
+        return -1;
+    MemTable table = data.Table(); // shares the rows; walks its own record
+    const QString field = table.fieldIndex(u"Order Hour"_s) >= 0 ? u"Order Hour"_s : u"Work Hour"_s;
+    if (table.fieldIndex(field) < 0)
+        return -1;
+    int latest = -1;
+    for (table.first(); !table.eof(); table.next()) {
+        bool ok = false;
+        const double hour = table.text(field).trimmed().toDouble(&ok);
+        // An hour the builders refuse makes its panel say so; it moves no cut-off.
+        if (ok && hour >= 0 && hour <= 99 && hour == int(hour))
+            latest = std::max(latest, int(hour));
+    }
+    return latest;
+}
+
 bool MeansServerUnreachable(const QString &transportError)
 {
     // The transport's own texts for failures that waiting does not mend; every other
@@ -230,6 +256,11 @@ void TdcDashboardRefresh::End(const QString &sError)
 {
     if (m_ended)
         return;
+    // What came before the end is handed on, cut off where the reports that came say.
+    m_hourlyOut.clear();
+    ReleaseHeld();
+    if (m_ended)
+        return;
     cancel();
     m_error = sError;
     m_endPending = true;
@@ -290,8 +321,10 @@ void TdcDashboardRefresh::FetchReports()
     for (int i = 0; i < m_panels.size(); ++i) {
         requests.append(ServerApi::Reports(i, m_options.businessDay));
         m_slots.append({i, false});
+        if (m_options.comparison.toDate && IsHourlyPanelType(PanelTypeOfLine(m_panels[i])))
+            m_hourlyOut.insert(i);
         if (m_options.comparison.IsOn() && PanelLineCompares(m_panels[i])) {
-            requests.append(ServerApi::Reports(i, m_options.comparison.day));
+            requests.append(ServerApi::Reports(i, ComparisonOf(i).day));
             m_slots.append({i, true});
         }
     }
@@ -328,13 +361,72 @@ void TdcDashboardRefresh::FetchReports()
 void TdcDashboardRefresh::ReportArrived(int index, const RestReply &reply)
 {
     if (reply.statusCode != 200) {
-        if (onReportRefused)
-            onReportRefused(index, reply.statusCode);
+        HandOnRefused(index, reply.statusCode);
         return;
     }
     std::optional<TdcRefreshReport> report = ReadReportReply(index, m_panels.value(index), reply.body);
-    if (report && onReport)
-        onReport(*report);
+    if (report)
+        HandOn(std::move(*report));
+    else
+        LineSettled(index, std::nullopt);
+}
+
+TdcComparison TdcDashboardRefresh::ComparisonOf(int index) const
+{
+    return m_options.comparison.ForPanel(PanelTypeOfLine(m_panels.value(index)));
+}
+
+void TdcDashboardRefresh::HandOn(TdcRefreshReport report)
+{
+    const int index = report.index;
+    LineSettled(index, report.data);
+    if (m_ended)
+        return;
+    if (!m_hourlyOut.isEmpty()) {
+        m_held.append(std::move(report));
+        return;
+    }
+    if (report.comparison)
+        report.comparison->how.SetCutOff(m_cutHour);
+    if (onReport)
+        onReport(report);
+}
+
+void TdcDashboardRefresh::HandOnRefused(int index, int statusCode)
+{
+    LineSettled(index, std::nullopt);
+    if (m_ended)
+        return;
+    if (!m_hourlyOut.isEmpty())
+        m_held.append(std::pair{index, statusCode});
+    else if (onReportRefused)
+        onReportRefused(index, statusCode);
+}
+
+void TdcDashboardRefresh::LineSettled(int index, const std::optional<TdcReportData> &data)
+{
+    if (!m_hourlyOut.remove(index))
+        return;
+    if (data)
+        m_cutHour = std::max(m_cutHour, LatestHourOf(*data));
+    if (m_hourlyOut.isEmpty())
+        ReleaseHeld();
+}
+
+void TdcDashboardRefresh::ReleaseHeld()
+{
+    while (!m_held.isEmpty() && !m_ended) {
+        auto next = m_held.takeFirst();
+        if (auto *report = std::get_if<TdcRefreshReport>(&next)) {
+            if (report->comparison)
+                report->comparison->how.SetCutOff(m_cutHour);
+            if (onReport)
+                onReport(*report);
+        } else if (onReportRefused) {
+            const auto [index, statusCode] = std::get<std::pair<int, int>>(next);
+            onReportRefused(index, statusCode);
+        }
+    }
 }
 
 void TdcDashboardRefresh::ComparisonArrived(int index, const RestReply *reply)
@@ -343,15 +435,16 @@ void TdcDashboardRefresh::ComparisonArrived(int index, const RestReply *reply)
         return;
     const RestReply own = *std::exchange(m_waiting, std::nullopt);
     if (own.statusCode != 200) {
-        if (onReportRefused)
-            onReportRefused(index, own.statusCode);
+        HandOnRefused(index, own.statusCode);
         return;
     }
     std::optional<TdcRefreshReport> report = ReadReportReply(index, m_panels.value(index), own.body);
-    if (!report)
+    if (!report) {
+        LineSettled(index, std::nullopt);
         return;
+    }
     TdcRefreshComparison comparison;
-    comparison.how = m_options.comparison;
+    comparison.how = ComparisonOf(index);
     if (reply && reply->statusCode == 200) {
         const std::optional<TdcRefreshReport> other = ReadReportReply(index, m_panels.value(index), reply->body);
         if (other && other->data) {
@@ -360,8 +453,7 @@ void TdcDashboardRefresh::ComparisonArrived(int index, const RestReply *reply)
         }
     }
     report->comparison = std::move(comparison);
-    if (onReport)
-        onReport(*report);
+    HandOn(std::move(*report));
 }
 
 void TdcDashboardRefresh::RunDemo()
@@ -383,9 +475,11 @@ std::optional<TdcRefreshComparison> TdcDashboardRefresh::ReadDemoComparison(int 
         return std::nullopt;
     // The demo day's own files, and beside them the same panels a week and a year before.
     TdcRefreshComparison comparison;
-    comparison.how = m_options.comparison;
-    const int daysBefore = int(m_options.comparison.day.daysTo(m_options.businessDay));
-    const QString path = DemoComparisonPath(m_options.demoDataPath, index, daysBefore);
+    comparison.how = ComparisonOf(index);
+    // The demo has no month to date, and keeps one week's and one year's files.
+    const int daysBefore = int(comparison.how.day.daysTo(m_options.businessDay));
+    const QString path =
+        comparison.how.monthToDate ? QString() : DemoComparisonPath(m_options.demoDataPath, index, daysBefore);
     if (!path.isEmpty()) {
         TdcReportData data;
         data.LoadFromFile(path);
@@ -399,6 +493,9 @@ bool TdcDashboardRefresh::ReadDemoStep()
     const QDir folder(m_options.demoDataPath);
     if (m_demoNext == -2) {
         m_panels = DemoPanelList();
+        for (int i = 0; m_options.comparison.toDate && i < m_panels.size(); ++i)
+            if (IsHourlyPanelType(PanelTypeOfLine(m_panels[i])))
+                m_hourlyOut.insert(i);
         if (onPanelList)
             onPanelList(TdcRefreshPanelList{m_panels, {}});
     } else if (m_demoNext == -1) {
@@ -415,8 +512,7 @@ bool TdcDashboardRefresh::ReadDemoStep()
         data.LoadFromFile(folder.filePath(u"ReportPanel"_s + QString::number(m_demoNext)));
         report.data = std::move(data);
         report.comparison = ReadDemoComparison(m_demoNext);
-        if (onReport)
-            onReport(report);
+        HandOn(std::move(report));
     } else {
         End();
         return false;

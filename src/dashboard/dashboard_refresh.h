@@ -8,11 +8,13 @@
 #include <QByteArray>
 #include <QDate>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <optional>
+#include <variant>
 
 #include "dashboard/ordered_fetch.h"
 
@@ -67,6 +69,11 @@ struct TdcRefreshReport
 bool PanelLineCompares(const QString &line);
 // The panel type a panel-list line names.
 QString PanelTypeOfLine(const QString &line);
+// Whether a panel type shows the business day hour by hour (grids and charts).
+bool IsHourlyPanelType(const QString &sType);
+// The latest business hour an hourly report holds (26 for 2 am); -1 for a report of
+// another kind, without rows, or whose hours cannot be read.
+int LatestHourOf(const TdcReportData &data);
 
 // The readers of the three replies of a refresh, shared by the refresh and by whatever
 // reads a kept copy of them. The panel list and the store list throw JsonError when the
@@ -101,6 +108,10 @@ bool MeansServerUnreachable(const QString &transportError);
 // panel. It gets the error's text when the refresh fails: the transport, a list answered
 // with a status other than 200 (serverError() tells which), an unreadable list, a
 // missing demo file, or an exception escaping a handler.
+//
+// To date, every comparison of a page stops at one cut-off, the latest hour of all the
+// page's hourly reports: the reports are handed on once the last hourly one is in, each
+// comparison with that cut-off.
 //
 // Destroying the object cancels everything at once: the requests still out are
 // abandoned and no handler runs afterwards. Inside a handler call cancel() instead and
@@ -172,6 +183,14 @@ private:
     // The comparison of the panel before it came, or failed (nullptr).
     void ComparisonArrived(int index, const RestReply *reply);
     std::optional<TdcRefreshComparison> ReadDemoComparison(int index) const;
+    // The comparison of the panel of this line.
+    TdcComparison ComparisonOf(int index) const;
+    // Hands a report on, or holds it while the page's cut-off may still move.
+    void HandOn(TdcRefreshReport report);
+    void HandOnRefused(int index, int statusCode);
+    // The report of this line is in (or will never come): the cut-off may be known now.
+    void LineSettled(int index, const std::optional<TdcReportData> &data);
+    void ReleaseHeld();
     void RunDemo();
     // Reads the next of the demo list, store list and panels; false at the end.
     bool ReadDemoStep();
@@ -186,6 +205,11 @@ private:
     // it is the comparison), and the panel's own reply while its comparison is out.
     QList<std::pair<int, bool>> m_slots;
     std::optional<RestReply> m_waiting;
+    // To date: the hourly lines whose reports are still out, the latest hour of those in,
+    // and what waits for the rest (a report, or a line refused with its status).
+    QSet<int> m_hourlyOut;
+    int m_cutHour = -1;
+    QList<std::variant<TdcRefreshReport, std::pair<int, int>>> m_held;
     int m_demoNext = -2; // demo mode: the panel list, the store list, then the panels
     bool m_started = false;
     bool m_ended = false;

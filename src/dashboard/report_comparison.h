@@ -16,8 +16,12 @@ class TcvGridFigures;
 
 // "Wed, Dec 9": the other day as a panel names it.
 QString ComparisonDayText(const QDate &day);
+// What a panel is set against: the other day, or for a month to date the span it meets
+// ("Last month to the 16th", "Dec 1–16, 2025").
+QString ComparisonBaseText(const TdcComparison &comparison);
 // "Last week", "Last year"; to date "Last week to 2:00 pm" (lastHour: an hour of the
-// business day, 26 for 2 am).
+// business day, 26 for 2 am), and while the page's cut hour was in progress the minute
+// it stops at ("Last week to 2:05 pm").
 QString ComparisonLabel(const TdcComparison &comparison, int lastHour = -1);
 // "Airport, last week": a chart's series on the other day, as its legend names it.
 QString ComparisonSeriesTitle(const TdcComparison &comparison, const QString &sSeries);
@@ -37,10 +41,15 @@ struct TdcChange
 };
 inline const QString kChangePattern = QStringLiteral("#,##0.0%");
 // riseIsGood: whether more of this figure is good news (sales) or bad (labour costs).
+// sBase names what the base is of in the note ("Wed, Dec 9", ComparisonBaseText).
+TdcChange ChangeOf(std::optional<Amount> now, std::optional<Amount> base, bool riseIsGood, const QString &sBase);
 TdcChange ChangeOf(std::optional<Amount> now, std::optional<Amount> base, bool riseIsGood, const QDate &baseDay);
 // The change of an average, from the exact sums: (a / b) against (c / d).
 TdcChange ChangeOfAverage(std::optional<Amount> a, std::optional<Amount> b, std::optional<Amount> c,
-                          std::optional<Amount> d, bool riseIsGood, const QDate &baseDay);
+                          std::optional<Amount> d, bool riseIsGood, const QString &sBase);
+// The share of the other day's figure of the cut hour that counts: all of it, or the
+// minutes of the hour that had passed on the day shown (cutMinutes / 60).
+Amount CountedShare(Amount value, const TdcComparison &comparison);
 // Writes a change into a cell: its value in kChangePattern, its text, tone and note.
 void WriteChange(TcvGridFigures &grid, int nCol, int nRow, const TdcChange &change);
 

@@ -14,6 +14,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QScopeGuard>
 
@@ -92,6 +95,7 @@ private Q_SLOTS:
     void asOf_afterRefresh_inToolBar();
     void keptPage_shownAtOnceAfterRestart_thenReplaced();
     void keptPage_comparesOffline();
+    void keptPage_comparesToDateAsWhenItWasKept();
     void serverDown_bannerAndRetries_thenRefreshesByItself();
     void serverDown_withoutKeptPage_bannerSaysNoData();
     void failedPanel_keepsOlderData_marked();
@@ -230,6 +234,48 @@ void tst_DashboardFreshness::keptPage_comparesOffline()
     TDC_WAIT_IDLE(dashboard);
     QVERIFY(dashboard->ReportPanels().back()->Title().contains(u"No figures for"_s));
     rig.api->server().setListening(true);
+}
+
+void tst_DashboardFreshness::keptPage_comparesToDateAsWhenItWasKept()
+{
+    // Kept at 23:20, inside the 11 pm hour of the day shown; shown any time later, the
+    // other day still counts to 11:20 pm, as the page did when it was kept.
+    const auto hourly = [](const char *rows) -> QByteArray {
+        return QByteArray(R"({"ReportNumber":0,"ReportName":"Hourly Sales","StoreOrder":"S001","theData":[)") + rows
+               + "]}";
+    };
+    const auto off = qScopeGuard([] { TdcDataServices::DataService().SetCompare(TCompare::Off); });
+    Rig rig;
+    QVERIFY(rig.SignIn());
+    TdcKeptPage page;
+    page.fetchedAt = QDateTime(kDay, QTime(23, 20));
+    page.panelList = QJsonDocument(QJsonArray{QJsonObject{
+                                       {u"Panels"_s, DashboardApiFixture::panelsText({u"Hourly Sales  (S001)"_s})}}})
+                         .toJson();
+    page.storeList = DashboardApiFixture::storeListJson(DashboardApiFixture::company(1));
+    TdcKeptReport report;
+    report.line = u"Hourly Sales  (S001)"_s;
+    report.fetchedAt = page.fetchedAt;
+    report.raw = hourly(R"({"Store Code":"S001","Order Hour":22,"Net Sales":300},)"
+                        R"({"Store Code":"S001","Order Hour":23,"Net Sales":100})");
+    report.comparedWith = kDay.addDays(-7);
+    report.comparisonRaw = hourly(R"({"Store Code":"S001","Order Hour":22,"Net Sales":300},)"
+                                  R"({"Store Code":"S001","Order Hour":23,"Net Sales":300})");
+    page.reports << report;
+    TdcPageCache().Save(KeyOf(kUser.id), page);
+
+    TdcDataServices::DataService().SetCompare(TCompare::Week);
+    rig.api->server().setListening(false);
+    const auto listen = qScopeGuard([&rig] { rig.api->server().setListening(true); });
+    TformDashboard *dashboard = rig.Show(kDay);
+    TDC_WAIT_IDLE(dashboard);
+    QCOMPARE(dashboard->AsOf(), page.fetchedAt);
+    const TcvGridFigures *grid = dashboard->ReportPanels().front()->Figures().AsGrid();
+    QVERIFY(grid);
+    QCOMPARE(grid->Cell(0, grid->TotalRow() + 1)->Text(), u"Last week to 11:20 pm"_s);
+    // 20 minutes of last week's 11 pm hour: 100 against 100, and 400 against 400.
+    QCOMPARE(grid->Cell(grid->ColumnCount() - 1, grid->TotalRow() - 1)->Text(), u"0.0%"_s);
+    QCOMPARE(grid->Cell(grid->ColumnCount() - 1, grid->TotalRow())->Text(), u"0.0%"_s);
 }
 
 void tst_DashboardFreshness::serverDown_bannerAndRetries_thenRefreshesByItself()

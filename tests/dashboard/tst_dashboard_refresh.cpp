@@ -7,10 +7,12 @@
 #include "panels/report_grid.h"
 #include "panels/panel_controls.h"
 #include "panels/report_message.h"
+#include "service/data_services.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QWheelEvent>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSet>
 
@@ -41,6 +43,7 @@ class tst_DashboardRefresh : public QObject
 
 private Q_SLOTS:
     void refresh_asksForListStoresAndEveryReport();
+    void refresh_comparesEqualSpansToOneCutOff();
     void refresh_keepsPanelOrderWhenRepliesArriveOutOfOrder();
     void refresh_badReportReply_data();
     void refresh_badReportReply();
@@ -82,6 +85,56 @@ void tst_DashboardRefresh::refresh_asksForListStoresAndEveryReport()
     QVERIFY(rig.dialogs.shown.isEmpty());
     QVERIFY(dashboard->ToolBar()->isEnabled());
     QVERIFY(dashboard->LoadingOverlay()->isHidden());
+}
+
+// "Hourly Sales" rows of one store: "hour=value" pairs.
+TestApiServer::Response HourlyReply(int number, const QString &name, const QStringList &rows)
+{
+    const bool labor = name.contains(u"Labor"_s);
+    QByteArray data;
+    for (const QString &row : rows) {
+        const QStringList parts = row.split(u'=');
+        data += (data.isEmpty() ? "" : ",")
+                + u"{\"Store Code\":\"S001\",\"%1\":%2,\"%3\":%4}"_s
+                      .arg(labor ? u"Work Hour"_s : u"Order Hour"_s, parts[0], labor ? u"Labor Costs"_s : u"Net Sales"_s,
+                           parts[1])
+                      .toUtf8();
+    }
+    return TestApiServer::Response::json("{\"ReportNumber\":" + QByteArray::number(number) + ",\"ReportName\":\""
+                                         + name.toUtf8() + "\",\"StoreOrder\":\"S001\",\"theData\":[" + data + "]}");
+}
+
+void tst_DashboardRefresh::refresh_comparesEqualSpansToOneCutOff()
+{
+    // Today, compared with last week: the month to date meets last month's same days, and
+    // the sales grid stops where the labour grid, which came later, stops.
+    const QDate today = CurrentBusinessDay();
+    const QDate weekBefore = today.addDays(-7);
+    const int now = QTime::currentTime().hour();
+    // An hour the clock is not in, so that it counts whole whenever the test runs.
+    const int latest = now == 18 ? 19 : 18;
+    Rig rig;
+    rig.dash->setPanels(kUser.id, DashboardApiFixture::panelsText({u"Hourly Sales  (S001)"_s, u"Hourly Labor Costs  (S001)"_s,
+                                                                   u"Sales Detail - Month to Date  (S001)"_s}));
+    rig.dash->setReportReply(0, today, HourlyReply(0, u"Hourly Sales"_s, {u"13=100"_s, u"14=100"_s}));
+    rig.dash->setReportReply(0, weekBefore,
+                             HourlyReply(0, u"Hourly Sales"_s, {u"13=100"_s, u"14=100"_s, u"%1=200"_s.arg(latest)}));
+    rig.dash->setReportReply(1, today, HourlyReply(1, u"Hourly Labor Costs"_s, {u"13=10"_s, u"%1=10"_s.arg(latest)}));
+    QVERIFY(rig.SignIn());
+    TdcDataServices::DataService().SetCompare(TCompare::Week);
+    const auto off = qScopeGuard([] { TdcDataServices::DataService().SetCompare(TCompare::Off); });
+    rig.api->server().clearRequests();
+    TformDashboard *dashboard = rig.Show(today);
+    TDC_WAIT_IDLE(dashboard);
+
+    QVERIFY(Queries(rig.api->server()).contains(u"reportnumber=2&businessday=%1"_s.arg(today.addMonths(-1).toString(Qt::ISODate))));
+    QCOMPARE(dashboard->ReportPanels().size(), size_t(3));
+    const TcvGridFigures *sales = dashboard->ReportPanels()[0]->Figures().AsGrid();
+    QVERIFY(sales);
+    const int footer = sales->TotalRow() + 1;
+    QCOMPARE(sales->Cell(0, footer)->Text(), u"Last week to %1"_s.arg(QTime(latest - 12, 0).toString(u"h:mm"_s) + u" pm"_s));
+    QCOMPARE(sales->Cell(1, footer + 1)->Text(), u"\u25BC 50.0%"_s);
+    QVERIFY(dashboard->ReportPanels()[2]->Title().contains(u"Last month to the"_s));
 }
 
 void tst_DashboardRefresh::refresh_keepsPanelOrderWhenRepliesArriveOutOfOrder()

@@ -6,6 +6,8 @@
 
 #include "dashboard/dashboard_refresh.h"
 #include "dashboard/report_comparison.h"
+#include "dashboard/page_figures.h"
+#include "dashboard/store_view.h"
 
 #include <QTest>
 
@@ -70,6 +72,12 @@ private Q_SLOTS:
     void laborCosts_aRiseIsBad();
     void comparisonDay_data();
     void comparisonDay();
+    void monthToDate_meetsAnEqualSpan_data();
+    void monthToDate_meetsAnEqualSpan();
+    void hourInProgress_countsItsElapsedShare_data();
+    void hourInProgress_countsItsElapsedShare();
+    void storeView_cutsWhereThePageCuts();
+    void keptPage_readsAsWhenItWasKept();
 };
 
 void tst_ReportComparison::hourly_data()
@@ -425,6 +433,154 @@ void tst_ReportComparison::comparisonDay()
     QCOMPARE(other, expected);
     if (other.isValid())
         QCOMPARE(other.dayOfWeek(), day.dayOfWeek());
+}
+
+void tst_ReportComparison::monthToDate_meetsAnEqualSpan_data()
+{
+    QTest::addColumn<QDate>("shown");
+    QTest::addColumn<TCompare>("kind");
+    QTest::addColumn<QDate>("fetched"); // the other span's last day: what its report is asked for
+    QTest::addColumn<QString>("span");
+    QTest::addColumn<QString>("change"); // of the totals' net sales, at 1,000 a day
+
+    QTest::newRow("the 3rd") << QDate(2026, 12, 3) << TCompare::Week << QDate(2026, 11, 3) << u"Last month to the 3rd"_s
+                             << u"0.0%"_s;
+    QTest::newRow("the 16th") << QDate(2026, 12, 16) << TCompare::Week << QDate(2026, 11, 16)
+                              << u"Last month to the 16th"_s << u"0.0%"_s;
+    QTest::newRow("the 31st, cut at November's end") << QDate(2026, 12, 31) << TCompare::Week << QDate(2026, 11, 30)
+                                                     << u"Last month to the 30th"_s << u"\u25B2 3.3%"_s;
+    QTest::newRow("March 30 meets February 1-28") << QDate(2027, 3, 30) << TCompare::Week << QDate(2027, 2, 28)
+                                                  << u"Last month to the 28th"_s << u"\u25B2 7.1%"_s;
+    QTest::newRow("the 22nd") << QDate(2026, 12, 22) << TCompare::Week << QDate(2026, 11, 22)
+                              << u"Last month to the 22nd"_s << u"0.0%"_s;
+    QTest::newRow("a year: the same calendar days") << QDate(2026, 12, 16) << TCompare::Year << QDate(2025, 12, 16)
+                                                    << u"Dec 1\u201316, 2025"_s << u"0.0%"_s;
+    QTest::newRow("a year from 29 February") << QDate(2028, 2, 29) << TCompare::Year << QDate(2027, 2, 28)
+                                             << u"Feb 1\u201328, 2027"_s << u"\u25B2 3.6%"_s;
+    QTest::newRow("a year on the 1st") << QDate(2026, 12, 1) << TCompare::Year << QDate(2025, 12, 1)
+                                       << u"Dec 1, 2025"_s << u"0.0%"_s;
+}
+
+void tst_ReportComparison::monthToDate_meetsAnEqualSpan()
+{
+    QFETCH(QDate, shown);
+    QFETCH(TCompare, kind);
+    QFETCH(QDate, fetched);
+    QFETCH(QString, span);
+    QFETCH(QString, change);
+    const TdcComparison page = ComparisonFor(shown, kind, QDateTime(shown.addDays(1), QTime(12, 0)));
+    const TdcComparison month = page.ForPanel(u"Sales Detail - Month to Date"_s);
+    QCOMPARE(month.day, fetched);
+    QCOMPARE(ComparisonBaseText(month), span);
+    // Week to date and yesterday already meet spans of their length.
+    QCOMPARE(page.ForPanel(u"Sales Detail - Week to Date"_s).day, page.day);
+    QCOMPARE(page.ForPanel(u"Sales Detail - Yesterday"_s).day, page.day);
+
+    // Flat sales of 1,000 a day read flat, and the heading names the span.
+    const auto monthToDate = [](const QDate &day) {
+        return MakeReport(u"Sales Detail - Month to Date"_s, u"A"_s,
+                          {u"Store Code"_s, u"Net Sales"_s, u"Order Count"_s, u"Voids"_s, u"Discounts"_s},
+                          {{u"A"_s, QString::number(1000 * day.day()), QString::number(10 * day.day()), u"0"_s, u"0"_s}});
+    };
+    auto grid = BuildAs<TcvGridFigures>(monthToDate(shown));
+    const auto before = Build(monthToDate(month.day));
+    CompareFigures(*grid, before.get(), month);
+    const int totalRow = grid->TotalRow();
+    QCOMPARE(grid->Cell(2, totalRow)->Text(), change);
+    QCOMPARE(grid->Title(), u"Sales Detail - Month to Date  (against %1)"_s.arg(span));
+    QCOMPARE(grid->Cell(2, 1)->Note().endsWith(span), true);
+}
+
+void tst_ReportComparison::hourInProgress_countsItsElapsedShare_data()
+{
+    QTest::addColumn<QTime>("asOf");
+    QTest::addColumn<QStringList>("changeColumn"); // 1 pm, 2 pm, totals
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("chartBase"); // the other day's line, as far as it counts
+
+    // Five minutes of the 2 pm hour at last week's trade meet five minutes of it.
+    QTest::newRow("14:05 inside the latest hour")
+        << QTime(14, 5) << QStringList{u"0.0%"_s, u"0.0%"_s, u"0.0%"_s} << u"Last week to 2:05 pm"_s
+        << u"Downtown, last week: 13=120 14=10"_s;
+    // Past the hour (no sale since 3 pm yet), the 2 pm hour counts whole.
+    QTest::newRow("15:10 past the latest hour")
+        << QTime(15, 10) << QStringList{u"0.0%"_s, u"\u25BC 91.7%"_s, u"\u25BC 45.8%"_s} << u"Last week to 2:00 pm"_s
+        << u"Downtown, last week: 13=120 14=120"_s;
+}
+
+void tst_ReportComparison::hourInProgress_countsItsElapsedShare()
+{
+    QFETCH(QTime, asOf);
+    QFETCH(QStringList, changeColumn);
+    QFETCH(QString, label);
+    QFETCH(QString, chartBase);
+    const QStringList shown{u"A,13,120"_s, u"A,14,10"_s};
+    const QStringList base{u"A,13,120"_s, u"A,14,120"_s, u"A,15,120"_s};
+    TdcComparison how = ComparisonFor(kShown, TCompare::Week, QDateTime(kShown, asOf));
+    QVERIFY(how.toDate);
+    how.SetCutOff(14);
+
+    auto grid = BuildAs<TcvGridFigures>(Hourly(u"Hourly Sales"_s, u"A"_s, shown));
+    const auto before = Build(Hourly(u"Hourly Sales"_s, u"A"_s, base));
+    const int columns = grid->ColumnCount();
+    const int totalRow = grid->TotalRow();
+    CompareFigures(*grid, before.get(), how);
+    QCOMPARE(ColumnTexts(*grid, columns).mid(0, totalRow), changeColumn);
+    QCOMPARE(grid->Cell(0, totalRow + 1)->Text(), label);
+    QCOMPARE(grid->Cell(columns - 1, totalRow + 2)->Text(), changeColumn.back());
+
+    auto chart = BuildAs<TcvChartFigures>(Hourly(u"Hourly Sales Line Graph"_s, u"A"_s, shown));
+    CompareFigures(*chart, Build(Hourly(u"Hourly Sales Line Graph"_s, u"A"_s, base)).get(), how);
+    QCOMPARE(SeriesTexts(*chart).back(), chartBase);
+}
+
+void tst_ReportComparison::storeView_cutsWhereThePageCuts()
+{
+    // A sold until 2 pm, B until 6 pm; last week both sold to 6 pm.
+    const QStringList shown{u"A,13,100"_s, u"A,14,100"_s, u"B,13,100"_s, u"B,18,100"_s};
+    const QStringList base{u"A,13,100"_s, u"A,14,100"_s, u"A,17,100"_s, u"A,18,100"_s, u"B,13,100"_s, u"B,18,100"_s};
+    const TdcReportData page = Hourly(u"Hourly Sales"_s, u"A,B"_s, shown);
+    TdcRefreshComparison comparison;
+    comparison.how = ComparisonFor(kShown, TCompare::Week, QDateTime(kShown, QTime(19, 10)));
+    comparison.how.SetCutOff(LatestHourOf(page));
+    comparison.data = Hourly(u"Hourly Sales"_s, u"A,B"_s, base);
+    QCOMPARE(comparison.how.cutHour, 18);
+
+    // The page: A's column against last week's to 6 pm.
+    auto whole = BuildPageFigures(page, &comparison, {});
+    const auto *grid = whole->AsGrid();
+    const int footer = grid->TotalRow() + 2;
+    QCOMPARE(grid->Cell(1, footer)->Text(), u"\u25BC 50.0%"_s);
+    QCOMPARE(grid->Cell(0, footer - 1)->Text(), u"Last week to 6:00 pm"_s);
+
+    // A's own view reads the same, cut where the page is, not at A's own last hour.
+    const std::optional<TdcReportData> own = StoreReport(page, u"A"_s);
+    QVERIFY(own);
+    const TdcRefreshComparison ownComparison = StoreComparison(comparison, u"A"_s);
+    auto view = BuildPageFigures(*own, &ownComparison, {});
+    const auto *viewGrid = view->AsGrid();
+    const int viewFooter = viewGrid->TotalRow() + 2;
+    QCOMPARE(viewGrid->Cell(1, viewFooter)->Text(), u"\u25BC 50.0%"_s);
+    QCOMPARE(viewGrid->Cell(0, viewFooter - 1)->Text(), u"Last week to 6:00 pm"_s);
+}
+
+void tst_ReportComparison::keptPage_readsAsWhenItWasKept()
+{
+    // Kept at 23:20 of the 16th (business day ending at 4 am), shown the next morning.
+    const QDateTime keptAt(kShown, QTime(23, 20));
+    TdcComparison kept = ComparisonFor(kShown, TCompare::Week, keptAt);
+    QVERIFY(kept.toDate);
+    kept.SetCutOff(23);
+    QCOMPARE(kept.cutMinutes, 20);
+    QCOMPARE(ComparisonLabel(kept, 23), u"Last week to 11:20 pm"_s);
+    // After midnight the night's hours count on from 24.
+    TdcComparison night = ComparisonFor(kShown, TCompare::Week, QDateTime(kShown.addDays(1), QTime(1, 45)));
+    QVERIFY(night.toDate);
+    night.SetCutOff(25);
+    QCOMPARE(ComparisonLabel(night, 25), u"Last week to 1:45 am"_s);
+    // The same day shown the next morning, as of now: the whole of it counts.
+    const TdcComparison now = ComparisonFor(kShown, TCompare::Week, QDateTime(kShown.addDays(1), QTime(9, 0)));
+    QVERIFY(!now.toDate);
 }
 
 QTEST_GUILESS_MAIN(tst_ReportComparison)
