@@ -70,6 +70,9 @@ int main(int argc, char *argv[])
         break;
     }
 
+    // A shutdown closes the window as the user would: the settings and the geometry kept.
+    app.CloseOnTerminationSignals();
+
     MessageBoxPresenter presenter;
     Dialogs::setPresenter(&presenter);
 

@@ -361,8 +361,13 @@ void TformMain::TimerStartTimer()
 void TformMain::AutomaticSignInDone(bool accepted, std::exception_ptr error)
 {
     ShowSigningIn(false);
-    if (!error && (accepted || !TdcDataServices::DataService().LastLoginUnavailable())) {
+    TdcDataServices &dataService = TdcDataServices::DataService();
+    if (!error && (accepted || !dataService.LastLoginUnavailable())) {
         SetNextCenter(accepted ? u"Dashboard"_s : u"Account"_s);
+        // Stored now, not only at close: an offline start finds the kept pages by the
+        // user's id, also after a run that ended without closing its window.
+        if (accepted)
+            dataService.SaveLocalSettings();
         return;
     }
     if (!StartOffline(error))

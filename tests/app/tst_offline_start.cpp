@@ -90,6 +90,7 @@ private Q_SLOTS:
     void cleanup();
     void keptPage_shownOffline_thenSignedInByItself_data();
     void keptPage_shownOffline_thenSignedInByItself();
+    void keptPage_foundAfterARunThatNeverClosed();
     void noKeptPage_serverUnavailable_storedUserKept_data();
     void noKeptPage_serverUnavailable_storedUserKept();
     void sessionForgotten_renewedWithoutAWord();
@@ -178,6 +179,26 @@ void tst_OfflineStart::keptPage_shownOffline_thenSignedInByItself()
                                  && CurrentDashboard()->AsOf() > keptAt,
                              10000);
     QCOMPARE(Titles(*CurrentDashboard()), titles);
+    QVERIFY(clerk.dialogs.shown.isEmpty());
+}
+
+// The stored user has no id yet (a wall display set up with its login); the run that
+// signs it in ends without closing its window, as when killed or crashed.
+void tst_OfflineStart::keptPage_foundAfterARunThatNeverClosed()
+{
+    StoredClerk clerk;
+    QCOMPARE(StoredValue(u"id"_s, u"User ID"_s), u"<missing>"_s);
+    auto window = clerk.Start();
+    QVERIFY(window);
+    QCOMPARE(StoredValue(u"id"_s, u"User ID"_s), kClerk.id);
+    window.reset(); // no close event
+
+    clerk.api->server().setListening(false);
+    TformDashboard::SetRetryPauses({1h});
+    TestModule::RestartedModule();
+    window = StartMainWindow(clerk.api->baseUrl());
+    QVERIFY(window);
+    QTRY_VERIFY(Offline(*window));
     QVERIFY(clerk.dialogs.shown.isEmpty());
 }
 

@@ -1,14 +1,19 @@
 // The program's command line: --help and --version answer without a window system,
 // mistakes end with exit code 1, and --demo starts in demo mode instead of signing the
-// stored user in. Also the window's identity on the desktop.
+// stored user in. Also the window's identity on the desktop, and the end of a run that
+// the system asks to stop.
 
 #include "app_test_support.h"
 #include "app_users.h"
 
+#include "api_fixture_dashboard.h"
 #include "app/desktop_integration.h"
 #include "platform/dialogs.h"
 
 #include <QProcess>
+#include <QTemporaryDir>
+
+#include <csignal>
 
 using namespace AppTest;
 using namespace Qt::StringLiterals;
@@ -25,6 +30,8 @@ private Q_SLOTS:
     void program();
     void demo_startsInDemoModeWithoutSignIn();
     void identity_idAndIconForTheDesktop();
+    void terminationSignal_closesAsTheUserWould_data();
+    void terminationSignal_closesAsTheUserWould();
 };
 
 void tst_CommandLine::init()
@@ -126,6 +133,67 @@ void tst_CommandLine::identity_idAndIconForTheDesktop()
         QCOMPARE(icon.pixmap(size).size(), size);
     TformMain window;
     QCOMPARE(window.windowIcon().cacheKey(), icon.cacheKey());
+}
+
+void tst_CommandLine::terminationSignal_closesAsTheUserWould_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+// A wall display set up with its login only: the real program signs the user in by
+// itself, and a shutdown ends it. The user's id and the window's geometry are stored,
+// and the run ends as after a close.
+void tst_CommandLine::terminationSignal_closesAsTheUserWould()
+{
+    QFETCH(int, signal);
+    const auto api = NewApi();
+    DashboardApiFixture dash(api->server());
+    dash.setPanels(kClerk.id, DashboardApiFixture::panelsText({u"Hourly Sales  (S001,S002)"_s}));
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    QVERIFY(QDir(home.path()).mkpath(u"run"_s) && QDir(home.path()).mkpath(u"data/Tallymere"_s));
+    QVERIFY(QFile::setPermissions(home.filePath(u"run"_s), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString settings = home.filePath(u"data/Tallymere/TMDS.info"_s);
+    const auto stored = [&settings](const QString &section, const QString &key) {
+        return IniFile(settings).readString(section, key);
+    };
+    {
+        IniFile ini(settings);
+        ini.writeString(u"web"_s, u"URL"_s, api->baseUrl());
+        ini.writeString(u"id"_s, u"Login Name"_s, kClerk.loginName);
+        ini.writeString(u"id"_s, u"User Password"_s, kClerk.password);
+        ini.save();
+    }
+
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString &name : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"DBUS_SESSION_BUS_ADDRESS"_s})
+        environment.remove(name);
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    environment.insert(u"HOME"_s, home.path());
+    environment.insert(u"XDG_DATA_HOME"_s, home.filePath(u"data"_s));
+    environment.insert(u"XDG_CONFIG_HOME"_s, home.filePath(u"config"_s));
+    environment.insert(u"XDG_CACHE_HOME"_s, home.filePath(u"cache"_s));
+    environment.insert(u"XDG_RUNTIME_DIR"_s, home.filePath(u"run"_s));
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(TDC_PROGRAM_PATH), {});
+    QVERIFY(program.waitForStarted());
+
+    // Signed in, and the dashboard asks for its page.
+    QTRY_VERIFY_WITH_TIMEOUT(!api->server().requestsTo("/api/reports").isEmpty(), 30000);
+    QCOMPARE(stored(u"id"_s, u"User ID"_s), kClerk.id);
+    QCOMPARE(stored(u"main"_s, u"Width"_s).toInt(), 0);
+
+    QCOMPARE(::kill(pid_t(program.processId()), signal), 0);
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(stored(u"id"_s, u"User ID"_s), kClerk.id);
+    QCOMPARE(stored(u"id"_s, u"Login Name"_s), kClerk.loginName);
+    QVERIFY(stored(u"main"_s, u"Width"_s).toInt() > 0);
+    QVERIFY(stored(u"main"_s, u"Height"_s).toInt() > 0);
 }
 
 TDC_APP_TEST_MAIN(tst_CommandLine)
