@@ -65,8 +65,16 @@ QString MoveIntoPlace(const QString &sTemporary, const QString &sTarget)
 QString WriteBytes(const QByteArray &bytes, const QString &sPath)
 {
     QFile file(sPath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return file.errorString();
+    // A disk that fills up takes part of a write and reports nothing; only the write
+    // after it fails with the reason (no space left), so the rest is written again.
+    for (qsizetype nDone = 0; nDone < bytes.size();) {
+        const qint64 nWritten = file.write(bytes.constData() + nDone, bytes.size() - nDone);
+        if (nWritten <= 0)
+            return file.errorString();
+        nDone += nWritten;
+    }
 #ifndef _WIN32
     // On the disk before the rename makes it the file: a crash then leaves the old one.
     if (::fsync(file.handle()) != 0)

@@ -8,10 +8,17 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <map>
 #include <memory>
 
 #include <locale.h>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -317,9 +324,66 @@ private:
     locale_t FPrevious = nullptr;
 };
 
+// The library tells every failure on standard error as well, in lines for its own
+// developers; the user reads ours. Standard error belongs to the whole process, so it
+// goes nowhere only while the library runs.
+class QuietStandardError
+{
+public:
+    QuietStandardError()
+    {
+#ifndef _WIN32
+        std::fflush(stderr);
+        const int nNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (nNull < 0)
+            return;
+        FSaved = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        if (FSaved >= 0 && ::dup2(nNull, STDERR_FILENO) < 0) {
+            ::close(FSaved);
+            FSaved = -1;
+        }
+        ::close(nNull);
+#endif
+    }
+    ~QuietStandardError()
+    {
+#ifndef _WIN32
+        if (FSaved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(FSaved, STDERR_FILENO);
+        ::close(FSaved);
+#endif
+    }
+    QuietStandardError(const QuietStandardError &) = delete;
+    QuietStandardError &operator=(const QuietStandardError &) = delete;
+
+private:
+    int FSaved = -1;
+};
+
+// Why closing the workbook failed: for a file the library could not create or write,
+// the system's reason (a full disk says so) rather than the zip packer's words.
+QString CloseFailure(lxw_error nError, int nErrno)
+{
+    switch (nError) {
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_READING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+        if (nErrno != 0)
+            return qt_error_string(nErrno);
+        break;
+    default:
+        break;
+    }
+    return QString::fromUtf8(lxw_strerror(nError));
+}
+
 void WriteWorkbook(const ExportPage &aPage, const QString &sPath)
 {
     const CLocaleScope cLocale;
+    const QuietStandardError quiet;
     const QByteArray path = QFile::encodeName(sPath);
     lxw_workbook_options options = {};
     std::unique_ptr<lxw_workbook, decltype(&lxw_workbook_free)> book(workbook_new_opt(path.constData(), &options),
@@ -343,10 +407,13 @@ void WriteWorkbook(const ExportPage &aPage, const QString &sPath)
         const ExportTable *pTable = i < aPage.tables.size() ? &aPage.tables.at(i) : nullptr;
         SheetWriter(sheet, names.at(i), styles).Write(sHeading, pTable);
     }
-    // Closing writes the file and frees the workbook, whatever the outcome.
+    // Closing writes the file and frees the workbook, whatever the outcome. The library
+    // leaves the system's error number of a failed file operation behind.
+    errno = 0;
     const lxw_error nError = workbook_close(book.release());
+    const int nErrno = errno;
     if (nError != LXW_NO_ERROR)
-        throw XlsxFailure{QString::fromUtf8(lxw_strerror(nError))};
+        throw XlsxFailure{CloseFailure(nError, nErrno)};
 }
 
 } // namespace

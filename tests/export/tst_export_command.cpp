@@ -93,6 +93,37 @@ Run Export(const QStringList &arguments, const std::function<void()> &meanwhile 
     return run;
 }
 
+// Runs the program in demo mode with FILE on a small file system of its own, mounted
+// in a mount namespace of the run's own and left with `room` bytes free (rounded to
+// pages). Standard output carries what the folder holds afterwards. Exit code 125: no
+// such file system can be made here.
+Run ExportOnFullDisk(const QString &folder, int room, const QString &file)
+{
+    static const QString script = u"dir=$1; room=$2; shift 2\n"
+                                  "mount -t tmpfs -o size=256k tdc-full \"$dir\" || exit 125\n"
+                                  "[ \"$room\" -gt 0 ] && head -c \"$room\" /dev/zero > \"$dir/room\"\n"
+                                  "cat /dev/zero > \"$dir/filler\" 2>/dev/null\n"
+                                  "rm -f \"$dir/room\"\n"
+                                  "\"$@\"; code=$?\n"
+                                  "ls -A \"$dir\"\n"
+                                  "exit $code\n"_s;
+    QProcess program;
+    program.start(u"unshare"_s, {u"--map-root-user"_s, u"--mount"_s, u"sh"_s, u"-c"_s, script, u"sh"_s, folder,
+                                 QString::number(room), QStringLiteral(TDC_PROGRAM_PATH), u"--demo"_s,
+                                 u"--export"_s, QDir(folder).filePath(file)});
+    Run run;
+    if (!program.waitForStarted()) {
+        run.exitCode = 125;
+        return run;
+    }
+    if (!program.waitForFinished(60000) || program.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = program.exitCode();
+    run.out = QString::fromLocal8Bit(program.readAllStandardOutput());
+    run.errLines = QString::fromLocal8Bit(program.readAllStandardError()).split(u'\n', Qt::SkipEmptyParts);
+    return run;
+}
+
 QStringList FilesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
@@ -118,6 +149,8 @@ private Q_SLOTS:
     void demo_eachFormat();
     void failure_oneLineNoFile_data();
     void failure_oneLineNoFile();
+    void fullDisk_saysSoInOneLine_data();
+    void fullDisk_saysSoInOneLine();
     void wholePageOrNothing_data();
     void wholePageOrNothing();
     void symbolicLinkAtFile_refused_data();
@@ -306,6 +339,36 @@ void tst_ExportCommand::failure_oneLineNoFile()
     QCOMPARE(FilesIn(FDir.path()), QStringList());
     QVERIFY(QFileInfo(FDir.filePath(u"taken.csv"_s)).isDir());
     QVERIFY(!QFileInfo::exists(FDir.filePath(u"missing"_s)));
+}
+
+void tst_ExportCommand::fullDisk_saysSoInOneLine_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("room"); // bytes free: none, or less than the file needs
+
+    for (const char *name : {"page.csv", "page.xlsx", "page.pdf", "page.png"}) {
+        QTest::newRow(QByteArray(name + QByteArray(", full")).constData()) << QString::fromLatin1(name) << 0;
+        QTest::newRow(QByteArray(name + QByteArray(", a page left")).constData()) << QString::fromLatin1(name) << 4096;
+    }
+}
+
+// The reason in the line is the system's, for every format, and nothing else reaches
+// standard error (the spreadsheet library has its own say on it).
+void tst_ExportCommand::fullDisk_saysSoInOneLine()
+{
+    QFETCH(QString, name);
+    QFETCH(int, room);
+    SaveSettings(UnreachableUrl(), kUser.loginName, kUser.password);
+    const QString folder = FDir.filePath(u"disk"_s);
+    QVERIFY(QDir().mkpath(folder));
+
+    const Run run = ExportOnFullDisk(folder, room, name);
+    if (run.exitCode == 125 || (run.exitCode > 0 && run.errLines.value(0).startsWith(u"unshare"_s)))
+        QSKIP("no small file system of its own can be mounted here");
+    QCOMPARE(run.errLines, QStringList{u"Tallymere Dashboard: Cannot save \"%1\": No space left on device"_s.arg(
+                               QDir(folder).filePath(name))});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, u"filler\n"_s); // nothing left beside the filler
 }
 
 void tst_ExportCommand::wholePageOrNothing_data()
