@@ -35,9 +35,16 @@ protected:
         const QString code = watched->property(kStoreProperty).toString();
         if (code.isEmpty())
             return false;
+        // A label ignores the press, so the release would go to whoever took it: the
+        // line takes the press itself, and opens when the release is still on it.
+        if (event->type() == QEvent::MouseButtonPress
+            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            return true;
         if (event->type() == QEvent::MouseButtonRelease
             && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-            FOpen(code);
+            auto *line = static_cast<QWidget *>(watched);
+            if (line->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint()))
+                FOpen(code);
             return true;
         }
         if (event->type() == QEvent::KeyPress) {
@@ -66,6 +73,9 @@ TcvReportMessage::TcvReportMessage(QWidget *aLayout, float nScaleFactor, std::un
     , FFigures(static_cast<TcvMessageFigures *>(&MutableFigures()))
 {
     SetTitleVisible(false);
+    // Its lines open stores and its last line the full list: they take the mouse and
+    // the finger, which a panel otherwise lets through to the page.
+    MainLayout()->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     SetWidth(kMessageWidth * nScaleFactor);
     FMessageRect = new tdc::panels::TcvRectangle(MainLayout());
     FMessageRect->setObjectName(QStringLiteral("MessageRect"));

@@ -10,6 +10,8 @@
 #include "service/data_services.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QPushButton>
 #include <QLabel>
 #include <QWheelEvent>
 #include <QScopeGuard>
@@ -336,6 +338,28 @@ void tst_DashboardRefresh::refresh_lateStoresHeadThePage()
                                  u"S002 has not sent information for 2 hours."_s,
                                  u"Mall has not sent information for 2 days."_s}));
     QCOMPARE(dashboard->ReportPanels()[1]->Top(), notice->Height() + 1);
+
+    // A click on a line, through the window as a mouse or a finger gives it, opens that
+    // store's view; the whole page comes back with All stores.
+    QWidget *window = dashboard->Page()->window();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const QLabel *mall = notice->Lines()[2];
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, mall->mapTo(window, mall->rect().center()));
+    QTRY_COMPARE(dashboard->StoreCode(), u"S005"_s);
+    dashboard->ShowAllStores();
+
+    // More stores than the notice shows: the line that counts the rest opens the full list.
+    rig.dash->setStores({{u"S001"_s, u"A"_s, u"20"_s}, {u"S002"_s, u"B"_s, u"30"_s}, {u"S003"_s, u"C"_s, u"40"_s},
+                         {u"S004"_s, u"D"_s, u"50"_s}, {u"S005"_s, u"E"_s, u"60"_s}, {u"S006"_s, u"F"_s, u"70"_s}});
+    RefreshDashboard();
+    TDC_WAIT_IDLE(dashboard);
+    const auto *folded = dynamic_cast<TcvReportMessage *>(dashboard->ReportPanels()[0].get());
+    QVERIFY(folded && folded->RestLine());
+    const QWidget *rest = folded->RestLine();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, rest->mapTo(window, rest->rect().center()));
+    QDialog *list = nullptr;
+    QTRY_VERIFY((list = window->findChild<QDialog *>(u"FullList"_s)) && list->isVisible());
+    list->close();
 }
 
 void tst_DashboardRefresh::refreshDuringRefresh_runsOnceMoreAfterwards()
