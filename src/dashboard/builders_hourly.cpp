@@ -42,6 +42,8 @@ std::unique_ptr<TcvFigures> BuildHourlyGrid(const TdcReportData &aData, const Td
         grid->SetColumnKey(grid->ColumnCount() - 1, code);
     }
     grid->AddColumn(QCoreApplication::translate("Builders", "Total"), 100, family.dataType, true);
+    // The company's total stays in view however many stores scroll past.
+    grid->SetFixedTrailing(1);
 
     const QString storeField = QStringLiteral("Store Code");
     const QString pattern = family.boAmount ? QStringLiteral("#,##0.00") : kCountPattern;

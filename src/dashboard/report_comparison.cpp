@@ -93,6 +93,8 @@ void CompareHourly(TcvGridFigures &grid, const TcvGridFigures &base, const TdcCo
 
     grid.AddColumn(QCoreApplication::translate("TdcComparison", "Change"), 80, TcvDataType::cdtPercent, false);
     const int changeCol = grid.ColumnCount() - 1;
+    if (grid.FixedTrailing() > 0)
+        grid.SetFixedTrailing(grid.FixedTrailing() + 1); // beside the total it reads
     // Screen readers hear the headings of the comparison with the day they name.
     const QString changeNote = QCoreApplication::translate("TdcComparison", "Change against %1").arg(baseText);
     grid.CellNote(changeCol, 0, changeNote);

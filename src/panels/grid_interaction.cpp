@@ -1,5 +1,6 @@
 // The grid's interaction: the keys, the mouse and the wheel, the current cell and the
-// selection, and scrolling sideways with the first column kept in place.
+// selection, and scrolling sideways with the first column kept in place at the left and
+// the total (with its change) at the right.
 
 #include "panels/report_grid.h"
 
@@ -40,7 +41,10 @@ bool TcvReportGrid::UpdateHorzBar()
     const bool changed = show == FHorzBar->isHidden();
     FHorzBar->setRange(0, hidden);
     const float frozen = FColumns.empty() ? 0 : 1 + FColumns.front()->Width();
-    FHorzBar->setPageStep(std::max(1, int(Width() - frozen)));
+    float trailing = 0;
+    for (size_t c = size_t(FirstTrailing()); c < FColumns.size(); ++c)
+        trailing += FColumns[c]->Width();
+    FHorzBar->setPageStep(std::max(1, int(Width() - frozen - trailing)));
     FHorzBar->setVisible(show);
     if (!show)
         FHorzBar->setValue(0);
@@ -60,21 +64,52 @@ void TcvReportGrid::SetScrollX(int nX)
 
 float TcvReportGrid::DrawnLeft(int nCol, float nContentLeft) const
 {
-    return nCol == 0 ? nContentLeft : nContentLeft - float(ScrollX());
+    if (nCol == 0)
+        return nContentLeft;
+    // The columns kept at the right stand where the last scroll step would put them.
+    if (nCol >= FirstTrailing())
+        return nContentLeft - float(FHorzBar && !FHorzBar->isHidden() ? FHorzBar->maximum() : 0);
+    return nContentLeft - float(ScrollX());
+}
+
+void TcvReportGrid::SetFixedTrailing(int n)
+{
+    FFigures->SetFixedTrailing(n);
+    if (UpdateHorzBar())
+        UpdateHeight();
+    Repaint();
+}
+
+int TcvReportGrid::FirstTrailing() const
+{
+    const int count = int(FColumns.size());
+    // The first column and one that scrolls always stay out of it.
+    return count - std::clamp(FFigures->FixedTrailing(), 0, std::max(0, count - 2));
+}
+
+float TcvReportGrid::TrailingLeft() const
+{
+    const int first = FirstTrailing();
+    if (first >= int(FColumns.size()))
+        return Width() - 1;
+    float left = 1;
+    for (int c = 0; c < first; ++c)
+        left += FColumns[size_t(c)]->Width();
+    return DrawnLeft(first, left);
 }
 
 void TcvReportGrid::ScrollToColumn(int nCol)
 {
-    if (nCol <= 0 || size_t(nCol) >= FColumns.size() || FHorzBar->isHidden())
+    if (nCol <= 0 || nCol >= FirstTrailing() || FHorzBar->isHidden())
         return;
     const QRectF body = FColumns[size_t(nCol)]->ColLayout();
     const float frozen = 1 + FColumns.front()->Width();
     const float visibleLeft = frozen + float(ScrollX());
-    const float visibleRight = float(ScrollX()) + Width() - 1;
+    const float visibleRight = float(ScrollX()) + TrailingLeft();
     if (body.left() - 1 < visibleLeft)
         SetScrollX(int(std::floor(body.left() - 1 - frozen)));
     else if (body.right() > visibleRight)
-        SetScrollX(int(std::ceil(body.right() - Width() + 1)));
+        SetScrollX(int(std::ceil(body.right() - TrailingLeft())));
 }
 
 // ---------------------------------------------------------------------------
@@ -150,9 +185,11 @@ QRect TcvReportGrid::VisibleCellRect(int nCol, int nRow) const
     QRectF r = column.CellRect(nRow);
     r.translate(DrawnLeft(nCol, r.left()) - r.left(), 0);
     QRect drawn = PixelRect(r);
-    if (nCol > 0) {
+    if (nCol > 0 && nCol < FirstTrailing()) {
+        // Between the first column and the ones kept at the right.
         const int frozenRight = PixelRect(QRectF(1, 0, FColumns.front()->Width(), 1)).right();
-        drawn = drawn.intersected(QRect(frozenRight + 1, 0, std::max(0, FGridLayout->width() - frozenRight - 2),
+        const int trailingLeft = std::min(FGridLayout->width() - 1, int(std::floor(TrailingLeft())));
+        drawn = drawn.intersected(QRect(frozenRight + 1, 0, std::max(0, trailingLeft - frozenRight - 1),
                                         FGridLayout->height()));
     }
     return drawn;
@@ -163,7 +200,10 @@ QPoint TcvReportGrid::CellAt(const QPoint &aPoint) const
     if (FColumns.empty() || aPoint.x() < 0 || aPoint.y() < 0)
         return QPoint(-1, -1);
     const float frozenRight = 1 + FColumns.front()->Width();
-    const float x = float(aPoint.x()) < frozenRight ? float(aPoint.x()) : float(aPoint.x() + ScrollX());
+    const bool scrolls = FHorzBar && !FHorzBar->isHidden();
+    const float x = float(aPoint.x()) < frozenRight                    ? float(aPoint.x())
+                    : scrolls && float(aPoint.x()) >= TrailingLeft() ? float(aPoint.x() + FHorzBar->maximum())
+                                                                       : float(aPoint.x() + ScrollX());
     int col = -1;
     float left = 1;
     for (size_t c = 0; c < FColumns.size(); ++c) {

@@ -1,5 +1,5 @@
 // The grid's painting: cells, separators, the frame and the totals rule, with the first
-// column standing still while the others scroll under it. The grid area and the PDF
+// column and the total standing still while the others scroll between them. The grid area and the PDF
 // writer both paint through here.
 
 #include "panels/report_grid.h"
@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 
 using tdc::panels::PixelRect;
 
@@ -104,13 +105,16 @@ void TcvReportGrid::PaintGrid(QPainter &p, const QRect &aExposed) const
 
     p.setPen(Colours().Text);
     p.setFont(FGridLayout->font());
-    // Columns after the first scroll sideways under it; only those in view are painted.
+    // Columns between the first and the ones kept at the right scroll sideways under
+    // them; only those in view are painted.
     const bool scrolls = FHorzBar && !FHorzBar->isHidden();
     const int frozenRight = FColumns.empty() ? 0 : PixelRect(QRectF(1, 0, FColumns.front()->Width(), 1)).right();
+    const size_t firstTrailing = size_t(FirstTrailing());
+    const int trailingLeft = firstTrailing < FColumns.size() ? int(std::floor(TrailingLeft())) : area.width() - 1;
     if (scrolls)
-        p.setClipRect(QRect(frozenRight + 1, 0, area.width() - frozenRight - 2, area.height() - 1));
+        p.setClipRect(QRect(frozenRight + 1, 0, std::max(0, trailingLeft - frozenRight - 1), area.height() - 1));
     float left = 1;
-    for (size_t c = 0; c < FColumns.size(); ++c) {
+    for (size_t c = 0; c < firstTrailing; ++c) {
         const TcvReportColumn &column = *FColumns[c];
         const float width = column.Width();
         const float drawn = DrawnLeft(int(c), left);
@@ -120,13 +124,21 @@ void TcvReportGrid::PaintGrid(QPainter &p, const QRect &aExposed) const
         const QRect span = PixelRect(QRectF(drawn, 0, width, 1));
         if (span.right() >= aExposed.left() && span.left() <= aExposed.right() && span.right() > frozenRight)
             column.Paint(p, drawn, aExposed);
-        if (span.left() > aExposed.right())
-            break;
+    }
+    if (scrolls)
+        p.setClipping(false);
+    for (size_t c = firstTrailing; c < FColumns.size(); ++c) {
+        const TcvReportColumn &column = *FColumns[c];
+        const float drawn = DrawnLeft(int(c), left);
+        left += column.Width();
+        column.Paint(p, drawn, aExposed);
     }
     if (scrolls) {
-        p.setClipping(false);
-        // The first column stays put: a rule shows where the others slide under it.
+        // The first column and the total stay put: rules show where the others slide
+        // under them.
         p.fillRect(QRect(frozenRight + 1, 0, 1, area.height() - 1), silver);
+        if (firstTrailing < FColumns.size())
+            p.fillRect(QRect(trailingLeft, 0, 1, area.height() - 1), silver);
     }
     if (!FColumns.empty())
         FColumns.front()->Paint(p, 1, aExposed);

@@ -155,6 +155,9 @@ public:
     float ContentWidth() const;
     int ScrollX() const;
     void SetScrollX(int nX);
+    // The last n columns stay at the right edge while the others scroll (the figures'
+    // FixedTrailing).
+    void SetFixedTrailing(int n);
     QScrollBar *HorizontalBar() const { return FHorzBar; }
 
     // The current cell and the selection, for the keyboard, the mouse and screen
@@ -209,6 +212,11 @@ private:
     void ScrollToColumn(int nCol);
     // The column's left edge in the grid area as drawn.
     float DrawnLeft(int nCol, float nContentLeft) const;
+    // The columns kept at the right edge: from this index on (the column count for none).
+    int FirstTrailing() const;
+    // Where the scrolling columns end and the ones kept at the right begin, as drawn; the
+    // grid area's inner right edge without such columns.
+    float TrailingLeft() const;
     void HandleKey(class QKeyEvent *e);
     void CurrentMoved(bool boScroll);
     // Sums the columns' widths afresh, then ApplyWidth.

@@ -54,6 +54,7 @@ private Q_SLOTS:
     void copy_cleansCellsAsTheMenusCopyDoes();
     void mouse_clickAndDragSelect();
     void wideGrid_scrollsSidewaysWithTheFirstColumnInPlace();
+    void wideGrid_keepsTheTotalAtTheRightEdge();
     void wideGrid_followsTheViewWidth();
     void focus_showsAFrameAndScrollsThePanelIntoView();
     void pageDown_scrollsThePageToTheCurrentCell();
@@ -232,6 +233,57 @@ void tst_GridKeyboard::wideGrid_scrollsSidewaysWithTheFirstColumnInPlace()
     QTest::keyClick(area, Qt::Key_Home);
     QTest::keyClick(area, Qt::Key_Right);
     QCOMPARE(grid->ScrollX(), 0);
+}
+
+void tst_GridKeyboard::wideGrid_keepsTheTotalAtTheRightEdge()
+{
+    auto page = MakePage(900, 600);
+    auto grid = MakeGrid(page.get(), 40);
+    grid->AddColumn(QStringLiteral("Total"), 100, TcvDataType::cdtDollar, true);
+    grid->AddColumn(QStringLiteral("Change"), 80, TcvDataType::cdtPercent, false);
+    for (int r = 1; r <= 4; ++r) {
+        grid->CellText(41, r, QStringLiteral("T%1").arg(r));
+        grid->CellText(42, r, QStringLiteral("C%1").arg(r));
+    }
+    grid->SetFixedTrailing(2);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    grid->SetViewWidth(600);
+    QWidget *area = grid->GridLayout();
+    QScrollBar *bar = grid->HorizontalBar();
+    QVERIFY(!bar->isHidden());
+
+    // Scrolled to the first stores and to the last: Total and Change stand at the right
+    // edge in both, and a click there finds them.
+    for (int scroll : {0, bar->maximum() / 2, bar->maximum()}) {
+        grid->SetScrollX(scroll);
+        const QRect total = grid->VisibleCellRect(41, 1);
+        const QRect change = grid->VisibleCellRect(42, 1);
+        QCOMPARE(total.width(), 100);
+        QVERIFY(change.right() < area->width() && change.right() >= area->width() - 3);
+        QVERIFY(change.left() > total.right() && change.left() <= total.right() + 2);
+        QCOMPARE(grid->CellAt(total.center()), QPoint(41, 1));
+        QCOMPARE(grid->CellAt(change.center()), QPoint(42, 1));
+        // A store sliding under the total is cut where the total begins.
+        for (int c = 1; c <= 40; ++c) {
+            const QRect store = grid->VisibleCellRect(c, 1);
+            QVERIFY(store.isEmpty() || store.right() < total.left());
+        }
+    }
+    // At the far end the last store meets the total; the keyboard reaches both.
+    QVERIFY(!grid->VisibleCellRect(40, 1).isEmpty());
+    area->setFocus(Qt::TabFocusReason);
+    grid->SetCurrentCell(0, 1);
+    QTest::keyClick(area, Qt::Key_Right);
+    QCOMPARE(grid->ScrollX(), 0);
+    QTest::keyClick(area, Qt::Key_End);
+    QCOMPARE(grid->CurrentCell(), QPoint(42, 1));
+    QCOMPARE(grid->ScrollX(), 0); // the change column is always in view: nothing scrolls
+    QTest::keyClick(area, Qt::Key_Left);
+    QTest::keyClick(area, Qt::Key_Left);
+    QCOMPARE(grid->CurrentCell(), QPoint(40, 1));
+    QCOMPARE(grid->ScrollX(), bar->maximum());
+    QVERIFY(grid->VisibleCellRect(40, 1).right() < grid->VisibleCellRect(41, 1).left());
 }
 
 void tst_GridKeyboard::wideGrid_followsTheViewWidth()

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QtCore/qnamespace.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -145,6 +146,10 @@ public:
     enum class StoreAxis { None, Columns, Rows };
     StoreAxis StoresIn() const { return FStoresIn; }
     void SetStoresIn(StoreAxis nAxis) { FStoresIn = nAxis; }
+    // The last n columns (a total and its change) stay at the grid's right edge while the
+    // columns between them and the first one scroll sideways.
+    int FixedTrailing() const { return FFixedTrailing; }
+    void SetFixedTrailing(int n) { FFixedTrailing = std::max(0, n); }
     // The store a cell belongs to: its column's or its row's; empty for none (the time
     // column, the totals).
     QString StoreOfCell(int nCol, int nRow) const;
@@ -200,6 +205,7 @@ private:
     bool FHasTotalRow = false;
     int FTotalRow = -1;
     StoreAxis FStoresIn = StoreAxis::None;
+    int FFixedTrailing = 0;
     std::vector<QString> FRowKeys;
     std::vector<std::unique_ptr<TcvFigureColumn>> FColumns;
     TcvGridFiguresObserver *FObserver = nullptr;
