@@ -40,8 +40,9 @@ void TformDashboard::InstallKeys()
     // Ctrl+Plus also as Ctrl+= and Ctrl+Shift+=, since keyboards put the plus on a
     // shifted key.
     connect(NewKeyAction(this, toolBar, scrollBox, u"actZoomIn"_s,
-                         {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal),
-                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Equal)}),
+                         // A US keyboard gives Ctrl+Plus as Ctrl+Shift with the plus.
+                         {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus),
+                          QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Equal)}),
             &QAction::triggered, this, [this] { StepScale(+1); });
     connect(NewKeyAction(this, toolBar, scrollBox, u"actZoomOut"_s,
                          {QKeySequence(Qt::CTRL | Qt::Key_Minus), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Minus)}),

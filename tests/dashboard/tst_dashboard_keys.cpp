@@ -75,11 +75,14 @@ private Q_SLOTS:
 
 void tst_DashboardKeys::zoomKeys_stepLikeThePopupAndStore_data()
 {
-    QTest::addColumn<QString>("keys"); // "+" Ctrl+Plus, "=" Ctrl+=, "-" Ctrl+Minus, "0" Ctrl+0
+    // "+" Ctrl+Plus, "=" Ctrl+=, "*" Ctrl+Shift with the plus (a US keyboard's Ctrl+Plus),
+    // "-" Ctrl+Minus, "0" Ctrl+0
+    QTest::addColumn<QString>("keys");
     QTest::addColumn<float>("expected");
 
     QTest::newRow("larger") << u"+"_s << 1.25f;
     QTest::newRow("larger, with the key without shift") << u"="_s << 1.25f;
+    QTest::newRow("larger, with shift as a US keyboard gives it") << u"*"_s << 1.25f;
     QTest::newRow("up to the top and no further") << u"++++++"_s << 2.0f;
     QTest::newRow("smaller, and no further") << u"--"_s << 0.75f;
     QTest::newRow("back to 1") << u"++0"_s << 1.0f;
@@ -95,8 +98,12 @@ void tst_DashboardKeys::zoomKeys_stepLikeThePopupAndStore()
     QVERIFY(QTest::qWaitForWindowActive(rig.host.get()));
     TDC_WAIT_IDLE(dashboard);
     for (const QChar k : keys) {
-        const Qt::Key key = k == u'+' ? Qt::Key_Plus : k == u'=' ? Qt::Key_Equal : k == u'-' ? Qt::Key_Minus : Qt::Key_0;
-        QTest::keyClick(rig.host->windowHandle(), key, Qt::ControlModifier);
+        const Qt::Key key = k == u'+' || k == u'*' ? Qt::Key_Plus
+                            : k == u'='             ? Qt::Key_Equal
+                            : k == u'-'             ? Qt::Key_Minus
+                                                    : Qt::Key_0;
+        QTest::keyClick(rig.host->windowHandle(), key,
+                        k == u'*' ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier);
     }
     QCOMPARE(dashboard->ScaleFactor(), expected);
     for (const auto &panel : dashboard->ReportPanels())
