@@ -320,11 +320,20 @@ void TformMain::FormShow()
     QList<QRect> screens;
     for (const QScreen *screen : QGuiApplication::screens())
         screens.append(screen->availableGeometry());
-    // Anything else keeps the platform's placement and the designed size.
+    // Anything else keeps the platform's placement and the designed size, cut to the
+    // screen: on a phone the window is the screen, not wider than it.
     const std::optional<QRect> stored = RestorableGeometry(dataService.MainLeft(), dataService.MainTop(),
                                                            dataService.MainWidth(), dataService.MainHeight(), screens);
-    if (!stored)
+    if (!stored) {
+        if (const QScreen *own = screen()) {
+            const QRect room = own->availableGeometry();
+            if (width() > room.width() || height() > room.height()) {
+                resize(std::min(width(), room.width()), std::min(height(), room.height()));
+                move(room.topLeft());
+            }
+        }
         return;
+    }
     move(stored->topLeft());
     resize(stored->size());
 }
