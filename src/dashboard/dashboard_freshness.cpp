@@ -168,6 +168,12 @@ void TdcDashboardFreshness::RefreshReports()
     FFresh = TdcKeptPage();
     FNextPanel = 0;
     FListsRead = false;
+    FHeldStores.reset();
+    FHeldOutcomes.clear();
+    FReportsDue = false;
+    FGotReport = false;
+    FRefusedStatus = 0;
+    FUnreadReason.clear();
     if (!FRunKey) {
         // Demo mode keeps nothing, so its page is built anew from the start.
         FView.ClearPage();
@@ -290,16 +296,37 @@ void TdcDashboardFreshness::ListArrived(const TdcRefreshPanelList &list)
 
 void TdcDashboardFreshness::StoresArrived(const TdcRefreshStores &stores)
 {
-    if (FRunKey) {
-        // Both lists are in: the new page replaces the one shown, panel by panel.
-        FListsRead = true;
-        FView.ClearPage();
-        FShownList = FFreshList;
-        FView.ShowPanelList(FShownList);
-        FFresh.storeList = stores.raw;
-        NotifyLateStores(stores);
+    if (!FRunKey) {
+        FView.ShowStores(stores);
+        return;
     }
+    FFresh.storeList = stores.raw;
+    NotifyLateStores(stores);
+    FReportsDue = !FFreshList.isEmpty() && stores.table.recordCount() > 0;
+    // A page with data stays until a report comes to replace it: the server may answer
+    // the lists and yet no report.
+    if (FReportsDue && FShownAsOf.isValid())
+        FHeldStores = std::make_unique<TdcRefreshStores>(stores);
+    else
+        ReplacePage(stores);
+}
+
+void TdcDashboardFreshness::ReplacePage(const TdcRefreshStores &stores)
+{
+    // Both lists are in: the new page replaces the one shown, panel by panel.
+    FListsRead = true;
+    FView.ClearPage();
+    FShownList = FFreshList;
+    FView.ShowPanelList(FShownList);
     FView.ShowStores(stores);
+}
+
+void TdcDashboardFreshness::ReplaceHeldPage()
+{
+    const std::unique_ptr<TdcRefreshStores> stores = std::move(FHeldStores);
+    ReplacePage(*stores);
+    for (const std::function<void()> &outcome : std::exchange(FHeldOutcomes, {}))
+        outcome();
 }
 
 void TdcDashboardFreshness::ReportArrived(const TdcRefreshReport &report)
@@ -310,6 +337,17 @@ void TdcDashboardFreshness::ReportArrived(const TdcRefreshReport &report)
         else
             FView.ShowUnreadableReport(report.title, report.reason);
         return;
+    }
+    if (report.data)
+        FGotReport = true;
+    else
+        FUnreadReason = report.reason;
+    if (FHeldStores) {
+        if (!report.data) {
+            FHeldOutcomes.push_back([this, report] { ReportArrived(report); });
+            return;
+        }
+        ReplaceHeldPage();
     }
     PlaceOlderReports(report.index);
     FNextPanel = report.index + 1;
@@ -338,11 +376,17 @@ void TdcDashboardFreshness::ReportRefused(int index, int statusCode)
 {
     if (!FRunKey)
         return;
+    FRefusedStatus = statusCode;
+    if (FHeldStores) {
+        FHeldOutcomes.push_back([this, index, statusCode] { ReportRefused(index, statusCode); });
+        return;
+    }
     PlaceOlderReports(index);
     FNextPanel = index + 1;
-    // Waiting may mend a server error; a refusal (no such report, no right to it) will not,
-    // and the panel's kept figures go with it.
-    if (statusCode >= 400 && statusCode < 500)
+    // Waiting may mend a server error, and a new sign-in a session the server refused; a
+    // refusal of the report (no such report, no right to it) will not, and the panel's
+    // kept figures go with it.
+    if (statusCode >= 400 && statusCode < 500 && statusCode != 401)
         return;
     const std::optional<TdcKeptReport> older = FKept ? FKept->Report(index, FShownList.value(index)) : std::nullopt;
     if (older && ShowKeptReport(*older, true))
@@ -363,21 +407,37 @@ void TdcDashboardFreshness::RefreshEnded(const QString &sError)
 {
     const bool unreachable = FRun && FRun->failedInTransport() && MeansServerUnreachable(sError);
     const QString serverError = FRun ? FRun->serverError() : QString();
+    const bool sessionRefused = FRun && FRun->sessionRefused();
     if (FRunKey && FListsRead)
         PlaceOlderReports(int(FShownList.size()));
-    if (sError.isEmpty() && (FListsRead || !FRunKey)) {
+    // The lists asked for reports and not one came: nothing shown is newer than before, so
+    // neither the time shown nor the kept page moves.
+    const bool noReport = FRunKey && FReportsDue && !FGotReport;
+    FHeldStores.reset();
+    FHeldOutcomes.clear();
+    if (sError.isEmpty() && (FListsRead || !FRunKey) && !noReport) {
         FFresh.fetchedAt = QDateTime::currentDateTimeUtc();
         for (TdcKeptReport &report : FFresh.reports)
             if (!report.fetchedAt.isValid())
                 report.fetchedAt = FFresh.fetchedAt;
         SetAsOf(FFresh.fetchedAt);
-        HideBanner();
+        if (sessionRefused)
+            ShowBanner(Banner::SessionRefused, QString(), QString()); // panels with older data tell which
+        else
+            HideBanner();
         if (FRunKey)
             KeepPage();
     } else if (unreachable) {
         ShowBanner(Banner::Offline, QString(), sError);
+    } else if (sessionRefused) {
+        ShowBanner(Banner::SessionRefused, QString(), sError);
     } else if (!serverError.isEmpty()) {
         ShowBanner(Banner::ServerError, serverError, sError);
+    } else if (sError.isEmpty() && noReport) {
+        if (FRefusedStatus != 0)
+            ShowBanner(Banner::ServerError, QString::number(FRefusedStatus), QString());
+        else
+            ShowBanner(Banner::Failed, QString(), FUnreadReason);
     } else if (sError.isEmpty() || (FRunByUser && ShowRefreshError(sError))) {
         // The server answered, if not with a page: it is not offline.
         HideBanner();
@@ -438,6 +498,9 @@ void TdcDashboardFreshness::ShowBanner(Banner kind, const QString &sWhat, const 
         break;
     case Banner::ServerError:
         text = QCoreApplication::translate("TdcDashboardFreshness", "The server answered with an error (%1)").arg(ShortenedText(sWhat));
+        break;
+    case Banner::SessionRefused:
+        text = QCoreApplication::translate("TdcDashboardFreshness", "The server refused the session: sign in again or try again later");
         break;
     case Banner::Failed:
         text = QCoreApplication::translate("TdcDashboardFreshness", "The refresh failed");

@@ -11,7 +11,9 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 class QTimer;
 class TdcDashboardRefresh;
@@ -65,14 +67,17 @@ QString AsOfText(const QDateTime &asOf);
 // runs the refreshes (one at a time, a request during one runs right after it), keeps
 // every good page of a signed-in user (TdcPageCache) and shows the kept one at once the
 // next time the same server, user and business day come up, until the refresh replaces
-// it; nothing is kept in demo mode. The page on screen stays until the new lists are in,
-// and a panel whose report fails for a reason that waiting may mend (the transport, a
-// server error, an unreadable reply) keeps its older data, marked with its time; one the
-// server refuses (a 4xx status) loses it. It says when the data shown arrived ("As of").
+// it; nothing is kept in demo mode. The page on screen stays until the new lists and the
+// first report are in, and a panel whose report fails for a reason that waiting may mend
+// (the transport, a server error, an unreadable reply, a session the server refuses)
+// keeps its older data, marked with its time; one the server refuses (any other 4xx
+// status) loses it. It says when the data shown arrived ("As of").
 //
-// When a refresh cannot reach the server, or the server answers the panel list or the
-// store list with an error, the page stays, the banner says so and how old the data is,
-// and the refresh is tried again after growing pauses until it succeeds. Any other
+// When a refresh cannot reach the server, the server answers the panel list or the store
+// list with an error, refuses the session (a 401 even after the user was signed in
+// again), or answers no report of the page, the page stays (a refresh that brought no
+// report replaces neither it nor the kept page), the banner says so and how old the data
+// is, and the refresh is tried again after growing pauses until it succeeds. Any other
 // failure of a refresh the user asked for shows a message box once the refresh has
 // ended; while such a box is open, and for refreshes that ran by themselves, the failure
 // goes to the banner (with the same tries) instead, so boxes never pile up. A refresh
@@ -116,7 +121,7 @@ public:
     std::function<void(const QString &sError)> onFinished;
 
 private:
-    enum class Banner { Offline, ServerError, Failed };
+    enum class Banner { Offline, ServerError, SessionRefused, Failed };
 
     void TimerRefreshTimer();
     void RefreshReports();
@@ -129,6 +134,9 @@ private:
     bool ShowKeptReport(const TdcKeptReport &kept, bool older, int cutHour = -1);
     void ListArrived(const TdcRefreshPanelList &list);
     void StoresArrived(const TdcRefreshStores &stores);
+    // The new lists replace the page shown: at once, or with the first report (held).
+    void ReplacePage(const TdcRefreshStores &stores);
+    void ReplaceHeldPage();
     void ReportArrived(const TdcRefreshReport &report);
     void ReportRefused(int index, int statusCode);
     // Panels up to (not including) `upTo` that brought nothing take their kept data.
@@ -169,6 +177,16 @@ private:
     QStringList FFreshList;
     int FNextPanel = 0;
     bool FListsRead = false;
+    // Until the first report comes, the new lists wait and the older page stays, with the
+    // outcomes of the panels before it in list order.
+    std::unique_ptr<TdcRefreshStores> FHeldStores;
+    std::vector<std::function<void()>> FHeldOutcomes;
+    bool FReportsDue = false; // the new lists ask for reports
+    bool FGotReport = false;
+    // Why reports did not come: the last status a report was refused with, or the reason
+    // its reply could not be read.
+    int FRefusedStatus = 0;
+    QString FUnreadReason;
     int FRetryStep = 0;
     bool FBannerShown = false;
     std::function<void()> FReconnect;

@@ -588,6 +588,7 @@ void TformDashboard::RefreshEnded()
 {
     layoutLoading->hide();
     SetRefreshEnabled(true);
+    FStoreLine.clear(); // it stays on this page; the next one goes without it
 }
 
 void TformDashboard::ClearPage()
@@ -599,6 +600,9 @@ void TformDashboard::ClearPage()
     FReportList.clear();
     tblStores = MemTable();
     FStoreNames = TdcStoreNames();
+    FStoresFetched = false;
+    if (!FStoreLine.isEmpty())
+        PlaceStoreLine();
 }
 
 void TformDashboard::ShowPanelList(const QStringList &lines)
@@ -610,11 +614,16 @@ void TformDashboard::ShowStores(const TdcRefreshStores &stores)
 {
     tblStores = stores.table;
     FStoreNames = TdcStoreNames(tblStores);
+    FStoresFetched = stores.fetched;
     if (!FStoreCode.isEmpty() && tblStores.recordCount() > 0) {
-        if (tblStores.locate(u"Code"_s, FStoreCode))
+        if (tblStores.locate(u"Code"_s, FStoreCode)) {
             FStoreName = GetStoreName(FStoreCode); // chosen before the list came, or renamed
-        else
+            FStoreListed = true;
+        } else if (stores.fetched) {
             StoreNotInList();
+        }
+        // A kept list may predate the store: its view shows what it can until the fetched
+        // list is in.
     }
     FillStoreChooser();
     ShowLateStores(stores.lateStores);

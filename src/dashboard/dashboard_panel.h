@@ -125,8 +125,10 @@ public:
     // One store's view (dashboard_stores.cpp): the page's panels with only that store's
     // figures, built from the replies the page already holds, without a request. The
     // store stays chosen across refreshes and business days until ShowAllStores; the
-    // whole page comes back where it was left. A code not in the store list shows a line
-    // on the page once the list is known. StoreCode() is empty for the whole page.
+    // whole page comes back where it was left. A code not in a store list fetched by a
+    // refresh shows a line on the page instead; a kept list may predate the store, so
+    // until the fetched one is in the view shows what it can. StoreCode() is empty for
+    // the whole page.
     void ShowStore(const QString &sCode);
     void ShowAllStores();
     const QString &StoreCode() const { return FStoreCode; }
@@ -197,6 +199,7 @@ private:
     // The store chosen has left the store list, or never was in it: the whole page shows,
     // with a line saying so.
     void StoreNotInList();
+    void PlaceStoreLine();
     void EndStoreView();
     void SetRefreshEnabled(bool enabled);
     // A flat text button of the tool bar's height that Tab reaches (Compare, All stores).
@@ -253,6 +256,11 @@ private:
     QList<TdcLateStore> FLateStores;
     QString FStoreCode;  // the store whose view shows or is chosen; empty for all
     QString FStoreName;  // its name when it was chosen
+    bool FStoreListed = false; // a store list has held it since it was chosen
+    bool FStoresFetched = false; // tblStores was fetched by a refresh, not kept
+    // Why a store's view ended; placed again on a page cleared before the end of the
+    // refresh that runs or comes next, so that a new page of that refresh keeps it.
+    QString FStoreLine;
     int FPageScroll = 0; // where the whole page was left
     bool FLastShownInView = false; // the last panel placed has one in the store's view too
     float FScaleFactor = 1;

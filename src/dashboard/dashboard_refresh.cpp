@@ -270,6 +270,7 @@ bool TdcDashboardRefresh::ListAnswered(const RestReply &reply, const QString &sL
 {
     if (reply.statusCode == 200)
         return true;
+    m_sessionRefused = reply.statusCode == 401;
     m_serverError = ServerApi::StatusLine(reply);
     End(QCoreApplication::translate("TdcDashboardRefresh", "The server answered the %1 with an error: %2").arg(sList, m_serverError));
     return false;
@@ -299,7 +300,8 @@ bool TdcDashboardRefresh::StoresArrived(const RestReply &reply)
         return false;
     // Not JSON, or rows without "Code" and "Short Name": an unreadable reply.
     bool any = false;
-    const TdcRefreshStores stores = ReadStoreListReply(reply.body, &any);
+    TdcRefreshStores stores = ReadStoreListReply(reply.body, &any);
+    stores.fetched = true;
     if (onStores)
         onStores(stores);
     if (m_ended)
@@ -394,6 +396,7 @@ void TdcDashboardRefresh::HandOn(TdcRefreshReport report)
 
 void TdcDashboardRefresh::HandOnRefused(int index, int statusCode)
 {
+    m_sessionRefused = m_sessionRefused || statusCode == 401;
     LineSettled(index, std::nullopt);
     if (m_ended)
         return;
@@ -502,6 +505,7 @@ bool TdcDashboardRefresh::ReadDemoStep()
         EnsureDemoData(m_options.demoDataPath);
         TdcRefreshStores stores;
         stores.table.loadImageFile(folder.filePath(u"StoreList.tb"_s));
+        stores.fetched = true;
         if (onStores)
             onStores(stores);
     } else if (m_demoNext < m_panels.size()) {

@@ -37,6 +37,9 @@ struct TdcRefreshStores
     QList<TdcLateStore> lateStores; // the same stores with their codes
     QStringList onTimeCodes; // the stores whose "Late Minutes" say they are on time
     QByteArray raw;        // the reply's body as it came; empty in demo mode
+    // Fetched by a refresh (from the server, or the demo files), not a kept copy read again:
+    // only such a list tells that a store is not (or no longer) in it.
+    bool fetched = false;
 };
 
 // The same report for the day the page is compared with. Without data the comparison
@@ -162,6 +165,10 @@ public:
     // a status other than 200: that status and its reason phrase ("503 Service
     // Unavailable"); empty otherwise.
     QString serverError() const { return m_serverError; }
+    // The server answered a list or a report 401 (through the session: even after the user
+    // was signed in again, or when that could not be tried): it refuses the session, not
+    // the request.
+    bool sessionRefused() const { return m_sessionRefused; }
 
     // The demo panel list: eight fixed names; panel i reads the demo files numbered i.
     static QStringList DemoPanelList();
@@ -215,6 +222,7 @@ private:
     bool m_ended = false;
     bool m_endPending = false;
     bool m_transportFailed = false;
+    bool m_sessionRefused = false;
     QString m_serverError;
     QString m_error;
 };

@@ -135,10 +135,12 @@ void TformDashboard::ShowStore(const QString &sCode)
             ScrollBox->setFocus(Qt::OtherFocusReason);
     }
     FStoreCode = sCode;
-    // Before the store list came (a store chosen at start), the list decides later.
-    const bool listKnown = tblStores.recordCount() > 0;
-    FStoreName = listKnown ? GetStoreName(sCode) : sCode;
-    if (listKnown && !tblStores.locate(u"Code"_s, sCode)) {
+    FStoreLine.clear();
+    FStoreListed = tblStores.recordCount() > 0 && tblStores.locate(u"Code"_s, sCode);
+    FStoreName = FStoreListed ? GetStoreName(sCode) : sCode;
+    // Only a list fetched now says the store is not there. Before it came (a store chosen
+    // at start), or while a kept one shows that may predate the store, it decides later.
+    if (!FStoreListed && FStoresFetched && tblStores.recordCount() > 0) {
         StoreNotInList();
         return;
     }
@@ -156,6 +158,7 @@ void TformDashboard::ShowAllStores()
         return;
     FStoreCode.clear();
     FStoreName.clear();
+    FStoreListed = false;
     EndStoreView();
     ShowStoreChoice();
 }
@@ -171,12 +174,17 @@ void TformDashboard::EndStoreView()
 
 void TformDashboard::StoreNotInList()
 {
-    const QString line = FStoreName.isEmpty() || FStoreName == FStoreCode
-                             ? QCoreApplication::translate("TformDashboard", "There is no store with the code \"%1\": the page shows all stores.").arg(FStoreCode)
-                             : QCoreApplication::translate("TformDashboard", "%1 is no longer in the store list: the page shows all stores.").arg(FStoreName);
+    FStoreLine = FStoreListed
+                     ? QCoreApplication::translate("TformDashboard", "%1 is no longer in the store list: the page shows all stores.").arg(FStoreName)
+                     : QCoreApplication::translate("TformDashboard", "There is no store with the code \"%1\": the page shows all stores.").arg(FStoreCode);
     ShowAllStores();
+    PlaceStoreLine();
+}
+
+void TformDashboard::PlaceStoreLine()
+{
     auto figures = std::make_unique<TcvMessageFigures>();
-    figures->AddLine(line, TReportMessageStyle::rmsNone);
+    figures->AddLine(FStoreLine, TReportMessageStyle::rmsNone);
     auto panel = std::make_unique<TcvReportMessage>(layoutDetail, FScaleFactor, std::move(figures));
     panel->MainLayout()->setAccessibleName(QCoreApplication::translate("TformDashboard", "Store"));
     FPage->PlaceFirst(std::move(panel));

@@ -19,8 +19,11 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QScopeGuard>
+#include <QToolButton>
 
 #include <chrono>
+
+Q_DECLARE_METATYPE(TestApiServer::Response)
 
 using namespace Qt::StringLiterals;
 using namespace DashboardTest;
@@ -99,6 +102,8 @@ private Q_SLOTS:
     void serverDown_bannerAndRetries_thenRefreshesByItself();
     void serverDown_withoutKeptPage_bannerSaysNoData();
     void failedPanel_keepsOlderData_marked();
+    void noReportCame_pageKeptPageAndAsOfStay_data();
+    void noReportCame_pageKeptPageAndAsOfStay();
     void otherDay_showsItsKeptPageWhileFetched();
     void damagedKeptFile_ignoredAndReplaced();
     void twoUsers_neverSeeEachOthersPage();
@@ -391,6 +396,59 @@ void tst_DashboardFreshness::failedPanel_keepsOlderData_marked()
     QTRY_VERIFY_WITH_TIMEOUT(!Banner(*dashboard)->isHidden(), 15000);
     QCOMPARE(Titles(*dashboard), (QStringList{u"Hourly Sales"_s, u"Hourly Order Count"_s + older,
                                               u"Sales Detail - Week to Date"_s + older}));
+}
+
+void tst_DashboardFreshness::noReportCame_pageKeptPageAndAsOfStay_data()
+{
+    QTest::addColumn<TestApiServer::Response>("reply");
+    QTest::addColumn<int>("signIns");
+    QTest::addColumn<QString>("banner");
+
+    using R = TestApiServer::Response;
+    // Still 401 after the user was signed in again: the server refuses the session.
+    QTest::newRow("401") << R::json(R"({"message":"Session expired"})", 401) << 1
+                         << u"The server refused the session: sign in again or try again later"_s;
+    QTest::newRow("503") << R::text(503, "<html>later</html>", "text/html") << 0
+                         << u"The server answered with an error (503)"_s;
+}
+
+void tst_DashboardFreshness::noReportCame_pageKeptPageAndAsOfStay()
+{
+    QFETCH(TestApiServer::Response, reply);
+    QFETCH(int, signIns);
+    QFETCH(QString, banner);
+
+    Rig rig;
+    rig.dash->setPanels(kUser.id, DashboardApiFixture::panelsText(kPanels));
+    QVERIFY(rig.SignIn());
+    TformDashboard *dashboard = rig.Show();
+    TDC_WAIT_IDLE(dashboard);
+    const QDateTime asOf = dashboard->AsOf();
+    const QStringList titles = Titles(*dashboard);
+    QFile file(TdcPageCache().FilePath(KeyOf(kUser.id)));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray kept = file.readAll();
+    file.close();
+
+    // The lists are answered, every report is not.
+    for (int i = 0; i < kPanels.size(); ++i)
+        rig.dash->setReportReply(i, reply);
+    rig.api->server().clearRequests();
+    TformDashboard::SetRetryPauses({1h});
+    dashboard->StartRefresh();
+    TDC_WAIT_IDLE(dashboard);
+    QCOMPARE(rig.api->server().requestsTo("/api/login").size(), signIns);
+
+    QCOMPARE(Titles(*dashboard), titles); // the page as it was, none of it marked older
+    QCOMPARE(dashboard->AsOf(), asOf);
+    QVERIFY(!Banner(*dashboard)->isHidden());
+    const QString time = QLocale().toString(asOf.toLocalTime().time(), QLocale::ShortFormat);
+    QCOMPARE(BannerText(*dashboard), banner + u" \u2013 showing data as of "_s + time);
+    QVERIFY(Banner(*dashboard)->findChild<QToolButton *>(u"btnRetry"_s)->isVisible());
+    QVERIFY(Timer(*dashboard, u"TimerRetry"_s)->isActive());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), kept);
+    QVERIFY(rig.dialogs.shown.isEmpty());
 }
 
 void tst_DashboardFreshness::otherDay_showsItsKeptPageWhileFetched()

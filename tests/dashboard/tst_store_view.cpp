@@ -86,6 +86,8 @@ private Q_SLOTS:
     void view_opensFromHeaderAndComesBackWhereItWasLeft();
     void view_fromChooserAndKeys_staysAcrossRefreshes();
     void view_unknownOrLeavingStore_showsALine();
+    void view_storeNewerThanKeptPages_waitsForTheFetchedList();
+    void view_unknownCodeOnceTheListIsKnown_namesTheCode();
 };
 
 void tst_StoreView::storeReport_figuresAreTheStoresAlone()
@@ -308,6 +310,73 @@ void tst_StoreView::view_unknownOrLeavingStore_showsALine()
     QVERIFY(line);
     QCOMPARE(line->Lines().front()->text(), u"Harbor View is no longer in the store list: the page shows all stores."_s);
     QVERIFY(FirstGrid(*dashboard)->Figures().ColumnCount() > 3);
+}
+
+void tst_StoreView::view_storeNewerThanKeptPages_waitsForTheFetchedList()
+{
+    using namespace std::chrono_literals;
+    const QDate day(2016, 3, 5);
+    Rig rig;
+    // Pages kept of two days while the company had two stores.
+    rig.dash->setStores(DashboardApiFixture::company(2));
+    rig.dash->setPanels(kUser.id, DashboardApiFixture::panelsText({u"Hourly Sales  (S001,S002)"_s}));
+    QVERIFY(rig.SignIn());
+    for (const QDate &kept : {day.addDays(-1), day}) {
+        const TformDashboard *keeping = rig.Show(kept);
+        TDC_WAIT_IDLE(keeping);
+        ReleaseDashboard();
+    }
+    // A third store opened since; a later start asks for its view, and the lists are slow.
+    rig.dash->setStores(DashboardApiFixture::company(3));
+    rig.dash->setPanels(kUser.id, DashboardApiFixture::panelsText({u"Hourly Sales  (S001,S002,S003)"_s}));
+    rig.dash->setRouteDelay("/api/storeshortlist", 300ms);
+    TformDashboard *dashboard = rig.Show(day);
+    dashboard->ShowStore(u"S003"_s);
+    const auto showsStore3 = [&] {
+        QCOMPARE(dashboard->StoreCode(), u"S003"_s);
+        QVERIFY(FirstGrid(*dashboard));
+        QCOMPARE(FirstGrid(*dashboard)->Figures().Cell(1, 0)->Text(), u"Store 3"_s);
+        QCOMPARE(dashboard->PageTitle(), u"Store 3 - Harbor Cafe"_s);
+    };
+    // The kept page and its list show first; the view waits for the fetched list.
+    QTRY_VERIFY(dashboard->Refreshing());
+    QVERIFY(dashboard->AsOf().isValid());
+    QCOMPARE(dashboard->StoreCode(), u"S003"_s);
+    TDC_WAIT_IDLE(dashboard);
+    showsStore3();
+    if (QTest::currentTestFailed())
+        return;
+
+    // The day before: its kept page lacks the store too.
+    Action(*dashboard, u"actPreviousDay"_s)->trigger();
+    QTRY_VERIFY(dashboard->Refreshing());
+    QCOMPARE(dashboard->StoreCode(), u"S003"_s);
+    TDC_WAIT_IDLE(dashboard);
+    showsStore3();
+}
+
+void tst_StoreView::view_unknownCodeOnceTheListIsKnown_namesTheCode()
+{
+    Rig rig;
+    rig.dash->setPanels(kUser.id, DashboardApiFixture::panelsText({u"Hourly Sales  (S001,S002)"_s}));
+    QVERIFY(rig.SignIn());
+    TformDashboard *dashboard = rig.Show();
+    TDC_WAIT_IDLE(dashboard);
+    const auto firstLine = [&] {
+        auto *message = dynamic_cast<TcvReportMessage *>(dashboard->ReportPanels().front().get());
+        return message ? message->Lines().front()->text() : QString();
+    };
+
+    // A later start asks for a code the list (fetched) does not hold.
+    dashboard->ShowStore(u"999"_s);
+    const QString line = u"There is no store with the code \"999\": the page shows all stores."_s;
+    QVERIFY(dashboard->StoreCode().isEmpty());
+    QCOMPARE(firstLine(), line);
+    // The refresh that follows (the window became active) puts it on its new page too.
+    dashboard->StartRefresh(TdcDashboardFreshness::Trigger::Automatic);
+    TDC_WAIT_IDLE(dashboard);
+    QCOMPARE(firstLine(), line);
+    QCOMPARE(dashboard->ReportPanels().size(), size_t(2));
 }
 
 QTEST_MAIN(tst_StoreView)
