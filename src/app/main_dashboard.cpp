@@ -594,7 +594,7 @@ void TformMain::DoLoginEvent(bool boLogin)
 bool TformMain::HandleAppEvent(Qt::ApplicationState aAppEvent)
 {
     if (aAppEvent == Qt::ApplicationActive && DashboardShowing())
-        RefreshDashboard(TdcDashboardFreshness::Trigger::Automatic);
+        RefreshDashboardOnActivation();
     return true;
 }
 

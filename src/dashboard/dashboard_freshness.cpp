@@ -25,6 +25,7 @@ namespace {
 Q_LOGGING_CATEGORY(lcFreshness, "tdc.dashboard.freshness")
 
 QList<std::chrono::milliseconds> gRetryPauses{15s, 30s, 1min, 2min, 4min, 5min};
+std::chrono::milliseconds gCurrentFor = 1min;
 
 // One for the run: the dashboard is built anew on every visit, and what was late at the
 // previous refresh must survive that.
@@ -99,6 +100,29 @@ TdcDashboardFreshness::~TdcDashboardFreshness()
     // The refresh and with it every pending callback goes before the view may.
     delete FRun;
     FRun = nullptr;
+}
+
+bool TdcDashboardFreshness::PageIsCurrent() const
+{
+    if (FRefreshing || FBannerShown || !FShownAsOf.isValid())
+        return false;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    if (FShownAsOf.msecsTo(now) >= gCurrentFor.count())
+        return false;
+    // The day was in progress when the page came and has ended since: its last hours are
+    // not on the page yet.
+    const QDate day = FView.BusinessDay();
+    return !(BusinessDayAt(FShownAsOf) == day && BusinessDayAt(now) != day);
+}
+
+std::chrono::milliseconds TdcDashboardFreshness::CurrentFor()
+{
+    return gCurrentFor;
+}
+
+void TdcDashboardFreshness::SetCurrentFor(std::chrono::milliseconds age)
+{
+    gCurrentFor = age;
 }
 
 QList<std::chrono::milliseconds> TdcDashboardFreshness::RetryPauses()

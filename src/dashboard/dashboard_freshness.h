@@ -117,6 +117,14 @@ public:
     static QList<std::chrono::milliseconds> RetryPauses();
     static void SetRetryPauses(QList<std::chrono::milliseconds> pauses);
 
+    // Whether the page is current enough that the window becoming active leaves it as it
+    // is: it came less than CurrentFor() ago, the server was reached, no refresh runs, and
+    // its business day has not ended since. A page refreshed seconds ago is current; a
+    // refresh on every switch back to the window would send the whole page again.
+    bool PageIsCurrent() const;
+    static std::chrono::milliseconds CurrentFor();
+    static void SetCurrentFor(std::chrono::milliseconds age);
+
     // A refresh has ended; the text is empty unless it failed.
     std::function<void(const QString &sError)> onFinished;
 

@@ -532,6 +532,11 @@ void TformDashboard::StartRefresh(TdcDashboardFreshness::Trigger trigger)
     FFreshness->StartRefresh(trigger);
 }
 
+bool TformDashboard::PageIsCurrent() const
+{
+    return FFreshness->PageIsCurrent();
+}
+
 bool TformDashboard::Refreshing() const
 {
     return FFreshness->Refreshing();
@@ -907,6 +912,12 @@ void RefreshDashboard(TdcDashboardFreshness::Trigger trigger)
 {
     if (gDashboard)
         gDashboard->StartRefresh(trigger);
+}
+
+void RefreshDashboardOnActivation()
+{
+    if (gDashboard && !gDashboard->PageIsCurrent())
+        gDashboard->StartRefresh(TdcDashboardFreshness::Trigger::Automatic);
 }
 
 TformDashboard *CurrentDashboard()

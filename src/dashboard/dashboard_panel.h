@@ -79,6 +79,9 @@ public:
     // A failure of a refresh that ran by itself goes to the banner, never to a box.
     void StartRefresh(TdcDashboardFreshness::Trigger trigger = TdcDashboardFreshness::Trigger::User);
     bool Refreshing() const;
+    // The page needs no refresh when the window becomes active (it came under a minute
+    // ago, from the server, for a day that has not ended since).
+    bool PageIsCurrent() const;
 
     // Concurrent requests of a refresh; 1 sends one request at a time (for measurements).
     void SetMaxReportsInFlight(int n);
@@ -276,5 +279,8 @@ void ReleaseDashboard();
 bool DashboardShowing();
 // Automatic: the window became active (no box for a failure, the banner tells).
 void RefreshDashboard(TdcDashboardFreshness::Trigger trigger = TdcDashboardFreshness::Trigger::User);
+// The window became active: the page refreshes by itself unless it is current
+// (TdcDashboardFreshness::PageIsCurrent).
+void RefreshDashboardOnActivation();
 // The dashboard while one exists; for tests and measurements.
 TformDashboard *CurrentDashboard();

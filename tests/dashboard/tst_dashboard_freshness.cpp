@@ -99,6 +99,7 @@ private Q_SLOTS:
     void keptPage_shownAtOnceAfterRestart_thenReplaced();
     void keptPage_comparesOffline();
     void keptPage_comparesToDateAsWhenItWasKept();
+    void windowBecomingActive_refreshesOnlyAPageNoLongerCurrent();
     void serverDown_bannerAndRetries_thenRefreshesByItself();
     void serverDown_withoutKeptPage_bannerSaysNoData();
     void failedPanel_keepsOlderData_marked();
@@ -281,6 +282,41 @@ void tst_DashboardFreshness::keptPage_comparesToDateAsWhenItWasKept()
     // 20 minutes of last week's 11 pm hour: 100 against 100, and 400 against 400.
     QCOMPARE(grid->Cell(grid->ColumnCount() - 1, grid->TotalRow() - 1)->Text(), u"0.0%"_s);
     QCOMPARE(grid->Cell(grid->ColumnCount() - 1, grid->TotalRow())->Text(), u"0.0%"_s);
+}
+
+void tst_DashboardFreshness::windowBecomingActive_refreshesOnlyAPageNoLongerCurrent()
+{
+    Rig rig;
+    rig.dash->setPanels(kUser.id, DashboardApiFixture::panelsText(kPanels));
+    QVERIFY(rig.SignIn());
+    TformDashboard *dashboard = rig.Show();
+    TDC_WAIT_IDLE(dashboard);
+    QVERIFY(dashboard->AsOf().isValid());
+    const auto reportsAsked = [&rig] { return rig.api->server().requestsTo("/api/reports").size(); };
+    const qsizetype before = reportsAsked();
+
+    // Seconds after a refresh, switching back to the window sends nothing.
+    RefreshDashboardOnActivation();
+    QTest::qWait(50);
+    QVERIFY(!dashboard->Refreshing());
+    QCOMPARE(reportsAsked(), before);
+
+    // Once the page is older than a page stays current, it does.
+    const auto current = TdcDashboardFreshness::CurrentFor();
+    const auto restore = qScopeGuard([current] { TdcDashboardFreshness::SetCurrentFor(current); });
+    TdcDashboardFreshness::SetCurrentFor(0ms);
+    RefreshDashboardOnActivation();
+    TDC_WAIT_IDLE(dashboard);
+    QVERIFY(reportsAsked() > before);
+    TdcDashboardFreshness::SetCurrentFor(current);
+
+    // Offline, every return to the window tries again.
+    rig.api->server().setListening(false);
+    RefreshDashboard();
+    TDC_WAIT_IDLE(dashboard);
+    QVERIFY(!Banner(*dashboard)->isHidden());
+    QVERIFY(!dashboard->PageIsCurrent());
+    rig.api->server().setListening(true);
 }
 
 void tst_DashboardFreshness::serverDown_bannerAndRetries_thenRefreshesByItself()
