@@ -843,6 +843,53 @@
         <source>%1, last week</source>
         <translation>%1, Vorwoche</translation>
     </message>
+    <message>
+        <source>%1  (today so far, against %2 with its last day whole)</source>
+        <translation>%1  (heute bis jetzt, gegen %2 mit ganzem letztem Tag)</translation>
+    </message>
+    <message>
+        <source>%1  (against %2)</source>
+        <translation>%1  (gegen %2)</translation>
+    </message>
+    <message>
+        <source>%1th</source>
+        <comment>day of the month</comment>
+        <translation>%1.</translation>
+    </message>
+    <message>
+        <source>%1st</source>
+        <comment>day of the month</comment>
+        <translation>%1.</translation>
+    </message>
+    <message>
+        <source>%1nd</source>
+        <comment>day of the month</comment>
+        <translation>%1.</translation>
+    </message>
+    <message>
+        <source>%1rd</source>
+        <comment>day of the month</comment>
+        <translation>%1.</translation>
+    </message>
+    <message>
+        <source>Last month to the %1</source>
+        <translation>Vormonat bis zum %1</translation>
+    </message>
+    <message>
+        <source>%1 1, %2</source>
+        <comment>a month&apos;s first day</comment>
+        <translation>1. %1 %2</translation>
+    </message>
+    <message>
+        <source>%1 1–%2, %3</source>
+        <comment>the first days of a month</comment>
+        <translation>1.–%2. %1 %3</translation>
+    </message>
+    <message>
+        <source>%1st</source>
+        <comment>the first day of the month</comment>
+        <translation>%1.</translation>
+    </message>
 </context>
 <context>
     <name>TdcDashboardFreshness</name>
@@ -881,6 +928,10 @@
     <message>
         <source> – no data of this day is kept on this device</source>
         <translation> – für diesen Tag sind auf diesem Gerät keine Daten gespeichert</translation>
+    </message>
+    <message>
+        <source>The server refused the session: sign in again or try again later</source>
+        <translation>Der Server hat die Sitzung abgelehnt: bitte erneut anmelden oder später noch einmal versuchen</translation>
     </message>
 </context>
 <context>

@@ -843,6 +843,53 @@
         <source>%1, last week</source>
         <translation>%1, semaine préc.</translation>
     </message>
+    <message>
+        <source>%1  (today so far, against %2 with its last day whole)</source>
+        <translation>%1  (aujourd’hui jusqu’ici, contre %2 avec son dernier jour entier)</translation>
+    </message>
+    <message>
+        <source>%1  (against %2)</source>
+        <translation>%1  (contre %2)</translation>
+    </message>
+    <message>
+        <source>%1th</source>
+        <comment>day of the month</comment>
+        <translation>%1</translation>
+    </message>
+    <message>
+        <source>%1st</source>
+        <comment>day of the month</comment>
+        <translation>%1</translation>
+    </message>
+    <message>
+        <source>%1nd</source>
+        <comment>day of the month</comment>
+        <translation>%1</translation>
+    </message>
+    <message>
+        <source>%1rd</source>
+        <comment>day of the month</comment>
+        <translation>%1</translation>
+    </message>
+    <message>
+        <source>Last month to the %1</source>
+        <translation>Mois précédent jusqu’au %1</translation>
+    </message>
+    <message>
+        <source>%1 1, %2</source>
+        <comment>a month&apos;s first day</comment>
+        <translation>1er %1 %2</translation>
+    </message>
+    <message>
+        <source>%1 1–%2, %3</source>
+        <comment>the first days of a month</comment>
+        <translation>1er–%2 %1 %3</translation>
+    </message>
+    <message>
+        <source>%1st</source>
+        <comment>the first day of the month</comment>
+        <translation>%1er</translation>
+    </message>
 </context>
 <context>
     <name>TdcDashboardFreshness</name>
@@ -881,6 +928,10 @@
     <message>
         <source> – no data of this day is kept on this device</source>
         <translation> – aucune donnée de ce jour sur cet appareil</translation>
+    </message>
+    <message>
+        <source>The server refused the session: sign in again or try again later</source>
+        <translation>Le serveur a refusé la session : reconnectez-vous ou réessayez plus tard</translation>
     </message>
 </context>
 <context>

@@ -288,7 +288,8 @@ QString ComparisonBaseText(const TdcComparison &comparison)
     if (comparison.kind == TCompare::Week) {
         const int day = last.day();
         const int ones = day % 10;
-        const QString ordinal = day / 10 == 1 || ones > 3 || ones == 0
+        const QString ordinal = day == 1 ? QCoreApplication::translate("TdcComparison", "%1st", "the first day of the month").arg(day)
+                                : day / 10 == 1 || ones > 3 || ones == 0
                                     ? QCoreApplication::translate("TdcComparison", "%1th", "day of the month").arg(day)
                                 : ones == 1 ? QCoreApplication::translate("TdcComparison", "%1st", "day of the month").arg(day)
                                 : ones == 2 ? QCoreApplication::translate("TdcComparison", "%1nd", "day of the month").arg(day)
