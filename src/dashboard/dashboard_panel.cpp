@@ -36,6 +36,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 
@@ -208,6 +209,8 @@ TformDashboard::TformDashboard(QObject *AOwner)
     FPage = std::make_unique<TdcDashboardPage>(layoutDetail);
     FPage->SetStoreOpener([this](const QString &sCode) { ShowStore(sCode); });
     scrollArea->setWidget(layoutDetail);
+    // Only the reader's own scrolling (wheel, keys, bar, finger) triggers an action.
+    connect(scrollArea->verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] { ForgetPlace(); });
     layoutLoading = new TdcLoadingOverlay(scrollArea->viewport());
     layoutLoading->setObjectName(u"layoutLoading"_s);
     FViewport = scrollArea->viewport();
@@ -432,6 +435,15 @@ void TformDashboard::BuildCompareButton()
         connect(action, &QAction::triggered, this, [this, choice] { SetCompare(choice); });
     }
     btnCompare->setMenu(menu);
+    ShowCompareChoice(stored);
+}
+
+void TformDashboard::ShowCompareChoice(TCompare nCompare)
+{
+    // The button says what the page is compared with, not only that it can be.
+    btnCompare->setText(nCompare == TCompare::Week   ? QCoreApplication::translate("TformDashboard", "vs last week")
+                        : nCompare == TCompare::Year ? QCoreApplication::translate("TformDashboard", "vs last year")
+                                                     : QCoreApplication::translate("TformDashboard", "Compare"));
 }
 
 void TformDashboard::SetCompare(TCompare nCompare)
@@ -439,6 +451,7 @@ void TformDashboard::SetCompare(TCompare nCompare)
     TdcDataServices &dataService = TdcDataServices::DataService();
     for (QAction *action : btnCompare->menu()->actions())
         action->setChecked(action->data().toInt() == int(nCompare));
+    ShowCompareChoice(nCompare);
     if (dataService.Compare() == nCompare)
         return;
     dataService.SetCompare(nCompare);
@@ -471,6 +484,7 @@ void TformDashboard::SetScaleFactor(float Value)
 {
     FScaleFactor = Value;
     FPage->SetScaleFactor(Value);
+    ScaleToolBar(Value);
 }
 
 // Actions -------------------------------------------------------------------------------
@@ -593,11 +607,13 @@ void TformDashboard::RefreshEnded()
 {
     layoutLoading->hide();
     SetRefreshEnabled(true);
+    FPlace.reset();
     FStoreLine.clear(); // it stays on this page; the next one goes without it
 }
 
 void TformDashboard::ClearPage()
 {
+    RememberPlace();
     FPage->ClearReports();
     FShown.clear();
     FLateStores.clear();
@@ -649,6 +665,7 @@ bool TformDashboard::ShowReport(const TdcReportData &aData, const TdcRefreshComp
     if (!figures)
         return false;
     FPage->PlacePanel(NewReportPanel(std::move(figures), layoutDetail, FScaleFactor));
+    RestorePlace();
     TdcShownPanel shown;
     shown.data = aData;
     if (comparison)
@@ -665,6 +682,7 @@ void TformDashboard::ShowUnreadableReport(const QString &sTitle, const QString &
     shown.reason = sReason;
     FShown.push_back(std::move(shown));
     FPage->PlacePanel(NewUnreadablePanel(sTitle, sReason));
+    RestorePlace();
     PlaceStorePanel(FShown.back());
 }
 
@@ -683,8 +701,10 @@ std::unique_ptr<TcvReportBase> TformDashboard::NewUnreadablePanel(const QString 
 void TformDashboard::ShowLateStores(const QList<TdcLateStore> &stores)
 {
     FLateStores = stores;
-    if (auto panel = NewLateStoresPanel(stores))
+    if (auto panel = NewLateStoresPanel(stores)) {
         FPage->PlacePanel(std::move(panel));
+        RestorePlace();
+    }
     PlaceStoreNotice();
 }
 

@@ -153,6 +153,9 @@ private:
     void BuildScalePopup();
     void BuildDatePicker();
     void BuildCompareButton();
+    void ShowCompareChoice(TCompare nCompare);
+    // The tool bar's texts, buttons and height at the text size (dashboard_toolbar.cpp).
+    void ScaleToolBar(float x);
     // The date button: the day, and the day it is compared with.
     void ShowDateLine();
     QDate GetReportDate() const;
@@ -188,6 +191,12 @@ private:
     void ShowBanner(const QString &text, const QString &toolTip) override;
 
     void ShowLateStores(const QList<TdcLateStore> &stores);
+    // The reader's place (dashboard_place.cpp): where the page was scrolled to, down and
+    // sideways, kept when a refresh clears it and found again as its panels come back.
+    void RememberPlace();
+    void RestorePlace();
+    void ForgetPlace();
+    std::pair<QString, int> PanelKey(size_t index) const;
     // What the builders need of this refresh: its store names.
     TdcBuildContext BuildContext();
     std::unique_ptr<TcvReportBase> NewLateStoresPanel(const QList<TdcLateStore> &stores);
@@ -265,6 +274,16 @@ private:
     // refresh that runs or comes next, so that a new page of that refresh keeps it.
     QString FStoreLine;
     int FPageScroll = 0; // where the whole page was left
+    struct Place
+    {
+        QStringList list;
+        std::pair<QString, int> anchor; // the panel at the top of the view
+        float offset = 0;               // how far into it the view's top was
+        float anchorTop = -1;           // where that panel stands on the new page
+        std::vector<std::pair<std::pair<QString, int>, int>> sideways; // grids scrolled sideways
+        bool settingScroll = false;
+    };
+    std::optional<Place> FPlace;
     bool FLastShownInView = false; // the last panel placed has one in the store's view too
     float FScaleFactor = 1;
     std::unique_ptr<TdcDashboardPage> FPage; // the panels and the page's size

@@ -9,6 +9,7 @@
 #include "panels/report_panels.h"
 #include "service/data_services.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QBoxLayout>
 #include <QComboBox>
@@ -19,27 +20,70 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QSignalBlocker>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QToolButton>
 
 #include <exception>
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The Stores chooser: as wide as the store chosen needs, its name whole, cut in the middle
+// only where the bar has no room for it ("Riverside…Terrace 27" still tells the 27th from
+// the 28th).
+class TdcStoreChooser final : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+
+    QSize sizeHint() const override { return WidthFor(currentText()); }
+    QSize minimumSizeHint() const override { return WidthFor(currentText().left(8)); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        const QRect text = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+        option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideMiddle, text.width());
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    }
+
+private:
+    QSize WidthFor(const QString &sText) const
+    {
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        const QSize text(fontMetrics().horizontalAdvance(sText) + 4, fontMetrics().height());
+        return style()->sizeFromContents(QStyle::CT_ComboBox, &option, text, this).expandedTo(QSize(0, QComboBox::sizeHint().height()));
+    }
+};
+
+} // namespace
+
 void TformDashboard::BuildStoreChooser()
 {
     auto *bar = static_cast<QBoxLayout *>(ToolBarDashboard->layout());
     btnAllStores = NewBarTextButton(u"btnAllStores"_s, QCoreApplication::translate("TformDashboard", "All stores"));
+    // The way back looks like one without a hover, which a tablet does not have.
+    btnAllStores->setAutoRaise(false);
+    btnAllStores->setArrowType(Qt::LeftArrow);
+    btnAllStores->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     btnAllStores->hide();
     connect(btnAllStores, &QToolButton::clicked, this, [this] { ShowAllStores(); });
     bar->addWidget(btnAllStores);
 
-    cbStores = new QComboBox(ToolBarDashboard);
+    cbStores = new TdcStoreChooser(ToolBarDashboard);
     cbStores->setObjectName(u"cbStores"_s);
     cbStores->setAccessibleName(QCoreApplication::translate("TformDashboard", "Stores"));
-    // Long store names must not push the other buttons off a narrow bar.
-    cbStores->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    cbStores->setMinimumContentsLength(10);
     cbStores->setMaxVisibleItems(20);
+    // The list that drops down shows every name whole, however narrow the chooser.
+    cbStores->view()->setTextElideMode(Qt::ElideNone);
+    connect(cbStores, &QComboBox::currentIndexChanged, cbStores, [this] { cbStores->updateGeometry(); });
     cbStores->addItem(QCoreApplication::translate("TformDashboard", "All stores"), QString());
     connect(cbStores, &QComboBox::activated, this, [this](int index) {
         const QString code = cbStores->itemData(index).toString();
@@ -72,7 +116,7 @@ void TformDashboard::FitStoreChooser()
         if (!w) {
             needed += bar->itemAt(i)->minimumSize().width();
         } else if (w == cbStores) {
-            needed += w->sizeHint().width();
+            needed += w->minimumSizeHint().width(); // a long name gives way in its middle
         } else if (w->isVisibleTo(ToolBarDashboard) && w->sizePolicy().horizontalPolicy() != QSizePolicy::Ignored) {
             needed += std::max(w->minimumSize().width(), w->sizeHint().width());
         }
@@ -97,6 +141,7 @@ void TformDashboard::FillStoreChooser()
             cbStores->addItem(GetStoreName(code), code);
         }
     }
+    cbStores->view()->setMinimumWidth(cbStores->view()->sizeHintForColumn(0) + 24);
     ShowStoreChoice();
 }
 
@@ -212,6 +257,9 @@ void TformDashboard::PlaceStorePanel(const TdcShownPanel &shown)
         const std::optional<TdcReportData> data = StoreReport(*shown.data, FStoreCode);
         if (!data)
             return; // the panel does not cover the store
+        // One store's share of its own sales is the whole circle: it says nothing.
+        if (data->ReportName().startsWith(u"Sales Chart - "_s))
+            return;
         std::optional<TdcRefreshComparison> comparison;
         if (shown.comparison)
             comparison = StoreComparison(*shown.comparison, FStoreCode);

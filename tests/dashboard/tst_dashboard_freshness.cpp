@@ -7,6 +7,7 @@
 #include "dashboard/dashboard_refresh.h"
 #include "dashboard/page_cache.h"
 #include "panels/model/grid_figures.h"
+#include "panels/report_grid.h"
 #include "export/export_menu.h"
 #include "service/desktop_notifier.h"
 
@@ -19,6 +20,8 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include <chrono>
@@ -100,6 +103,7 @@ private Q_SLOTS:
     void keptPage_comparesOffline();
     void keptPage_comparesToDateAsWhenItWasKept();
     void windowBecomingActive_refreshesOnlyAPageNoLongerCurrent();
+    void refresh_keepsTheReadersPlace();
     void serverDown_bannerAndRetries_thenRefreshesByItself();
     void serverDown_withoutKeptPage_bannerSaysNoData();
     void failedPanel_keepsOlderData_marked();
@@ -317,6 +321,51 @@ void tst_DashboardFreshness::windowBecomingActive_refreshesOnlyAPageNoLongerCurr
     QVERIFY(!Banner(*dashboard)->isHidden());
     QVERIFY(!dashboard->PageIsCurrent());
     rig.api->server().setListening(true);
+}
+
+void tst_DashboardFreshness::refresh_keepsTheReadersPlace()
+{
+    // A page of wide grids, many screens long.
+    QStringList panels;
+    QStringList codes;
+    for (int s = 1; s <= 12; ++s)
+        codes << u"S%1"_s.arg(s, 3, 10, QLatin1Char('0'));
+    for (int i = 0; i < 6; ++i) {
+        const QString stores = codes.mid(i).join(u',');
+        panels << u"Hourly Sales  (%1)"_s.arg(stores) << u"Sales Detail - Week to Date  (%1)"_s.arg(stores);
+    }
+    Rig rig;
+    rig.dash->setStores(DashboardApiFixture::company(12));
+    rig.dash->setPanels(kUser.id, DashboardApiFixture::panelsText(panels));
+    QVERIFY(rig.SignIn());
+    TformDashboard *dashboard = rig.Show();
+    TDC_WAIT_IDLE(dashboard);
+    QScrollBar *bar = dashboard->ScrollArea()->verticalScrollBar();
+    QVERIFY(bar->maximum() > 2000);
+
+    // The reader is in the fourth panel, its grid scrolled sideways.
+    const auto &placed = dashboard->ReportPanels();
+    auto *grid = dynamic_cast<TcvReportGrid *>(placed[4].get());
+    QVERIFY(grid && !grid->HorizontalBar()->isHidden());
+    grid->SetScrollX(grid->HorizontalBar()->maximum());
+    bar->setValue(int(placed[4]->Top()) + 40);
+    const int where = bar->value();
+    const int sideways = grid->ScrollX();
+
+    RefreshDashboard(TdcDashboardFreshness::Trigger::Automatic);
+    TDC_WAIT_IDLE(dashboard);
+    QCOMPARE(bar->value(), where);
+    auto *again = dynamic_cast<TcvReportGrid *>(dashboard->ReportPanels()[4].get());
+    QVERIFY(again);
+    QCOMPARE(again->ScrollX(), sideways);
+
+    // The list lost its first two panels: the same panel stays in view.
+    rig.dash->setPanels(kUser.id, DashboardApiFixture::panelsText(panels.mid(2)));
+    RefreshDashboard();
+    TDC_WAIT_IDLE(dashboard);
+    const TcvReportBase &same = *dashboard->ReportPanels()[2];
+    QCOMPARE(same.Title(), u"Hourly Sales"_s);
+    QCOMPARE(bar->value(), int(same.Top()) + 40);
 }
 
 void tst_DashboardFreshness::serverDown_bannerAndRetries_thenRefreshesByItself()
