@@ -4,7 +4,7 @@ set -euo pipefail
 pkgs=(cmake ninja-build g++ pkg-config
       qt6-base-dev qt6-base-private-dev qt6-charts-dev libqt6svg6 qt6-qpa-plugins libgl-dev
       qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
-      libcurl4-openssl-dev libsodium-dev libsecret-1-dev libxlsxwriter-dev
+      libcurl4-openssl-dev libsodium-dev libsecret-1-dev libxlsxwriter-dev libsimdjson-dev
       fonts-dejavu-core desktop-file-utils appstream
       openssl nghttp2-server unzip dbus poppler-utils)
 [ "${1:-}" = "--gui" ] && pkgs+=(xdg-utils)

@@ -1,9 +1,17 @@
 #include "platform/json.h"
 
 #include <QHash>
+#include <QStringDecoder>
 
+#include <simdjson.h>
+
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -11,12 +19,14 @@ namespace {
 // writer and destructor of JsonValue stay well inside the stack.
 constexpr std::size_t maxDepth = 512;
 
-// The JSON number grammar; a number written with other text would corrupt the document.
-bool isJsonNumber(QStringView text)
+// The JSON number grammar: the reader checks each number's token with it, and a number
+// made with other text would corrupt the document written.
+template<typename Text>
+bool isJsonNumber(const Text &text)
 {
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    auto digit = [&](qsizetype at) { return at < n && text[at] >= u'0' && text[at] <= u'9'; };
+    std::size_t i = 0;
+    const std::size_t n = std::size_t(text.size());
+    auto digit = [&](std::size_t at) { return at < n && text[at] >= u'0' && text[at] <= u'9'; };
     if (i < n && text[i] == u'-')
         ++i;
     if (!digit(i))
@@ -113,354 +123,374 @@ JsonError::JsonError(const QString &message)
 {
 }
 
-// Reads JSON text into a tree. Every byte is read through a bounds check against the
-// text's own length, so no terminator is needed and none is trusted. Containers under
-// construction wait on a stack of their own, so reading never recurses. Numbers are
-// checked against the JSON grammar and kept as text whatever their size: only a later
-// conversion to a number can fail.
-struct JsonParseHandler
+// Reads JSON text into a tree with simdjson's on-demand parser. Its first pass checks
+// the UTF-8 of the whole text, control characters in strings and unclosed strings, and
+// indexes every token; the walk below visits every value once, in order, and checks what
+// the first pass does not: structure, literals, the number grammar and the nesting depth.
+// A number keeps the text of its token, whatever its size: only a later conversion to a
+// number can fail. simdjson only says what failed; the texts below also say where, and
+// for a refused string why.
+class JsonReader
 {
-    const char *begin;
-    const char *p;
-    const char *end;
-    std::vector<JsonValue> open;
-    std::vector<QString> keys; // one pending member name per open object
-    JsonValue root;
-
-    explicit JsonParseHandler(const QByteArray &utf8)
-        : begin(utf8.constData())
-        , p(begin)
-        , end(begin + utf8.size())
+public:
+    JsonReader(simdjson::ondemand::document &document, const char *begin, std::size_t size)
+        : m_document(document)
+        , m_begin(begin)
+        , m_end(begin + size)
     {
     }
 
-    [[noreturn]] void fail(const QString &reason) const
+    [[noreturn]] void failWhole(simdjson::error_code error) const
     {
-        throw JsonError(QStringLiteral("Invalid JSON at offset %1: %2").arg(p - begin).arg(reason));
+        QString reason;
+        switch (error) {
+        case simdjson::UTF8_ERROR:
+            reason = QStringLiteral("The text is not valid UTF-8.");
+            break;
+        case simdjson::UNESCAPED_CHARS:
+            reason = QStringLiteral("A control character stands unescaped in a string.");
+            break;
+        case simdjson::UNCLOSED_STRING:
+            reason = QStringLiteral("The text ends inside a string.");
+            break;
+        case simdjson::EMPTY:
+            reason = QStringLiteral("The text ends where a value should stand.");
+            break;
+        case simdjson::CAPACITY:
+            reason = QStringLiteral("The text is too long to read (%1 bytes).").arg(m_end - m_begin);
+            break;
+        case simdjson::MEMALLOC:
+            reason = QStringLiteral("There is not enough memory to read the text (%1 bytes).").arg(m_end - m_begin);
+            break;
+        default:
+            reason = QString::fromUtf8(simdjson::error_message(error));
+            break;
+        }
+        throw JsonError(QStringLiteral("Invalid JSON: %1").arg(reason));
     }
-
-    void skipSpace()
-    {
-        while (p < end && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t'))
-            ++p;
-    }
-
-    bool atDigit() const { return p < end && *p >= '0' && *p <= '9'; }
 
     JsonValue read()
     {
-        for (;;) {
-            if (!startValue())
-                continue; // a container opened: its first value comes next
-            // A value is complete; what follows it depends on where it stands.
-            for (;;) {
-                skipSpace();
-                if (open.empty()) {
-                    if (p != end)
-                        fail(QStringLiteral("Text follows the value."));
-                    return std::move(root);
-                }
-                if (p == end)
-                    fail(QStringLiteral("The text ends inside an %1.")
-                             .arg(open.back().isArray() ? QStringLiteral("array") : QStringLiteral("object")));
-                const char c = *p;
-                if (open.back().isArray()) {
-                    if (c == ']') {
-                        ++p;
-                        close();
-                        continue;
-                    }
-                    if (c != ',')
-                        fail(QStringLiteral("Missing a comma or ']' after an array element."));
-                    ++p;
-                } else {
-                    if (c == '}') {
-                        ++p;
-                        close();
-                        continue;
-                    }
-                    if (c != ',')
-                        fail(QStringLiteral("Missing a comma or '}' after an object member."));
-                    ++p;
-                    readName();
-                }
-                break;
+        using simdjson::ondemand::json_type;
+        JsonValue root;
+        json_type type;
+        if (m_document.type().get(type)) {
+            const char *at = token(m_document.raw_json_token());
+            if (m_end - at >= 3 && std::memcmp(at, "\xEF\xBB\xBF", 3) == 0)
+                fail(at, QStringLiteral("The text begins with a byte-order mark."));
+            fail(at, QStringLiteral("Invalid value."));
+        }
+        if (type == json_type::array || type == json_type::object) {
+            const bool isArray = type == json_type::array;
+            simdjson::error_code error;
+            if (isArray) {
+                simdjson::ondemand::array array;
+                error = m_document.get_array().get(array);
+                if (!error)
+                    readArray(array, root, 1);
+            } else {
+                simdjson::ondemand::object object;
+                error = m_document.get_object().get(object);
+                if (!error)
+                    readObject(object, root, 1);
             }
+            // The root is refused before its walk when the last token of the text does not
+            // close it.
+            if (error)
+                failRootStart(isArray);
+            const char *after = nullptr;
+            if (!m_document.current_location().get(after))
+                fail(after, QStringLiteral("Text follows the value."));
+            return root;
         }
-    }
 
-    // Reads a scalar or an empty container and returns true, or opens a container that
-    // has content and returns false.
-    bool startValue()
-    {
-        skipSpace();
-        if (p == end)
-            fail(QStringLiteral("The text ends where a value should stand."));
-        switch (*p) {
-        case '{':
-            ++p;
-            push(JsonValue::makeObject());
-            keys.emplace_back();
-            skipSpace();
-            if (p < end && *p == '}') {
-                ++p;
-                close();
-                return true;
-            }
-            readName();
-            return false;
-        case '[':
-            ++p;
-            push(JsonValue::makeArray());
-            skipSpace();
-            if (p < end && *p == ']') {
-                ++p;
-                close();
-                return true;
-            }
-            return false;
-        case '"': {
-            JsonValue value;
-            value.m_type = JsonValue::Type::String;
-            readString(value.m_text);
-            add(std::move(value));
-            return true;
-        }
-        case 't':
-            literal("true", JsonValue::makeBool(true));
-            return true;
-        case 'f':
-            literal("false", JsonValue::makeBool(false));
-            return true;
-        case 'n':
-            literal("null", JsonValue::makeNull());
-            return true;
-        default:
-            readNumber();
-            return true;
-        }
-    }
-
-    void literal(const char *word, JsonValue value)
-    {
-        const auto length = static_cast<std::ptrdiff_t>(std::strlen(word));
-        if (end - p < length || std::memcmp(p, word, static_cast<std::size_t>(length)) != 0)
-            fail(QStringLiteral("Invalid value."));
-        p += length;
-        add(std::move(value));
-    }
-
-    void readNumber()
-    {
-        const char *start = p;
-        if (p < end && *p == '-')
-            ++p;
-        if (!atDigit())
-            fail(QStringLiteral("Invalid value."));
-        if (*p == '0')
-            ++p;
-        else
-            while (atDigit())
-                ++p;
-        if (p < end && *p == '.') {
-            ++p;
-            if (!atDigit())
-                fail(QStringLiteral("Missing digits after the decimal point."));
-            while (atDigit())
-                ++p;
-        }
-        if (p < end && (*p == 'e' || *p == 'E')) {
-            ++p;
-            if (p < end && (*p == '+' || *p == '-'))
-                ++p;
-            if (!atDigit())
-                fail(QStringLiteral("Missing digits in the exponent."));
-            while (atDigit())
-                ++p;
-        }
-        JsonValue number;
-        number.m_type = JsonValue::Type::Number;
-        number.m_text = QString::fromLatin1(start, p - start);
-        add(std::move(number));
-    }
-
-    void readName()
-    {
-        skipSpace();
-        if (p == end || *p != '"')
-            fail(QStringLiteral("Missing the name of an object member."));
-        readString(keys.back());
-        skipSpace();
-        if (p == end || *p != ':')
-            fail(QStringLiteral("Missing a colon after the name of an object member."));
-        ++p;
-    }
-
-    // The length of the well-formed UTF-8 sequence at p (shortest form, no surrogates,
-    // nothing above U+10FFFF), or 0.
-    qsizetype utf8SequenceLength() const
-    {
-        const auto byte = [this](std::ptrdiff_t at) { return static_cast<unsigned char>(p[at]); };
-        const auto within = [&](std::ptrdiff_t at, unsigned char low, unsigned char high) {
-            return at < end - p && byte(at) >= low && byte(at) <= high;
-        };
-        const unsigned char lead = byte(0);
-        if (lead >= 0xC2 && lead <= 0xDF)
-            return within(1, 0x80, 0xBF) ? 2 : 0;
-        if (lead >= 0xE0 && lead <= 0xEF) {
-            const unsigned char low = lead == 0xE0 ? 0xA0 : 0x80;
-            const unsigned char high = lead == 0xED ? 0x9F : 0xBF;
-            return within(1, low, high) && within(2, 0x80, 0xBF) ? 3 : 0;
-        }
-        if (lead >= 0xF0 && lead <= 0xF4) {
-            const unsigned char low = lead == 0xF0 ? 0x90 : 0x80;
-            const unsigned char high = lead == 0xF4 ? 0x8F : 0xBF;
-            return within(1, low, high) && within(2, 0x80, 0xBF) && within(3, 0x80, 0xBF) ? 4 : 0;
-        }
-        return 0;
-    }
-
-    char32_t readHex4()
-    {
-        if (end - p < 4)
-            fail(QStringLiteral("The text ends inside a \\u escape."));
-        char32_t value = 0;
-        for (int i = 0; i < 4; ++i, ++p) {
-            const char c = *p;
-            value <<= 4;
-            if (c >= '0' && c <= '9')
-                value |= char32_t(c - '0');
-            else if (c >= 'a' && c <= 'f')
-                value |= char32_t(c - 'a' + 10);
-            else if (c >= 'A' && c <= 'F')
-                value |= char32_t(c - 'A' + 10);
-            else
-                fail(QStringLiteral("Invalid hexadecimal digit in a \\u escape."));
-        }
-        return value;
-    }
-
-    static void appendUtf8(QByteArray &out, char32_t code)
-    {
-        if (code < 0x80) {
-            out += char(code);
-        } else if (code < 0x800) {
-            out += char(0xC0 | (code >> 6));
-            out += char(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            out += char(0xE0 | (code >> 12));
-            out += char(0x80 | ((code >> 6) & 0x3F));
-            out += char(0x80 | (code & 0x3F));
+        // A scalar is the whole text when no token follows its own.
+        std::string_view text;
+        if (m_document.raw_json_token().get(text))
+            fail(m_begin, QStringLiteral("Invalid value."));
+        if (text.data() + text.size() != m_end)
+            fail(text.data() + text.size(), QStringLiteral("Text follows the value."));
+        if (type == json_type::string) {
+            std::string_view value;
+            if (m_document.get_string().get(value))
+                failString(text.data());
+            root.m_type = JsonValue::Type::String;
+            root.m_text = toQString(value);
         } else {
-            out += char(0xF0 | (code >> 18));
-            out += char(0x80 | ((code >> 12) & 0x3F));
-            out += char(0x80 | ((code >> 6) & 0x3F));
-            out += char(0x80 | (code & 0x3F));
+            readScalar(type, text, root);
+        }
+        return root;
+    }
+
+private:
+    simdjson::ondemand::document &m_document;
+    const char *m_begin;
+    const char *m_end;
+    // The last text read, kept to be shared by the next equal one instead of copied.
+    struct KeptText
+    {
+        std::string bytes;
+        QString text;
+
+        QString share(std::string_view read)
+        {
+            if (read.size() > 128)
+                return toQString(read);
+            if (bytes != read) {
+                bytes.assign(read);
+                text = toQString(read);
+            }
+            return text;
+        }
+    };
+    // The last name and string value at each place of an object: the rows of an array
+    // repeat their names, and often a value of the row before ("Store Code").
+    struct Place
+    {
+        KeptText name;
+        KeptText value;
+    };
+    static constexpr std::size_t maxPlaces = 64;
+    std::vector<Place> m_places;
+    std::size_t m_lastObjectSize = 0; // a guess at the next one's
+
+    [[noreturn]] void fail(const char *at, const QString &reason) const
+    {
+        const std::ptrdiff_t offset = std::clamp<std::ptrdiff_t>(at - m_begin, 0, m_end - m_begin);
+        throw JsonError(QStringLiteral("Invalid JSON at offset %1: %2").arg(offset).arg(reason));
+    }
+
+    const char *token(simdjson::simdjson_result<std::string_view> text) const
+    {
+        std::string_view view;
+        return std::move(text).get(view) ? m_begin : view.data();
+    }
+
+    // Where the walk stands after simdjson refused a token: at or just after it.
+    const char *here()
+    {
+        const char *at = nullptr;
+        return m_document.current_location().get(at) ? m_end : at;
+    }
+
+    [[noreturn]] void failInside(bool isArray)
+    {
+        const char *at = here();
+        if (at >= m_end)
+            fail(m_end, isArray ? QStringLiteral("The text ends inside an array.")
+                                : QStringLiteral("The text ends inside an object."));
+        fail(at, isArray ? QStringLiteral("Missing a comma or ']' after an array element.")
+                         : QStringLiteral("Missing a name, colon, comma or '}' in an object."));
+    }
+
+    // The root container does not end the text: it ends early, or never. Its end is
+    // found by counting brackets outside strings (the first pass has paired the quotes).
+    [[noreturn]] void failRootStart(bool isArray) const
+    {
+        std::size_t depth = 0;
+        for (const char *p = m_begin; p < m_end; ++p) {
+            const char c = *p;
+            if (c == '"') {
+                for (++p; p < m_end && *p != '"'; ++p)
+                    if (*p == '\\' && p + 1 < m_end)
+                        ++p;
+            } else if (c == '[' || c == '{') {
+                ++depth;
+            } else if ((c == ']' || c == '}') && depth > 0 && --depth == 0) {
+                const char *next = p + 1;
+                while (next < m_end && isSpace(*next))
+                    ++next;
+                if (next < m_end)
+                    fail(next, QStringLiteral("Text follows the value."));
+                break;
+            }
+        }
+        fail(m_end, isArray ? QStringLiteral("The text ends inside an array.")
+                            : QStringLiteral("The text ends inside an object."));
+    }
+
+    static bool isSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+
+    // `kept`: the place of an object member the value stands at, or nullptr.
+    void readValue(simdjson::ondemand::value &value, JsonValue &out, std::size_t depth, Place *kept = nullptr)
+    {
+        using simdjson::ondemand::json_type;
+        json_type type;
+        if (value.type().get(type))
+            fail(value.raw_json_token().data(), QStringLiteral("Invalid value."));
+        switch (type) {
+        case json_type::array: {
+            if (depth >= maxDepth)
+                failDepth(value.raw_json_token().data());
+            simdjson::ondemand::array array;
+            if (value.get_array().get(array))
+                failInside(true);
+            readArray(array, out, depth + 1);
+            break;
+        }
+        case json_type::object: {
+            if (depth >= maxDepth)
+                failDepth(value.raw_json_token().data());
+            simdjson::ondemand::object object;
+            if (value.get_object().get(object))
+                failInside(false);
+            readObject(object, out, depth + 1);
+            break;
+        }
+        case json_type::string: {
+            std::string_view text;
+            if (value.get_string().get(text))
+                failString(value.raw_json_token().data());
+            out.m_type = JsonValue::Type::String;
+            out.m_text = kept ? kept->value.share(text) : toQString(text);
+            break;
+        }
+        default:
+            readScalar(type, value.raw_json_token(), out);
+            break;
         }
     }
 
-    // Escapes are rare in the service's replies: plain runs are taken whole, and a buffer
-    // is only built once an escape turns up.
-    void readString(QString &out)
+    // `depth` counts the open containers, this one included.
+    void readArray(simdjson::ondemand::array &array, JsonValue &out, std::size_t depth)
     {
-        ++p; // the opening quote
-        const char *run = p;
-        QByteArray unescaped;
-        bool escaped = false;
-        for (;;) {
-            if (p == end)
-                fail(QStringLiteral("The text ends inside a string."));
-            const auto c = static_cast<unsigned char>(*p);
-            if (c == '"')
-                break;
-            if (c < 0x20)
-                fail(QStringLiteral("A control character stands unescaped in a string."));
-            if (c < 0x80 && c != '\\') {
+        out.m_type = JsonValue::Type::Array;
+        for (auto element : array) {
+            simdjson::ondemand::value item;
+            if (std::move(element).get(item))
+                failInside(true);
+            out.m_items.emplace_back();
+            readValue(item, out.m_items.back(), depth);
+        }
+    }
+
+    void readObject(simdjson::ondemand::object &object, JsonValue &out, std::size_t depth)
+    {
+        out.m_type = JsonValue::Type::Object;
+        out.m_members.reserve(m_lastObjectSize);
+        std::size_t place = 0;
+        for (auto result : object) {
+            simdjson::ondemand::field field;
+            if (std::move(result).get(field))
+                failInside(false);
+            const char *quote = field.key().raw() - 1;
+            std::string_view name;
+            if (field.unescaped_key().get(name))
+                failString(quote);
+            Place *kept = placeAt(place++);
+            out.m_members.push_back(JsonMember{kept ? kept->name.share(name) : toQString(name), JsonValue()});
+            readValue(field.value(), out.m_members.back().value, depth, kept);
+        }
+        dropDuplicateMembers(out.m_members);
+        m_lastObjectSize = std::min(out.m_members.size(), maxPlaces);
+    }
+
+    Place *placeAt(std::size_t place)
+    {
+        if (place >= maxPlaces)
+            return nullptr;
+        if (m_places.empty())
+            m_places.reserve(maxPlaces); // never moves: placeAt's pointers stay valid
+        if (place == m_places.size())
+            m_places.emplace_back();
+        return &m_places[place];
+    }
+
+    // QString::fromUtf8 drops a byte-order mark at the start, which in a string is a
+    // character of its content (U+FEFF).
+    static QString toQString(std::string_view text)
+    {
+        const QByteArrayView bytes(text.data(), qsizetype(text.size()));
+        if (bytes.startsWith("\xEF\xBB\xBF"))
+            return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom)
+                .decode(bytes);
+        return QString::fromUtf8(bytes);
+    }
+
+    // A number or literal from its token (which runs up to the next token), not from
+    // simdjson's getters: they let text stand glued to a literal at the root ("false1"),
+    // and parse a number into a double or an integer, refusing one beyond both.
+    void readScalar(simdjson::ondemand::json_type type, std::string_view text, JsonValue &out) const
+    {
+        while (!text.empty() && isSpace(text.back()))
+            text.remove_suffix(1);
+        if (type != simdjson::ondemand::json_type::number) {
+            if (text == "true" || text == "false") {
+                out.m_type = JsonValue::Type::Bool;
+                out.m_bool = text == "true";
+            } else if (text != "null") {
+                fail(text.data(), QStringLiteral("Invalid value."));
+            }
+            return;
+        }
+        if (!isJsonNumber(text))
+            fail(text.data(), QStringLiteral("Invalid number \"%1\".")
+                                  .arg(QString::fromUtf8(text.data(), qsizetype(std::min<std::size_t>(text.size(), 40)))));
+        out.m_type = JsonValue::Type::Number;
+        out.m_text = QString::fromLatin1(text.data(), qsizetype(text.size()));
+    }
+
+    [[noreturn]] void failDepth(const char *at) const
+    {
+        fail(at, QStringLiteral("The JSON text is nested deeper than %1 levels.").arg(maxDepth));
+    }
+
+    // The string at `quote` was refused for a bad escape (the first pass has checked the
+    // rest): which one.
+    [[noreturn]] void failString(const char *quote) const
+    {
+        const auto hex4 = [this](const char *at, char32_t &code) {
+            if (m_end - at < 4)
+                return false;
+            code = 0;
+            for (int i = 0; i < 4; ++i) {
+                const char c = at[i];
+                code <<= 4;
+                if (c >= '0' && c <= '9')
+                    code |= char32_t(c - '0');
+                else if (c >= 'a' && c <= 'f')
+                    code |= char32_t(c - 'a' + 10);
+                else if (c >= 'A' && c <= 'F')
+                    code |= char32_t(c - 'A' + 10);
+                else
+                    return false;
+            }
+            return true;
+        };
+        const char *p = quote + 1;
+        while (p < m_end && *p != '"') {
+            if (*p != '\\') {
                 ++p;
                 continue;
             }
-            if (c >= 0x80) {
-                const qsizetype length = utf8SequenceLength();
-                if (length == 0)
-                    fail(QStringLiteral("Invalid UTF-8 in a string."));
-                p += length;
-                continue;
-            }
-            escaped = true;
-            unescaped.append(run, p - run);
-            ++p; // the backslash
-            if (p == end)
-                fail(QStringLiteral("The text ends inside a string."));
-            const char kind = *p++;
+            const char *escape = p;
+            if (m_end - p < 2)
+                break;
+            const char kind = p[1];
+            p += 2;
             switch (kind) {
-            case '"': unescaped += '"'; break;
-            case '\\': unescaped += '\\'; break;
-            case '/': unescaped += '/'; break;
-            case 'b': unescaped += '\b'; break;
-            case 'f': unescaped += '\f'; break;
-            case 'n': unescaped += '\n'; break;
-            case 'r': unescaped += '\r'; break;
-            case 't': unescaped += '\t'; break;
+            case '"': case '\\': case '/': case 'b': case 'f': case 'n': case 'r': case 't':
+                break;
             case 'u': {
-                char32_t code = readHex4();
+                char32_t code = 0;
+                if (!hex4(p, code))
+                    fail(escape, QStringLiteral("Invalid hexadecimal digit in a \\u escape."));
+                p += 4;
                 if (code >= 0xDC00 && code <= 0xDFFF)
-                    fail(QStringLiteral("An unpaired surrogate escape."));
+                    fail(escape, QStringLiteral("An unpaired surrogate escape."));
                 if (code >= 0xD800 && code <= 0xDBFF) {
-                    if (end - p < 2 || p[0] != '\\' || p[1] != 'u')
-                        fail(QStringLiteral("An unpaired surrogate escape."));
-                    p += 2;
-                    const char32_t low = readHex4();
-                    if (low < 0xDC00 || low > 0xDFFF)
-                        fail(QStringLiteral("An unpaired surrogate escape."));
-                    code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
+                    char32_t low = 0;
+                    if (m_end - p < 6 || p[0] != '\\' || p[1] != 'u' || !hex4(p + 2, low) || low < 0xDC00 || low > 0xDFFF)
+                        fail(escape, QStringLiteral("An unpaired surrogate escape."));
+                    p += 6;
                 }
-                appendUtf8(unescaped, code);
                 break;
             }
             default:
-                --p;
-                fail(QStringLiteral("Invalid escape in a string."));
+                fail(escape, QStringLiteral("Invalid escape in a string."));
             }
-            run = p;
         }
-        if (escaped) {
-            unescaped.append(run, p - run);
-            out = QString::fromUtf8(unescaped);
-        } else {
-            out = QString::fromUtf8(run, p - run);
-        }
-        ++p; // the closing quote
-    }
-
-    void push(JsonValue container)
-    {
-        if (open.size() >= maxDepth)
-            fail(QStringLiteral("The JSON text is nested deeper than %1 levels.").arg(maxDepth));
-        open.push_back(std::move(container));
-    }
-
-    void add(JsonValue value)
-    {
-        if (open.empty()) {
-            root = std::move(value);
-            return;
-        }
-        JsonValue &parent = open.back();
-        if (parent.isArray())
-            parent.m_items.push_back(std::move(value));
-        else
-            parent.m_members.push_back(JsonMember{std::move(keys.back()), std::move(value)});
-    }
-
-    void close()
-    {
-        JsonValue done = std::move(open.back());
-        open.pop_back();
-        if (done.isObject()) {
-            keys.pop_back();
-            dropDuplicateMembers(done.m_members);
-        }
-        add(std::move(done));
+        fail(quote, QStringLiteral("Invalid string."));
     }
 
     // A later member of the same name replaces the earlier one in its place, as insert()
@@ -629,9 +659,56 @@ QByteArray JsonValue::toCompactJson() const
     return out;
 }
 
+namespace {
+
+// simdjson reads up to SIMDJSON_PADDING bytes past a text's end, so the text is read from
+// a copy with that much room after it. One parser and one copy per thread are kept for
+// texts up to keptTextSize, their buffers grown to the largest such text; a longer text
+// gets its own, freed once it is read.
+constexpr std::size_t keptTextSize = std::size_t(1) << 20;
+
+struct ReadBuffers
+{
+    simdjson::ondemand::parser parser;
+    std::unique_ptr<char[]> text;
+    std::size_t capacity = 0;
+
+    const char *copy(const QByteArray &utf8)
+    {
+        const auto size = std::size_t(utf8.size());
+        if (capacity < size + simdjson::SIMDJSON_PADDING) {
+            text.reset();
+            capacity = 0;
+            text.reset(new char[size + simdjson::SIMDJSON_PADDING]);
+            capacity = size + simdjson::SIMDJSON_PADDING;
+        }
+        if (size > 0)
+            std::memcpy(text.get(), utf8.constData(), size);
+        std::memset(text.get() + size, 0, simdjson::SIMDJSON_PADDING);
+        return text.get();
+    }
+};
+
+} // namespace
+
 JsonValue parseJson(const QByteArray &utf8)
 {
-    return JsonParseHandler(utf8).read();
+    thread_local ReadBuffers kept;
+    std::unique_ptr<ReadBuffers> own;
+    ReadBuffers *buffers = &kept;
+    const auto size = std::size_t(utf8.size());
+    simdjson::ondemand::document document;
+    if (size > kept.parser.max_capacity())
+        JsonReader(document, utf8.constData(), size).failWhole(simdjson::CAPACITY);
+    if (size > keptTextSize) {
+        own = std::make_unique<ReadBuffers>();
+        buffers = own.get();
+    }
+    const char *text = buffers->copy(utf8);
+    JsonReader reader(document, text, size);
+    if (const simdjson::error_code error = buffers->parser.iterate(text, size, size + simdjson::SIMDJSON_PADDING).get(document))
+        reader.failWhole(error);
+    return reader.read();
 }
 
 JsonValue parseJsonObject(const QByteArray &utf8)

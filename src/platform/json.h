@@ -60,7 +60,7 @@ public:
     QByteArray toCompactJson() const;
 
 private:
-    friend struct JsonParseHandler;
+    friend class JsonReader;
 
     Type m_type = Type::Null;
     bool m_bool = false;

@@ -39,6 +39,8 @@ private Q_SLOTS:
     void unicodeEscapes();
     void nestingIsLimited_data();
     void nestingIsLimited();
+    void edgesOfTokensAndText_data();
+    void edgesOfTokensAndText();
     void tenMegabyteReplyParses();
     void missingMembersAndElementsNameWhatIsMissing();
     void laterDuplicateMemberWins();
@@ -204,6 +206,76 @@ void tst_Json::nestingIsLimited()
     const JsonValue value = parseJson(json);
     const JsonValue copy = value;
     QCOMPARE(copy.toCompactJson(), json);
+}
+
+// Where a reader that indexes tokens before it walks them could part from the grammar:
+// a token's end, text around or after the root, a bracket that closes too early or
+// never, escapes it decodes itself, the depth counted on the walk. An accepted text gives
+// `compact`; a refused one a message holding `error`.
+void tst_Json::edgesOfTokensAndText_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QByteArray>("compact");
+    QTest::addColumn<QByteArray>("error");
+
+    const auto accepted = [](const char *name, const QByteArray &json, const QByteArray &compact) {
+        QTest::newRow(name) << json << compact << QByteArray();
+    };
+    const auto refused = [](const char *name, const QByteArray &json, const char *error) {
+        QTest::newRow(name) << json << QByteArray() << QByteArray(error);
+    };
+    accepted("root number, minus and exponent", "-1.5E-07", "-1.5E-07");
+    accepted("root number between blanks", " \t-0.0e+0 \r\n", "-0.0e+0");
+    accepted("numbers before a bracket and a blank", "[-1e5,2.50 ,-0]", "[-1e5,2.50,-0]");
+    accepted("number before a brace", R"({"n":-12.5e+3})", R"({"n":-12.5e+3})");
+    accepted("literals before brackets", "[true,false ,null]", "[true,false,null]");
+    refused("literal glued to a digit at the root", "false1", "offset 0: Invalid value");
+    refused("literal glued to a literal", "[nullnull]", "offset 1: Invalid value");
+    refused("number glued to a letter", "[1x]", "offset 1: Invalid number \"1x\"");
+    refused("minus alone", "[-]", "offset 1: Invalid number");
+    refused("second root scalar", "1 2", "offset 2: Text follows the value");
+    refused("text after a root string", "\"a\" x", "offset 4: Text follows the value");
+    refused("bracket after the root", "[1]]", "offset 3: Text follows the value");
+    refused("array after the root", "[1] [2]", "offset 4: Text follows the value");
+    refused("word after the root", "{} x", "offset 3: Text follows the value");
+    refused("last bracket closes the inner array", "[[1]", "offset 4: The text ends inside an array");
+    refused("last brace closes the inner object", R"({"a":{})", "offset 7: The text ends inside an object");
+    refused("missing colon", R"({"a" 1})", "in an object");
+    refused("byte-order mark before the root", "\xef\xbb\xbf{}", "offset 0: The text begins with a byte-order mark");
+    accepted("byte-order mark inside a string", "\"\xef\xbb\xbf\"", "\"\xef\xbb\xbf\"");
+    refused("lone high surrogate", R"("\ud800")", "offset 1: An unpaired surrogate escape");
+    refused("high surrogate before a letter", R"("a\ud800\u0041")", "offset 2: An unpaired surrogate escape");
+    refused("lone low surrogate in a name", R"({"\udc00":1})", "offset 2: An unpaired surrogate escape");
+    accepted("surrogate pair in an array", R"(["\ud83d\ude00"])", "[\"\xf0\x9f\x98\x80\"]");
+    refused("bad hex digit", R"(["\u00g0"])", "offset 2: Invalid hexadecimal digit");
+    refused("invalid UTF-8 in a name", "{\"\xff\":1}", "not valid UTF-8");
+    refused("tab in a name", "{\"a\tb\":1}", "control character");
+    accepted("512 levels, the innermost empty", QByteArray(511, '[') + "[]" + QByteArray(511, ']'),
+             QByteArray(511, '[') + "[]" + QByteArray(511, ']'));
+    refused("513 levels, the innermost empty", QByteArray(512, '[') + "[]" + QByteArray(512, ']'),
+            "offset 512: The JSON text is nested deeper than 512 levels");
+    accepted("512 levels of objects and arrays", QByteArray(R"({"a":[)").repeated(256) + "1" + QByteArray("]}").repeated(256),
+             QByteArray(R"({"a":[)").repeated(256) + "1" + QByteArray("]}").repeated(256));
+    refused("513 levels of objects and arrays", QByteArray(R"({"a":[)").repeated(256) + "{}" + QByteArray("]}").repeated(256),
+            "nested deeper than 512 levels");
+}
+
+void tst_Json::edgesOfTokensAndText()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QByteArray, compact);
+    QFETCH(QByteArray, error);
+    const ExactText text(json);
+    if (error.isEmpty()) {
+        QCOMPARE(parseJson(text.view).toCompactJson(), compact);
+        return;
+    }
+    try {
+        parseJson(text.view);
+        QFAIL("accepted");
+    } catch (const JsonError &e) {
+        QVERIFY2(QByteArray(e.what()).contains(error), e.what());
+    }
 }
 
 void tst_Json::tenMegabyteReplyParses()
