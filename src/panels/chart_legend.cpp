@@ -8,6 +8,18 @@
 
 namespace tdc::panels {
 
+qreal ChartLegend::Measure(std::vector<qreal> &widths)
+{
+    const QFontMetricsF fm(FFont);
+    FLineHeight = std::ceil(fm.height() * 1.25);
+    FSwatch = std::round(fm.height() * 0.75);
+    const qreal gap = std::ceil(fm.averageCharWidth());
+    widths.clear();
+    for (const Entry &e : FEntries)
+        widths.push_back(FSwatch + gap + std::ceil(fm.horizontalAdvance(e.text)));
+    return gap;
+}
+
 qreal ChartLegend::Layout(const QRectF &aBounds, const QFont &aFont, qreal nPadding)
 {
     prepareGeometryChange();
@@ -16,10 +28,8 @@ qreal ChartLegend::Layout(const QRectF &aBounds, const QFont &aFont, qreal nPadd
     FArea = QRectF();
     if (FEntries.empty())
         return 0;
-    const QFontMetricsF fm(FFont);
-    FLineHeight = std::ceil(fm.height() * 1.25);
-    FSwatch = std::round(fm.height() * 0.75);
-    const qreal gap = std::ceil(fm.averageCharWidth());
+    std::vector<qreal> entryWidths;
+    const qreal gap = Measure(entryWidths);
     const qreal titleHeight = FTitle.isEmpty() ? 0 : FLineHeight;
     const qreal available = aBounds.height() - 2 * nPadding - titleHeight;
     const auto n = qsizetype(FEntries.size());
@@ -30,7 +40,7 @@ qreal ChartLegend::Layout(const QRectF &aBounds, const QFont &aFont, qreal nPadd
     std::vector<qreal> columnWidths(size_t(columns), 0);
     for (qsizetype i = 0; i < n; ++i) {
         qreal &w = columnWidths[size_t(i / rows)];
-        w = std::max(w, FSwatch + gap + std::ceil(fm.horizontalAdvance(FEntries[size_t(i)].text)));
+        w = std::max(w, entryWidths[size_t(i)]);
     }
     qreal width = 2 * nPadding + 2 * gap * qreal(columns - 1);
     for (qreal w : columnWidths)
@@ -51,6 +61,34 @@ qreal ChartLegend::Layout(const QRectF &aBounds, const QFont &aFont, qreal nPadd
     return width;
 }
 
+qreal ChartLegend::LayoutBelow(const QRectF &aBounds, const QFont &aFont, qreal nPadding)
+{
+    prepareGeometryChange();
+    FFont = aFont;
+    FRects.clear();
+    FArea = QRectF();
+    if (FEntries.empty())
+        return 0;
+    std::vector<qreal> entryWidths;
+    const qreal gap = Measure(entryWidths);
+    const qreal room = std::max<qreal>(1, aBounds.width() - 2 * nPadding);
+    const qreal column = std::min(room, *std::max_element(entryWidths.begin(), entryWidths.end()));
+    const auto n = qsizetype(FEntries.size());
+    const qsizetype columns = std::clamp<qsizetype>(qsizetype((room + 2 * gap) / (column + 2 * gap)), 1, n);
+    const qsizetype rows = (n + columns - 1) / columns;
+    const qreal titleHeight = FTitle.isEmpty() ? 0 : FLineHeight;
+    const qreal height = 2 * nPadding + titleHeight + qreal(rows) * FLineHeight;
+    const qreal left = aBounds.left() + nPadding;
+    const qreal top = aBounds.bottom() - height + nPadding;
+    FTitleRect = QRectF(left, top, room, titleHeight);
+    // Row by row, as a line of text is read.
+    for (qsizetype i = 0; i < n; ++i)
+        FRects.emplace_back(left + qreal(i % columns) * (column + 2 * gap),
+                            top + titleHeight + qreal(i / columns) * FLineHeight, column, FLineHeight);
+    FArea = QRectF(aBounds.left(), aBounds.bottom() - height, aBounds.width(), height);
+    return height;
+}
+
 void ChartLegend::paint(QPainter *p, const QStyleOptionGraphicsItem *, QWidget *)
 {
     if (FRects.empty())
@@ -59,9 +97,12 @@ void ChartLegend::paint(QPainter *p, const QStyleOptionGraphicsItem *, QWidget *
     if (!FTitle.isEmpty()) {
         p->setFont(TitleFont());
         p->setPen(text);
-        p->drawText(FTitleRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, FTitle);
+        p->drawText(FTitleRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                    QFontMetricsF(TitleFont()).elidedText(FTitle, Qt::ElideRight, FTitleRect.width()));
     }
     p->setFont(FFont);
+    const QFontMetricsF fm(FFont);
+    const qreal gap = std::ceil(fm.averageCharWidth());
     for (size_t i = 0; i < FRects.size(); ++i) {
         const QRectF &r = FRects[i];
         const Entry &e = FEntries[i];
@@ -78,8 +119,9 @@ void ChartLegend::paint(QPainter *p, const QStyleOptionGraphicsItem *, QWidget *
             p->drawRect(swatch.adjusted(0.5, 0.5, -0.5, -0.5));
         }
         p->setPen(text);
-        p->drawText(r.adjusted(FSwatch + std::ceil(QFontMetricsF(FFont).averageCharWidth()), 0, 0, 0),
-                    Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, e.text);
+        const QRectF textRect = r.adjusted(FSwatch + gap, 0, 0, 0);
+        p->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                    fm.elidedText(e.text, Qt::ElideRight, textRect.width() + 1));
     }
 }
 

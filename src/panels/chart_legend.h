@@ -13,8 +13,9 @@ namespace tdc::panels {
 
 // The chart's legend. The chart component's own legend stacks its entries in one
 // column and cuts them off when they outgrow the chart's height (about 22 stores);
-// this one fills as many columns as the entries need at the right of the chart, so
-// that every store (and the combined slice) stays readable.
+// this one fills as many columns as the entries need at the right of the chart, or as
+// many rows as they need under it, so that every store (and the combined slice) stays
+// readable.
 class ChartLegend final : public QGraphicsItem
 {
 public:
@@ -25,6 +26,7 @@ public:
         bool filled = true; // an outline only: the entry is not drawn in the chart
         bool dashed = false; // a dashed line: a line drawn dashed in the chart
         QString key;        // the store the entry stands for; empty for none
+        QString tip;        // what the text leaves out; empty for most
     };
 
     explicit ChartLegend(QGraphicsItem *aParent) : QGraphicsItem(aParent) {}
@@ -42,6 +44,11 @@ public:
     // Lays the entries out top to bottom, then left to right, at the right of aBounds;
     // returns the width taken (0 without entries).
     qreal Layout(const QRectF &aBounds, const QFont &aFont, qreal nPadding);
+    // Lays the entries out left to right, then top to bottom, in columns as wide as the
+    // widest entry, at the bottom of aBounds; returns the height taken (0 without
+    // entries). An entry wider than aBounds is cut short with an ellipsis.
+    qreal LayoutBelow(const QRectF &aBounds, const QFont &aFont, qreal nPadding);
+    const QFont &Font() const { return FFont; }
 
     // Text and the outline of an entry not drawn; the series' colours stay as they are.
     void SetColours(const QColor &text, const QColor &outline)
@@ -66,6 +73,8 @@ public:
 
 private:
     QFont TitleFont() const;
+    // The line height, swatch and gap of FFont; the entries' widths.
+    qreal Measure(std::vector<qreal> &widths);
 
     QString FTitle;
     std::vector<Entry> FEntries;

@@ -14,8 +14,8 @@ using namespace tdc::panels::graph;
 
 void TcvReportGraph::Impl::ApplyAxisFonts(QAbstractAxis *axis) const
 {
-    axis->setLabelsFont(UnitFont(kLabelFontSize * scale, view));
-    axis->setTitleFont(UnitFont(kAxisTitleFontSize * scale, view, true));
+    axis->setLabelsFont(TextFont());
+    axis->setTitleFont(UnitFont(kLabelFontSize * scale, view, true));
 }
 
 void TcvReportGraph::Impl::ApplyAxisColours(QAbstractAxis *axis)

@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPieSeries>
 #include <QStackedBarSeries>
+#include <QToolTip>
 #include <QValueAxis>
 
 #include <functional>
@@ -32,23 +33,21 @@ namespace tdc::panels::graph {
 
 inline constexpr float kGraphWidth = 700;
 inline constexpr float kGraphHeight = 400;
-// Font sizes of the chart's own texts, in units; they grow with the scale like every
-// other size of a panel.
-inline constexpr float kLabelFontSize = 11;
-inline constexpr float kAxisTitleFontSize = 12;
+// Font size of the chart's own texts (legend, axis labels and titles), in units: that of
+// the body text (grid cells, message lines), never smaller however narrow the panel. It
+// grows with the scale like every other size of a panel.
+inline constexpr float kLabelFontSize = 13;
 // Space around the legend, in units.
 inline constexpr float kLegendPadding = 8;
+// The combined slice of a pie whose slices are not stores (categories).
 inline QString CombinedSliceLabel() { return QCoreApplication::translate("TcvReportGraph", "Other"); }
-// A pie of more slices than this draws the largest kPieSlicesAtMost alone and combines
-// the rest, however large a share each has: a company's hundreds of stores would
-// otherwise all fall under the small-share rule and leave one grey disc.
-inline constexpr size_t kPieSlicesAtMost = 14;
 inline constexpr QRgb kCombinedSliceColour = 0xFFC0C0C0; // silver, in every scheme
 inline QString NotDrawnSuffix() { return QCoreApplication::translate("TcvReportGraph", " (below zero, not drawn)"); }
-// A long legend takes smaller type, down to this size, before it takes more than
-// kLegendShareAtMost of the chart's width from the plot.
-inline constexpr float kSmallestLegendFontSize = 8;
-inline constexpr qreal kLegendShareAtMost = 0.35;
+// The legend stands at the right of the plot in a panel at least this wide (a phone's is
+// narrower), and under it, in rows, in a narrower one. It also goes under the plot when
+// at the right it would take more than kLegendShareAtMost of the width.
+inline constexpr float kLegendAtRightFrom = 600;
+inline constexpr qreal kLegendShareAtMost = 0.5;
 // More x labels than this do not fit side by side at the base width: they stand upright.
 inline constexpr qsizetype kLevelLabelsAtMost = 12;
 // The chart component gives each x label the axis width divided by the number of
@@ -89,6 +88,7 @@ public:
     const TcvChartFigures &ChartFigures() const override { return FGraph->Figures(); }
     void ShowFiguresAsTable() override { FGraph->ShowAsTableAction()->trigger(); }
     QList<std::pair<QString, QString>> AccessStores() const override { return FGraph->LegendStores(); }
+    QStringList AccessLegendNotes() const override { return FGraph->LegendNotes(); }
     void AccessOpenStore(const QString &sCode) override { FGraph->OpenStore(sCode); }
 
 protected:
@@ -104,6 +104,20 @@ protected:
         QChartView::mouseReleaseEvent(e);
         if (e->button() == Qt::LeftButton && !pressed.isEmpty() && FGraph->LegendStoreAt(e->position()) == pressed)
             FGraph->OpenStore(pressed);
+    }
+    bool viewportEvent(QEvent *e) override
+    {
+        // A legend entry's note as its tooltip.
+        if (e->type() == QEvent::ToolTip) {
+            const auto *help = static_cast<QHelpEvent *>(e);
+            const QString tip = FGraph->LegendTipAt(help->pos());
+            if (tip.isEmpty())
+                QToolTip::hideText();
+            else
+                QToolTip::showText(help->globalPos(), tip, viewport());
+            return true;
+        }
+        return QChartView::viewportEvent(e);
     }
     void mouseMoveEvent(QMouseEvent *e) override
     {
@@ -152,6 +166,7 @@ struct TcvReportGraph::Impl
         bool comparison = false;
     };
 
+    TcvReportGraph *graph = nullptr; // the panel, whose width places the legend
     // What the chart draws: the panel's figures, or their summary when they hold more
     // series than a chart can tell apart.
     const TcvChartFigures *figures = nullptr;
@@ -185,6 +200,7 @@ struct TcvReportGraph::Impl
     bool dirty = false;       // added data not yet in the chart component
     bool flushQueued = false; // a flush waits in the event loop
     bool xLabelsMoved = false;
+    bool legendBelow = false; // under the plot rather than at its right
     std::vector<ChartLegend::Entry> pieEntries; // the pie's legend: drawn slices, then those left out
 
     const TcvChartSeries &Data(const Series &s) const { return figures->Series()[s.index]; }
@@ -230,6 +246,13 @@ struct TcvReportGraph::Impl
     // The series' point, value or slice at `index` is new.
     void PointAdded(Series &s, size_t index);
     void PlaceSlices(Series &s);
-    // Legend entries, the room they take at the right, and the axes' fonts.
+    // Legend entries, their place (at the right or under the plot), the room they take
+    // and the panel's height.
     void Relayout();
+    // Flushes, or lays out anew what is flushed.
+    void Refit() { dirty ? Flush() : Relayout(); }
+    QFont TextFont() const
+    {
+        return tdc::panels::graph::UnitFont(tdc::panels::graph::kLabelFontSize * scale, view);
+    }
 };

@@ -174,27 +174,29 @@ void TcvReportGraph::Impl::PlaceSlices(Series &s)
     pieEntries.clear();
     std::vector<ChartLegend::Entry> leftOut;
     double combined = 0;
-    bool boAnyCombined = false;
     auto append = [&](const QString &title, double value, const QColor &color, const QString &key) {
         auto *slice = s.pie->append(FormatNumber(TcvChartFigures::SliceValuePattern(), value) + title, value);
         slice->setColor(color);
         slice->setPen(Qt::NoPen);
         pieEntries.push_back({slice->label(), color, true, false, key});
     };
-    // Past kPieSlicesAtMost + 1 drawn slices, the largest kPieSlicesAtMost stand alone,
-    // whatever their share; the smallest of equal ones go first.
+    // Past TcvChartFigures::kSummariseAbove drawn slices, the stores drawn alone are
+    // those every chart of the page draws alone, small or not: a company's hundreds of
+    // stores would otherwise all fall under the small-share rule and leave one grey disc.
     std::vector<size_t> drawn;
+    std::vector<double> drawnValues;
     for (size_t i = 0; i < slices.size(); ++i)
-        if (slices[i].value >= 0)
+        if (slices[i].value >= 0) {
             drawn.push_back(i);
+            drawnValues.push_back(slices[i].value);
+        }
+    const bool many = drawn.size() > size_t(TcvChartFigures::kSummariseAbove);
     std::vector<bool> alone(slices.size(), true);
-    const bool many = drawn.size() > kPieSlicesAtMost + 1;
-    if (many) {
-        std::stable_sort(drawn.begin(), drawn.end(),
-                         [&slices](size_t a, size_t b) { return slices[a].value > slices[b].value; });
-        for (size_t r = kPieSlicesAtMost; r < drawn.size(); ++r)
-            alone[drawn[r]] = false;
-    }
+    const std::vector<bool> drawnAlone = TcvChartFigures::DrawnAlone(drawnValues);
+    for (size_t d = 0; d < drawn.size(); ++d)
+        alone[drawn[d]] = drawnAlone[d];
+    int combinedCount = 0;
+    bool boCombinedStores = true; // every combined slice stands for a store
     for (size_t i = 0; i < slices.size(); ++i) {
         const TcvChartSeries::Slice &slice = slices[i];
         if (slice.value < 0) {
@@ -202,13 +204,15 @@ void TcvReportGraph::Impl::PlaceSlices(Series &s)
                                PaletteColor(qsizetype(i)), false, false, slice.key});
         } else if (many ? !alone[i] : slice.value * 100 < kCombinedBelowPercent * total) {
             combined += slice.value;
-            boAnyCombined = true;
+            ++combinedCount;
+            boCombinedStores = boCombinedStores && !slice.key.isEmpty();
         } else {
             append(slice.title, slice.value, PaletteColor(qsizetype(i)), slice.key);
         }
     }
-    if (boAnyCombined)
-        append(CombinedSliceLabel(), combined, QColor::fromRgb(kCombinedSliceColour), {});
+    if (combinedCount > 0)
+        append(boCombinedStores ? TcvChartFigures::OtherStoresTitle(combinedCount) : CombinedSliceLabel(), combined,
+               QColor::fromRgb(kCombinedSliceColour), {});
     pieEntries.insert(pieEntries.end(), leftOut.begin(), leftOut.end());
 }
 
@@ -226,7 +230,8 @@ void TcvReportGraph::Impl::Relayout()
         }
         const size_t own = data.IsComparison() ? size_t(data.ComparisonOf()) : s.index;
         order.emplace_back(own * 2 + (data.IsComparison() ? 1 : 0), entries.size());
-        entries.push_back({data.Title(), s.color, true, s.comparison && data.Kind() == TcvSeriesType::Line, data.Key()});
+        entries.push_back(
+            {data.Title(), s.color, true, s.comparison && data.Kind() == TcvSeriesType::Line, data.Key(), data.Note()});
     }
     std::stable_sort(order.begin(), order.end());
     if (std::any_of(order.begin(), order.end(), [](const auto &o) { return o.first % 2 == 1; })) {
@@ -238,16 +243,30 @@ void TcvReportGraph::Impl::Relayout()
     if (boPie)
         entries.insert(entries.end(), pieEntries.begin(), pieEntries.end());
     legend->SetContent(figures->LegendTitle(), std::move(entries));
+    // The panel's width decides the legend's place. The chart takes its view's size only
+    // once the view has shown: until then the view's size is the one to lay out for (a
+    // chart of no size would take every entry into one row at the right, and keep the
+    // width that needs).
     const qreal padding = qreal(kLegendPadding * scale);
-    const QRectF bounds(QPointF(0, 0), chart->size());
-    qreal width = 0;
-    for (float size = kLabelFontSize; size >= kSmallestLegendFontSize; --size) {
-        width = legend->Layout(bounds, UnitFont(size * scale, view), padding);
-        if (width <= kLegendShareAtMost * bounds.width())
-            break;
+    const qreal width = graph->Width();
+    const QFont font = TextFont();
+    bool boBelow = width < kLegendAtRightFrom;
+    if (!boBelow) {
+        const qreal height = kGraphHeight * scale - graph->TitleDockHeight();
+        boBelow = legend->Layout(QRectF(0, 0, width, height), font, padding) > kLegendShareAtMost * width;
     }
+    const QRectF bounds(QPointF(0, 0), QSizeF(view->size()));
     const int margin = qRound(padding);
-    const QMargins margins(margin, margin, width > 0 ? qCeil(width) : margin, margin);
+    QMargins margins(margin, margin, margin, margin);
+    qreal below = 0;
+    legendBelow = boBelow;
+    if (boBelow) {
+        below = legend->LayoutBelow(bounds, font, padding);
+        if (below > 0)
+            margins.setBottom(qCeil(below));
+    } else if (const qreal right = legend->Layout(bounds, font, padding); right > 0) {
+        margins.setRight(qCeil(right));
+    }
     if (chart->margins() != margins) {
         chart->setMargins(margins);
         // At once, not at the next pass of the event loop: a panel is drawn (and
@@ -256,4 +275,13 @@ void TcvReportGraph::Impl::Relayout()
     }
     ShowXLabels();
     legend->update();
+    // Under the plot the legend adds to the panel's height. Last: the view's new size
+    // lays the chart out anew.
+    const float height = kGraphHeight * scale + float(qCeil(below));
+    if (graph->Height() != height) {
+        graph->SetHeight(height);
+        // A hidden view passes its new size on to the chart only when it shows.
+        if (chart->size() != QSizeF(view->size()))
+            Relayout();
+    }
 }

@@ -41,6 +41,9 @@ public:
     // panel opens no store.
     virtual QList<std::pair<QString, QString>> AccessStores() const = 0;
     virtual void AccessOpenStore(const QString &sCode) = 0;
+    // What legend entries say beyond their names, as "entry: note" (the rest's line is
+    // their average): a sighted user reads it in the entry's tooltip.
+    virtual QStringList AccessLegendNotes() const = 0;
 
 protected:
     ~TcvChartAccess() = default;

@@ -340,8 +340,12 @@ public:
         const TcvChartAccess *graph = Graph();
         if (graph && t == QAccessible::Name)
             return graph->ChartFigures().Title();
-        if (graph && t == QAccessible::Description)
-            return graph->ChartFigures().Description();
+        if (graph && t == QAccessible::Description) {
+            QStringList parts{graph->ChartFigures().Description()};
+            parts << graph->AccessLegendNotes();
+            parts.removeAll(QString());
+            return parts.join(QStringLiteral("; "));
+        }
         return QAccessibleWidget::text(t);
     }
     // Showing the figures as a table, and each store of the legend alone.

@@ -40,6 +40,7 @@ TcvReportGraph::TcvReportGraph(QWidget *aLayout, float nScaleFactor, std::unique
 {
     SetSize(kGraphWidth * nScaleFactor, kGraphHeight * nScaleFactor);
     d->scale = nScaleFactor;
+    d->graph = this;
     d->figures = FFigures;
 
     d->view = new GraphView(
@@ -80,12 +81,7 @@ TcvReportGraph::TcvReportGraph(QWidget *aLayout, float nScaleFactor, std::unique
     d->chart->setLocalizeNumbers(true);
     d->legend = new tdc::panels::ChartLegend(d->chart);
     d->ApplyColours();
-    QObject::connect(d->chart, &QGraphicsWidget::geometryChanged, d->chart, [impl = d.get()] {
-        if (impl->dirty)
-            impl->Flush();
-        else
-            impl->Relayout();
-    });
+    QObject::connect(d->chart, &QGraphicsWidget::geometryChanged, d->chart, [impl = d.get()] { impl->Refit(); });
     AlignControls();
     d->view->show();
     // Figures filled before they came here are taken as if added now.
@@ -226,6 +222,30 @@ QList<std::pair<QString, QString>> TcvReportGraph::LegendStores() const
     return stores;
 }
 
+bool TcvReportGraph::LegendBelow() const
+{
+    d->Flush();
+    return d->legendBelow;
+}
+
+QString TcvReportGraph::LegendTipAt(const QPointF &aViewPos) const
+{
+    d->Flush();
+    const QPointF at = d->legend->mapFromScene(d->view->mapToScene(aViewPos.toPoint()));
+    const int entry = d->legend->EntryAt(at);
+    return entry < 0 ? QString() : d->legend->Entries()[size_t(entry)].tip;
+}
+
+QStringList TcvReportGraph::LegendNotes() const
+{
+    d->Flush();
+    QStringList notes;
+    for (const auto &entry : d->legend->Entries())
+        if (!entry.tip.isEmpty())
+            notes << entry.text + QStringLiteral(": ") + entry.tip;
+    return notes;
+}
+
 void TcvReportGraph::StoreOpenerSet()
 {
     d->view->setMouseTracking(OpensStores());
@@ -253,6 +273,9 @@ void TcvReportGraph::SetViewWidth(float nWidth)
     const float wanted = FViewWidth > 0 ? std::min(width, FViewWidth) : width;
     if (wanted != Width())
         SetWidth(wanted);
+    // The legend's place and the panel's height follow the width; whoever places the
+    // panel reads the height right after.
+    d->Refit();
 }
 
 QWidget *TcvReportGraph::FocusWidget() const

@@ -54,8 +54,10 @@ public:
     void SetPieLegendTitle(const QString &sTitle) { FFigures->SetPieLegendTitle(sTitle); }
     // The legend: one entry per line or bar series, or per drawn pie slice (the
     // combined one included) followed by the slices below zero, which a pie cannot
-    // show. Entries fill columns at the right of the chart, so all of them stay
-    // readable; their places are in the chart view's coordinates.
+    // show. Entries fill columns at the right of the chart, or, in a panel narrower
+    // than 600 units (a phone's) or when they would crowd the plot, rows under it, the
+    // panel growing by their height; every text is at least the body text's size. Their
+    // places are in the chart view's coordinates.
     QStringList LegendTexts() const;
     // The x labels given with the points, in x order (bars: in position order). When
     // they outnumber the room, the axis shows every second (third ...) one of them.
@@ -67,6 +69,13 @@ public:
     // The legend's stores as (code, name), in legend order; none while the panel opens
     // no store.
     QList<std::pair<QString, QString>> LegendStores() const;
+    // Whether the legend stands under the plot rather than at its right.
+    bool LegendBelow() const;
+    // The tooltip of the legend entry at a point of the chart view: its note (the rest's
+    // line is their average); empty for none.
+    QString LegendTipAt(const QPointF &aViewPos) const;
+    // "entry: note" for each legend entry with a note, in legend order.
+    QStringList LegendNotes() const;
 
     void SetScaleFactor(float x) override;
     void ReplaceWithImage() override {}

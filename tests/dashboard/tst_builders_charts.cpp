@@ -105,6 +105,7 @@ private Q_SLOTS:
     void hourlyCharts();
     void pies_data();
     void pies();
+    void companyPage_chartsDrawTheSameStores();
 };
 
 void tst_BuildersCharts::hourlyCharts_data()
@@ -222,6 +223,45 @@ void tst_BuildersCharts::pies()
     // The legend is headed with what the slices are.
     if (!slices.isEmpty())
         QCOMPARE(graph->LegendTitle(), report.startsWith(u"Category") ? u"Categories" : u"Stores");
+}
+
+// A company's page: its line, bar and pie charts draw the same largest stores alone and
+// name the rest alike.
+void tst_BuildersCharts::companyPage_chartsDrawTheSameStores()
+{
+    // 40 stores; each sells over three hours what the sales chart says it sold. Totals
+    // are distinct and not in store order.
+    QStringList codes, largest;
+    QList<QStringList> hourly, sales;
+    for (int i = 1; i <= 40; ++i) {
+        const QString code = QStringLiteral("S%1").arg(i, 2, 10, QLatin1Char('0'));
+        const int rank = i * 17 % 40; // 0 to 39, each once
+        const int total = 1000 + 10 * rank;
+        codes << code;
+        if (rank >= 40 - TcvChartFigures::kStoresDrawnAlone)
+            largest << QStringLiteral("Store ") + code;
+        hourly << QStringList{code, QStringLiteral("11"), QString::number(total / 2)}
+               << QStringList{code, QStringLiteral("12"), QString::number(total / 4)}
+               << QStringList{code, QStringLiteral("13"), QString::number(total - total / 2 - total / 4)};
+        sales << QStringList{code, QString::number(total)};
+    }
+    const TdcBuildContext context{[](const QString &code) -> QString { return QStringLiteral("Store ") + code; }};
+    const QStringList expected = largest << QStringLiteral("Other stores (30)");
+    QWidget page;
+    for (const auto &[report, fields, rows] :
+         {std::tuple{QStringLiteral("Hourly Sales Line Graph"), kSalesFields, hourly},
+          std::tuple{QStringLiteral("Hourly Sales Bar Chart"), kSalesFields, hourly},
+          std::tuple{QStringLiteral("Sales Chart - Week to Date"), S({"Store Code", "Net Sales"}), sales}}) {
+        std::unique_ptr<TcvFigures> figures = Build(MakeReport(report, codes.join(u','), fields, rows), context);
+        QVERIFY(figures && figures->AsChart());
+        auto graph = Show(std::unique_ptr<TcvChartFigures>(static_cast<TcvChartFigures *>(figures.release())), &page);
+        QVERIFY(graph);
+        QStringList legend = graph->LegendTexts();
+        if (graph->Figures().IsPie()) // "$1,390.00 Store S07"
+            for (QString &text : legend)
+                text = text.section(u' ', 1);
+        QCOMPARE(legend, expected);
+    }
 }
 
 QTEST_MAIN(tst_BuildersCharts)

@@ -1,7 +1,10 @@
 #include "panel_test_helpers.h"
 
+#include "panels/chart_legend.h"
 #include "panels/report_graph.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QCategoryAxis>
@@ -68,6 +71,8 @@ private Q_SLOTS:
     void pie_leavesOutValuesBelowZero();
     void legend_fortyStores_everyEntryReadable_data();
     void legend_fortyStores_everyEntryReadable();
+    void legend_followsThePanelsWidth_data();
+    void legend_followsThePanelsWidth();
     void manyStores_drawTheLargestAndTheRest_data();
     void manyStores_drawTheLargestAndTheRest();
     void comparison_drawnInTheStoresColour_data();
@@ -168,19 +173,20 @@ void tst_ReportGraph::pie_combinesSlicesBelowThreePercent_data()
     QTest::newRow("small ones gathered") << QList<double>{2, 90, 1.5}
                                          << QStringList{QStringLiteral("$90.00 S1"), QStringLiteral("$3.50 Other")}
                                          << QList<int>{1, -1};
-    QTest::newRow("fifteen drawn") << QList<double>(15, 10.0) << QStringList() << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14};
-    // Past fifteen, the fourteen largest stand alone, small or not, and the palette wraps.
-    QTest::newRow("sixteen: fourteen largest and the rest")
+    QTest::newRow("twelve drawn") << QList<double>(12, 10.0) << QStringList()
+                                  << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    // Past twelve, the ten largest stand alone, small or not, as on every chart of the
+    // page, and the palette wraps.
+    QTest::newRow("sixteen: ten largest and the rest")
         << QList<double>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}
-        << QStringList{QStringLiteral("$3.00 S2"), QStringLiteral("$4.00 S3"), QStringLiteral("$5.00 S4"),
-                       QStringLiteral("$6.00 S5"), QStringLiteral("$7.00 S6"), QStringLiteral("$8.00 S7"),
-                       QStringLiteral("$9.00 S8"), QStringLiteral("$10.00 S9"), QStringLiteral("$11.00 S10"),
-                       QStringLiteral("$12.00 S11"), QStringLiteral("$13.00 S12"), QStringLiteral("$14.00 S13"),
-                       QStringLiteral("$15.00 S14"), QStringLiteral("$16.00 S15"), QStringLiteral("$3.00 Other")}
-        << QList<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 0, -1};
+        << QStringList{QStringLiteral("$7.00 S6"), QStringLiteral("$8.00 S7"), QStringLiteral("$9.00 S8"),
+                       QStringLiteral("$10.00 S9"), QStringLiteral("$11.00 S10"), QStringLiteral("$12.00 S11"),
+                       QStringLiteral("$13.00 S12"), QStringLiteral("$14.00 S13"), QStringLiteral("$15.00 S14"),
+                       QStringLiteral("$16.00 S15"), QStringLiteral("$21.00 Other")}
+        << QList<int>{6, 7, 8, 9, 10, 11, 12, 13, 14, 0, -1};
     // A company's stores, each far below three percent: not one grey disc.
     QTest::newRow("160 equal stores") << QList<double>(160, 100.0) << QStringList()
-                                      << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, -1};
+                                      << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, -1};
     QTest::newRow("thousands") << QList<double>{1234.5}
                                << QStringList{QStringLiteral("$1,234.50 S0")} << QList<int>{0};
 }
@@ -442,10 +448,10 @@ void tst_ReportGraph::legend_fortyStores_everyEntryReadable_data()
     QTest::addColumn<TcvSeriesType>("style");
     QTest::addColumn<float>("scale");
     QTest::addColumn<int>("entries");
-    // The 14 largest of 40 stores, and the rest gathered as "Other".
-    QTest::newRow("pie") << TcvSeriesType::Pie << 1.0f << 15;
-    QTest::newRow("pie, scale 2") << TcvSeriesType::Pie << 2.0f << 15;
-    QTest::newRow("pie, scale 0.75") << TcvSeriesType::Pie << 0.75f << 15;
+    // The 10 largest of 40 stores, and the rest gathered as one slice.
+    QTest::newRow("pie") << TcvSeriesType::Pie << 1.0f << 11;
+    QTest::newRow("pie, scale 2") << TcvSeriesType::Pie << 2.0f << 11;
+    QTest::newRow("pie, scale 0.75") << TcvSeriesType::Pie << 0.75f << 11;
     QTest::newRow("lines") << TcvSeriesType::Line << 1.0f << 40;
     QTest::newRow("stacked bars, scale 2") << TcvSeriesType::StackedBar << 2.0f << 40;
 }
@@ -472,7 +478,7 @@ void tst_ReportGraph::legend_fortyStores_everyEntryReadable()
     QCOMPARE(texts.size(), entries);
     QCOMPARE(rects.size(), texts.size());
     if (style == TcvSeriesType::Pie)
-        QCOMPARE(texts.back(), QStringLiteral("$16,130,000.00 Other"));
+        QCOMPARE(texts.back(), QStringLiteral("$20,200,000.00 Other"));
     const QRectF view(graph.ChartView()->rect());
     for (qsizetype i = 0; i < rects.size(); ++i) {
         QVERIFY2(view.contains(rects[i]), qPrintable(texts[i]));
@@ -480,10 +486,99 @@ void tst_ReportGraph::legend_fortyStores_everyEntryReadable()
         for (qsizetype j = i + 1; j < rects.size(); ++j)
             QVERIFY2(!rects[i].intersects(rects[j]), qPrintable(texts[i] + u'/' + texts[j]));
     }
-    // The plot keeps room of its own left of the legend.
+    // The plot keeps room of its own left of the legend, or above it when the entries
+    // would crowd it.
     const QRectF plot = graph.Chart()->plotArea();
     for (const QRectF &r : rects)
-        QVERIFY(plot.right() <= r.left());
+        QVERIFY(graph.LegendBelow() ? plot.bottom() <= r.top() : plot.right() <= r.left());
+}
+
+void tst_ReportGraph::legend_followsThePanelsWidth_data()
+{
+    QTest::addColumn<TcvSeriesType>("style");
+    QTest::addColumn<float>("width"); // the page's room for the panel
+    QTest::addColumn<bool>("below");
+    for (const TcvSeriesType style : {TcvSeriesType::Line, TcvSeriesType::Pie})
+        for (const auto &[width, below] : {std::pair{390.0f, true}, {599.0f, true}, {600.0f, false}, {1000.0f, false}})
+            QTest::addRow("%s, %d", style == TcvSeriesType::Pie ? "pie" : "lines", int(width))
+                << style << width << below;
+}
+
+// A phone's panel draws the legend under a plot of the full width, the panel growing by
+// it; from 600 units on it stands at the right. Either way no text is smaller than the
+// body text, and an entry opens its store on a click and for a screen reader.
+void tst_ReportGraph::legend_followsThePanelsWidth()
+{
+    QFETCH(TcvSeriesType, style);
+    QFETCH(float, width);
+    QFETCH(bool, below);
+    const QStringList names{QStringLiteral("Downtown"), QStringLiteral("Airport Terminal B"),
+                            QStringLiteral("Harbour Front"), QStringLiteral("Midtown"),
+                            QStringLiteral("University Square")};
+    auto figures = std::make_unique<TcvChartFigures>();
+    figures->SetStyle(style);
+    for (qsizetype s = 0; s < names.size(); ++s) {
+        const QString code = QStringLiteral("S%1").arg(s);
+        if (style == TcvSeriesType::Pie) {
+            figures->AddPieSlice(names[s], 1000.0 * double(s + 1), code);
+            continue;
+        }
+        const int series = figures->AddSeries(names[s]);
+        figures->SetSeriesKey(series, code);
+        for (int h = 7; h <= 22; ++h)
+            figures->AddXY(series, QStringLiteral("%1h").arg(h), h, 100.0 * double(s + 1) + h);
+    }
+    auto page = MakePage(1100, 1000);
+    TcvReportGraph graph(page.get(), 1, std::move(figures));
+    QStringList opened;
+    graph.SetStoreOpener([&opened](const QString &code) { opened << code; });
+    graph.SetViewWidth(width);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+
+    const float panelWidth = std::min(700.0f, width);
+    QCOMPARE(graph.Width(), panelWidth);
+    QCOMPARE(graph.LegendBelow(), below);
+    QChartView *view = graph.ChartView();
+    const QRectF plot = graph.Chart()->plotArea();
+    const QList<QRectF> rects = graph.LegendRects();
+    QCOMPARE(rects.size(), names.size());
+    for (const QRectF &r : rects) {
+        QVERIFY2(QRectF(view->rect()).contains(r), qPrintable(QStringLiteral("%1,%2").arg(r.left()).arg(r.top())));
+        QVERIFY(below ? plot.bottom() <= r.top() : plot.right() <= r.left());
+    }
+    const qreal padding = 8;
+    if (below) {
+        // The plot reaches the panel's right edge; the panel grows by the legend.
+        QVERIFY2(plot.right() >= panelWidth - 2 * padding - 20, qPrintable(QString::number(plot.right())));
+        QVERIFY(graph.Height() > 400);
+        QCOMPARE(view->geometry().bottom() + 1, qRound(graph.Height()));
+    } else {
+        QCOMPARE(graph.Height(), 400.0f);
+    }
+
+    // Every text the chart draws is at least the body text's 13 units.
+    const auto units = [view](const QFont &font) { return font.pointSizeF() * view->logicalDpiY() / 72.0; };
+    int texts = 0;
+    for (const QGraphicsItem *item : view->scene()->items()) {
+        if (const auto *legend = dynamic_cast<const tdc::panels::ChartLegend *>(item)) {
+            QVERIFY2(units(legend->Font()) >= 12.99, qPrintable(QString::number(units(legend->Font()))));
+            ++texts;
+        } else if (const auto *text = dynamic_cast<const QGraphicsTextItem *>(item);
+                   text && text->isVisible() && !text->toPlainText().isEmpty()) {
+            QVERIFY2(units(text->font()) >= 12.99, qPrintable(text->toPlainText()));
+            ++texts;
+        }
+    }
+    QVERIFY(texts >= (style == TcvSeriesType::Pie ? 1 : 4));
+
+    // A click on the second entry opens its store; a screen reader offers every store.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rects[1].center().toPoint());
+    QCOMPARE(opened, QStringList{QStringLiteral("S1")});
+    QAccessibleInterface *access = QAccessible::queryAccessibleInterface(view);
+    QVERIFY(access && access->actionInterface());
+    access->actionInterface()->doAction(TcvReportBase::OpenStoreText(graph.LegendStores().value(4).second));
+    QCOMPARE(opened, (QStringList{QStringLiteral("S1"), QStringLiteral("S4")}));
 }
 
 void tst_ReportGraph::manyStores_drawTheLargestAndTheRest_data()
@@ -523,13 +618,19 @@ void tst_ReportGraph::manyStores_drawTheLargestAndTheRest()
         QCOMPARE(legend.size(), stores);
         return;
     }
-    // The ten largest in their own order, each in its own colour, then the rest.
+    // The ten largest in their own order, each in its own colour, then the rest, named
+    // alike; a line's note says it is their average.
     QStringList expected{QStringLiteral("Store 3")};
     for (int s = stores - 9; s < stores; ++s)
         expected << QStringLiteral("Store %1").arg(s);
     const bool line = style == TcvSeriesType::Line;
-    expected << (line ? QStringLiteral("Other stores (%1), average") : QStringLiteral("Other stores (%1)")).arg(stores - 10);
+    expected << QStringLiteral("Other stores (%1)").arg(stores - 10);
     QCOMPARE(legend, expected);
+    const QString note =
+        QStringLiteral("The average of these %1 stores at each point, not their sum.").arg(stores - 10);
+    page->grab(); // lays the view out as shown
+    QCOMPARE(graph.LegendTipAt(graph.LegendRects().back().center()), line ? note : QString());
+    QCOMPARE(graph.LegendNotes(), line ? QStringList{expected.back() + QStringLiteral(": ") + note} : QStringList());
     // Bars stack the rest's sum; a line draws their average store.
     double rest = 0;
     for (int s = 0; s < stores - 9; ++s)

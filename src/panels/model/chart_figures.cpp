@@ -117,24 +117,37 @@ void TcvChartFigures::AddPieSlice(const QString &sTitle, double nValue, const QS
         FObserver->PointAdded(0);
 }
 
+QString TcvChartFigures::OtherStoresTitle(int nStores)
+{
+    return QCoreApplication::translate("TcvChartFigures", "Other stores (%n)", nullptr, nStores);
+}
+
+std::vector<bool> TcvChartFigures::DrawnAlone(const std::vector<double> &totals)
+{
+    std::vector<bool> alone(totals.size(), true);
+    if (totals.size() <= size_t(kSummariseAbove))
+        return alone;
+    std::vector<size_t> ranked(totals.size());
+    std::iota(ranked.begin(), ranked.end(), size_t(0));
+    // Largest first; of equal ones the first.
+    std::stable_sort(ranked.begin(), ranked.end(), [&totals](size_t a, size_t b) { return totals[a] > totals[b]; });
+    for (size_t r = size_t(kStoresDrawnAlone); r < ranked.size(); ++r)
+        alone[ranked[r]] = false;
+    return alone;
+}
+
 std::optional<TcvChartFigures::Summary> TcvChartFigures::Summarised() const
 {
     if (IsPie() || SeriesCount() <= kSummariseAbove)
         return std::nullopt;
-    std::vector<std::pair<double, int>> totals;
-    for (int i = 0; i < SeriesCount(); ++i) {
-        const TcvChartSeries &s = FSeries[size_t(i)];
+    std::vector<double> totals;
+    for (const TcvChartSeries &s : FSeries) {
         double total = std::accumulate(s.FValues.begin(), s.FValues.end(), 0.0);
         for (const QPointF &point : s.FPoints)
             total += point.y();
-        totals.emplace_back(total, i);
+        totals.push_back(total);
     }
-    // Largest first; as large keep their order.
-    std::stable_sort(totals.begin(), totals.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
-    std::vector<int> kept;
-    for (int i = 0; i < kSummaryKeeps; ++i)
-        kept.push_back(totals[size_t(i)].second);
-    std::sort(kept.begin(), kept.end());
+    const std::vector<bool> alone = DrawnAlone(totals);
 
     Summary summary;
     summary.figures = std::make_unique<TcvChartFigures>();
@@ -147,23 +160,18 @@ std::optional<TcvChartFigures::Summary> TcvChartFigures::Summarised() const
     shown.FPieLegendTitle = FPieLegendTitle;
     shown.FXLabels = FXLabels;
     shown.FXKeys = FXKeys;
-    for (int i : kept) {
-        shown.FSeries.push_back(FSeries[size_t(i)]);
-        summary.sources.push_back(i);
-    }
     TcvChartSeries rest;
-    rest.FKind = FSeries[size_t(totals[size_t(kSummaryKeeps)].second)].FKind;
-    // Bars stack, so the rest's sum keeps each stack's height. A line of the sum would
-    // stand far above the stores it is drawn with and squeeze them into a strip: the rest
-    // is drawn as the average store of them at each point.
-    const bool boAverage = rest.FKind == TcvSeriesType::Line;
-    rest.FTitle = boAverage ? QCoreApplication::translate("TcvChartFigures", "Other stores (%n), average", nullptr,
-                                                      SeriesCount() - kSummaryKeeps)
-                            : QCoreApplication::translate("TcvChartFigures", "Other stores (%n)", nullptr,
-                                                      SeriesCount() - kSummaryKeeps);
+    int restCount = 0;
     std::map<double, std::pair<double, int>> restPoints; // sum and count at each x
-    for (size_t r = size_t(kSummaryKeeps); r < totals.size(); ++r) {
-        const TcvChartSeries &s = FSeries[size_t(totals[r].second)];
+    for (int i = 0; i < SeriesCount(); ++i) {
+        const TcvChartSeries &s = FSeries[size_t(i)];
+        if (alone[size_t(i)]) {
+            shown.FSeries.push_back(s);
+            summary.sources.push_back(i);
+            continue;
+        }
+        ++restCount;
+        rest.FKind = s.FKind;
         for (const QPointF &point : s.FPoints) {
             auto &[sum, count] = restPoints[point.x()];
             sum += point.y();
@@ -174,6 +182,14 @@ std::optional<TcvChartFigures::Summary> TcvChartFigures::Summarised() const
         for (size_t v = 0; v < s.FValues.size(); ++v)
             rest.FValues[v] += s.FValues[v];
     }
+    rest.FTitle = OtherStoresTitle(restCount);
+    // Bars stack, so the rest's sum keeps each stack's height. A line of the sum would
+    // stand far above the stores it is drawn with and squeeze them into a strip: the rest
+    // is drawn as the average store of them at each point, and the note says so.
+    if (rest.FKind == TcvSeriesType::Line)
+        rest.FNote = QCoreApplication::translate("TcvChartFigures",
+                                                 "The average of these %n stores at each point, not their sum.",
+                                                 nullptr, restCount);
     for (const auto &[x, point] : restPoints)
         rest.FPoints.emplace_back(x, point.first / point.second);
     shown.FSeries.push_back(std::move(rest));

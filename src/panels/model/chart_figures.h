@@ -42,6 +42,9 @@ public:
     // colour); -1 for a series of the chart's own day.
     int ComparisonOf() const { return FComparisonOf; }
     bool IsComparison() const { return FComparisonOf >= 0; }
+    // What the title leaves out (the rest's line is their average, not their sum): the
+    // legend entry's tooltip and what a screen reader adds to it. Empty for most series.
+    const QString &Note() const { return FNote; }
 
 private:
     friend class TcvChartFigures;
@@ -49,6 +52,7 @@ private:
     int FComparisonOf = -1;
     QString FKey;
     QString FTitle;
+    QString FNote;
     std::vector<QPointF> FPoints;
     std::vector<double> FValues;
     std::vector<Slice> FSlices;
@@ -132,13 +136,23 @@ public:
     // series with its total.
     QString Description() const;
 
+    // Every chart of a page, line, bar or pie, draws at most this many stores alone once
+    // it has more than kSummariseAbove: the largest by total (the first of equal ones),
+    // and the rest as one series or slice named OtherStoresTitle. So the charts of one
+    // page draw the same stores and name the rest alike.
+    static constexpr int kStoresDrawnAlone = 10;
+    // Up to this many, every store is drawn (a pie still combines its small slices).
+    static constexpr int kSummariseAbove = kStoresDrawnAlone + 2;
+    // "Other stores (N)".
+    static QString OtherStoresTitle(int nStores);
+    // Which of these totals are drawn alone, by the rule above.
+    static std::vector<bool> DrawnAlone(const std::vector<double> &totals);
+
     // A line or bar chart of more than kSummariseAbove series is drawn as its
-    // kSummaryKeeps largest series by total, in their own order, and one series for the
-    // rest: bars "Other stores (N)", their sum; lines "Other stores (N), average". The
-    // figures keep every series, so tables and files show them all. Pies combine their
-    // slices as they are drawn.
-    static constexpr int kSummariseAbove = 12;
-    static constexpr int kSummaryKeeps = 10;
+    // kStoresDrawnAlone largest series by total, in their own order, and one series for
+    // the rest: bars stack their sum; a line draws their average, which its note says.
+    // The figures keep every series, so tables and files show them all. Pies combine
+    // their slices as they are drawn.
     struct Summary
     {
         std::unique_ptr<TcvChartFigures> figures;
