@@ -438,12 +438,23 @@ void TformDashboard::BuildCompareButton()
     ShowCompareChoice(stored);
 }
 
-void TformDashboard::ShowCompareChoice(TCompare nCompare)
+void TformDashboard::ShowCompareChoice(TCompare)
+{
+    FitToolBar();
+}
+
+QString TformDashboard::CompareText() const
 {
     // The button says what the page is compared with, not only that it can be.
-    btnCompare->setText(nCompare == TCompare::Week   ? QCoreApplication::translate("TformDashboard", "vs last week")
-                        : nCompare == TCompare::Year ? QCoreApplication::translate("TformDashboard", "vs last year")
-                                                     : QCoreApplication::translate("TformDashboard", "Compare"));
+    switch (TdcDataServices::DataService().Compare()) {
+    case TCompare::Week:
+        return QCoreApplication::translate("TformDashboard", "vs last week");
+    case TCompare::Year:
+        return QCoreApplication::translate("TformDashboard", "vs last year");
+    case TCompare::Off:
+        break;
+    }
+    return QCoreApplication::translate("TformDashboard", "Compare");
 }
 
 void TformDashboard::SetCompare(TCompare nCompare)
@@ -451,10 +462,10 @@ void TformDashboard::SetCompare(TCompare nCompare)
     TdcDataServices &dataService = TdcDataServices::DataService();
     for (QAction *action : btnCompare->menu()->actions())
         action->setChecked(action->data().toInt() == int(nCompare));
-    ShowCompareChoice(nCompare);
     if (dataService.Compare() == nCompare)
         return;
     dataService.SetCompare(nCompare);
+    ShowCompareChoice(nCompare);
     dataService.SaveLocalSettings();
     ShowDateLine();
     StartRefresh();
@@ -886,6 +897,7 @@ void TformDashboard::ShowAsOf(const QString &text, const QString &toolTip)
 {
     labAsOf->setText(text);
     labAsOf->setToolTip(toolTip);
+    FitToolBar();
 }
 
 void TformDashboard::ShowBanner(const QString &text, const QString &toolTip)

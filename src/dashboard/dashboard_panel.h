@@ -156,6 +156,12 @@ private:
     void ShowCompareChoice(TCompare nCompare);
     // The tool bar's texts, buttons and height at the text size (dashboard_toolbar.cpp).
     void ScaleToolBar(float x);
+    // What shows on a bar of this width (dashboard_toolbar.cpp).
+    void FitToolBar();
+    void ApplyBarScale();
+    float FBarScaleWanted = 1; // the text size
+    float FBarScale = 1;       // what the bar's width allows of it
+    QString CompareText() const;
     // The date button: the day, and the day it is compared with.
     void ShowDateLine();
     QDate GetReportDate() const;

@@ -106,22 +106,7 @@ void TformDashboard::BuildStoreChooser()
 
 void TformDashboard::FitStoreChooser()
 {
-    // A phone-wide bar has no room for the chooser beside the date: it gives way rather
-    // than cover the date. A store's header, legend entry or notice line still opens its
-    // view, and "All stores", Esc and Back still come back.
-    QLayout *bar = ToolBarDashboard->layout();
-    int needed = bar->contentsMargins().left() + bar->contentsMargins().right();
-    for (int i = 0; i < bar->count(); ++i) {
-        QWidget *w = bar->itemAt(i)->widget();
-        if (!w) {
-            needed += bar->itemAt(i)->minimumSize().width();
-        } else if (w == cbStores) {
-            needed += w->minimumSizeHint().width(); // a long name gives way in its middle
-        } else if (w->isVisibleTo(ToolBarDashboard) && w->sizePolicy().horizontalPolicy() != QSizePolicy::Ignored) {
-            needed += std::max(w->minimumSize().width(), w->sizeHint().width());
-        }
-    }
-    cbStores->setVisible(ToolBarDashboard->width() >= needed);
+    FitToolBar();
 }
 
 void TformDashboard::FillStoreChooser()

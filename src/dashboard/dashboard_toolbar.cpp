@@ -4,14 +4,22 @@
 #include "dashboard/dashboard_panel.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QToolButton>
 #include <QLayout>
 #include <QVariant>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
+// Compare on a bar too narrow for its words: the sign of setting two things side by side.
+const QString kCompareSign = QStringLiteral("\u21C4");
 const char *const kBasePoints = "tdcBasePoints";
 const char *const kBaseSize = "tdcBaseSize";
 const char *const kBaseIcon = "tdcBaseIcon";
@@ -56,15 +64,81 @@ void ScaleWidget(QWidget *w, float x)
 
 } // namespace
 
+void TformDashboard::FitToolBar()
+{
+    if (!ToolBarDashboard || !labAsOf || !cbStores || !btnCompare)
+        return;
+    ApplyBarScale();
+    // A text is shown whole or not at all: on a narrow bar the Stores chooser gives way
+    // first (a store's header, legend entry or notice line still opens its view), then
+    // "As of" moves into the date's tooltip and description, then Compare keeps only its
+    // sign. The date, the text size and Refresh always stay.
+    QLayout *bar = ToolBarDashboard->layout();
+    const QString asOf = labAsOf->text();
+    const QString compareText = CompareText();
+    bool compare = true;
+    const auto widthOf = [&](bool chooser, bool showAsOf, bool fullCompare) {
+        int needed = bar->contentsMargins().left() + bar->contentsMargins().right();
+        for (int i = 0; i < bar->count(); ++i) {
+            QWidget *w = bar->itemAt(i)->widget();
+            if (!w)
+                needed += bar->itemAt(i)->minimumSize().width();
+            else if (w == cbStores)
+                needed += chooser ? w->minimumSizeHint().width() : 0;
+            else if (w == labAsOf)
+                needed += showAsOf && !asOf.isEmpty() ? labAsOf->fontMetrics().horizontalAdvance(asOf) + 12 : 0;
+            else if (w == btnCompare)
+                needed += compare ? btnCompare->fontMetrics().horizontalAdvance(fullCompare ? compareText : kCompareSign) + 24 : 0;
+            else if (w->isVisibleTo(ToolBarDashboard))
+                needed += std::max(w->minimumSize().width(), w->sizeHint().width());
+        }
+        return needed;
+    };
+    const int room = ToolBarDashboard->width();
+    bool chooser = true, showAsOf = true, fullCompare = true;
+    if (widthOf(chooser, showAsOf, fullCompare) > room)
+        chooser = false;
+    if (widthOf(chooser, showAsOf, fullCompare) > room)
+        showAsOf = false;
+    if (widthOf(chooser, showAsOf, fullCompare) > room)
+        fullCompare = false;
+    // A phone at a large text size: the comparison stays as chosen, set from a wider window.
+    if (widthOf(chooser, showAsOf, fullCompare) > room)
+        compare = false;
+    cbStores->setVisible(chooser);
+    btnCompare->setVisible(compare);
+    labAsOf->setVisible(showAsOf);
+    btnCompare->setText(fullCompare ? compareText : kCompareSign);
+    btnCompare->setToolTip(fullCompare ? QCoreApplication::translate("TformDashboard", "Compare every panel with the same day last week or last year")
+                                       : compareText);
+    const QString dateTip = QCoreApplication::translate("TformDashboard", "Business day (Alt+Left, Alt+Right: the day before, the day after)");
+    btnChangeDate->setToolTip(showAsOf || asOf.isEmpty() ? dateTip : asOf + u'\n' + dateTip);
+    btnChangeDate->setAccessibleDescription(showAsOf ? QString() : asOf);
+}
+
 void TformDashboard::ScaleToolBar(float x)
 {
-    if (!ToolBarDashboard)
+    FBarScaleWanted = x;
+    FitToolBar();
+}
+
+void TformDashboard::ApplyBarScale()
+{
+    QLayout *bar = ToolBarDashboard->layout();
+    // The date, the text size and Refresh must fit the bar: on a narrow window the bar
+    // grows only as far as they allow.
+    int essential = bar->contentsMargins().left() + bar->contentsMargins().right();
+    for (QWidget *w : {static_cast<QWidget *>(btnChangeDate), static_cast<QWidget *>(btnScaleText),
+                       static_cast<QWidget *>(btnRefresh)})
+        essential += Base<QSize>(w, kBaseSize, QSize(w->minimumWidth(), w->minimumHeight())).width();
+    const float room = float(ToolBarDashboard->width()) / float(std::max(1, essential));
+    const float x = std::min(FBarScaleWanted, std::max(1.0f, room));
+    if (x == FBarScale)
         return;
+    FBarScale = x;
     const int height = Base<int>(ToolBarDashboard, kBaseSize, ToolBarDashboard->maximumHeight());
     ToolBarDashboard->setFixedHeight(Scaled(height, x));
-    QLayout *bar = ToolBarDashboard->layout();
     for (int i = 0; i < bar->count(); ++i)
         if (QWidget *w = bar->itemAt(i)->widget())
             ScaleWidget(w, x);
-    FitStoreChooser();
 }

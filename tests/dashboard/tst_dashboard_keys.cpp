@@ -14,8 +14,10 @@
 #include <QApplication>
 #include <QChartView>
 #include <QComboBox>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTapAndHoldGesture>
@@ -68,6 +70,8 @@ private Q_SLOTS:
     void refreshFromTheToolBar_keepsTheKeyboardThere();
     void screenReaders_hearNamedControlsAndTheNotice();
     void panels_followTheWindowsWidth();
+    void toolBar_showsTextsWholeOrNotAtAll_data();
+    void toolBar_showsTextsWholeOrNotAtAll();
     void touch_fingerScrollsThePage();
     void touch_pinchStepsTheTextSize();
     void touch_longPressOpensThePanelsContextMenu();
@@ -111,6 +115,50 @@ void tst_DashboardKeys::zoomKeys_stepLikeThePopupAndStore()
     // Stored at once, as the pop-up stores it.
     QCOMPARE(TdcDataServices::DataService().ScaleFactor(), expected);
     QCOMPARE(TestModule::RestartedModule().ScaleFactor(), expected);
+}
+
+void tst_DashboardKeys::toolBar_showsTextsWholeOrNotAtAll_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<float>("scale");
+    for (int width : {360, 480, 600, 700, 800, 1366})
+        for (float scale : {1.0f, 2.0f})
+            QTest::addRow("%d px, text size %.0f", width, double(scale)) << width << scale;
+}
+
+void tst_DashboardKeys::toolBar_showsTextsWholeOrNotAtAll()
+{
+    QFETCH(int, width);
+    QFETCH(float, scale);
+    Rig rig;
+    TformDashboard *dashboard = ShowDemo(rig, {width, 700});
+    TDC_WAIT_IDLE(dashboard);
+    dashboard->SetScaleFactor(scale);
+    const auto restore = qScopeGuard([dashboard] { dashboard->SetScaleFactor(1); });
+    QApplication::processEvents();
+    auto *bar = dashboard->ToolBar();
+    auto *asOf = bar->findChild<QLabel *>(u"labAsOf"_s);
+    auto *date = bar->findChild<QPushButton *>(u"btnChangeDate"_s);
+    QVERIFY(asOf && date);
+    QVERIFY(!asOf->text().isEmpty());
+    // The date always shows; "As of" whole, or in the date's tooltip instead.
+    QVERIFY(date->isVisible());
+    if (asOf->isVisible())
+        QVERIFY2(asOf->width() >= asOf->fontMetrics().horizontalAdvance(asOf->text()),
+                 qPrintable(u"%1 px for %2"_s.arg(asOf->width()).arg(asOf->text())));
+    else
+        QVERIFY(date->toolTip().contains(asOf->text()));
+    // No control reaches past the bar or over another.
+    QList<QWidget *> shown;
+    for (QWidget *w : bar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible() && bar->layout()->indexOf(w) >= 0 && w->width() > 0)
+            shown << w;
+    for (QWidget *w : shown) {
+        QVERIFY2(w->geometry().right() < bar->width(), qPrintable(w->objectName()));
+        for (QWidget *other : shown)
+            QVERIFY2(w == other || !w->geometry().intersects(other->geometry()),
+                     qPrintable(w->objectName() + u" over "_s + other->objectName()));
+    }
 }
 
 void tst_DashboardKeys::dayKeys_goToTheDayBeforeAndAfter()
