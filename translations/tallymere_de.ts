@@ -695,13 +695,6 @@
 <context>
     <name>TcvChartFigures</name>
     <message numerus="yes">
-        <source>Other stores (%n), average</source>
-        <translation>
-            <numerusform>Andere Filialen (%n), Durchschnitt</numerusform>
-            <numerusform>Andere Filialen (%n), Durchschnitt</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
         <source>Other stores (%n)</source>
         <translation>
             <numerusform>Andere Filialen (%n)</numerusform>
@@ -719,6 +712,13 @@
     <message>
         <source>Stores</source>
         <translation>Filialen</translation>
+    </message>
+    <message numerus="yes">
+        <source>The average of these %n stores at each point, not their sum.</source>
+        <translation>
+            <numerusform>Der Durchschnitt dieser %n Filiale an jedem Punkt, nicht ihre Summe.</numerusform>
+            <numerusform>Der Durchschnitt dieser %n Filialen an jedem Punkt, nicht ihre Summe.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1264,6 +1264,14 @@
     <message>
         <source>Store</source>
         <translation>Filiale</translation>
+    </message>
+    <message>
+        <source>vs last week</source>
+        <translation>gg. Vorwoche</translation>
+    </message>
+    <message>
+        <source>vs last year</source>
+        <translation>gg. Vorjahr</translation>
     </message>
 </context>
 <context>

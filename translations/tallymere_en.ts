@@ -35,17 +35,17 @@
 <context>
     <name>TcvChartFigures</name>
     <message numerus="yes">
-        <source>Other stores (%n), average</source>
-        <translation>
-            <numerusform>Other store (%n), average</numerusform>
-            <numerusform>Other stores (%n), average</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
         <source>Other stores (%n)</source>
         <translation>
             <numerusform>Other store (%n)</numerusform>
             <numerusform>Other stores (%n)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The average of these %n stores at each point, not their sum.</source>
+        <translation>
+            <numerusform>The average of this %n store at each point, not its sum.</numerusform>
+            <numerusform>The average of these %n stores at each point, not their sum.</numerusform>
         </translation>
     </message>
 </context>

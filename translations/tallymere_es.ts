@@ -695,13 +695,6 @@
 <context>
     <name>TcvChartFigures</name>
     <message numerus="yes">
-        <source>Other stores (%n), average</source>
-        <translation>
-            <numerusform>Otras tiendas (%n), media</numerusform>
-            <numerusform>Otras tiendas (%n), media</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
         <source>Other stores (%n)</source>
         <translation>
             <numerusform>Otras tiendas (%n)</numerusform>
@@ -719,6 +712,13 @@
     <message>
         <source>Stores</source>
         <translation>Tiendas</translation>
+    </message>
+    <message numerus="yes">
+        <source>The average of these %n stores at each point, not their sum.</source>
+        <translation>
+            <numerusform>La media de esta %n tienda en cada punto, no su suma.</numerusform>
+            <numerusform>La media de estas %n tiendas en cada punto, no su suma.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1264,6 +1264,14 @@
     <message>
         <source>Store</source>
         <translation>Tienda</translation>
+    </message>
+    <message>
+        <source>vs last week</source>
+        <translation>vs. semana pasada</translation>
+    </message>
+    <message>
+        <source>vs last year</source>
+        <translation>vs. año pasado</translation>
     </message>
 </context>
 <context>

@@ -695,13 +695,6 @@
 <context>
     <name>TcvChartFigures</name>
     <message numerus="yes">
-        <source>Other stores (%n), average</source>
-        <translation>
-            <numerusform>Autres magasins (%n), moyenne</numerusform>
-            <numerusform>Autres magasins (%n), moyenne</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
         <source>Other stores (%n)</source>
         <translation>
             <numerusform>Autres magasins (%n)</numerusform>
@@ -719,6 +712,13 @@
     <message>
         <source>Stores</source>
         <translation>Magasins</translation>
+    </message>
+    <message numerus="yes">
+        <source>The average of these %n stores at each point, not their sum.</source>
+        <translation>
+            <numerusform>La moyenne de ce %n magasin à chaque point, et non leur somme.</numerusform>
+            <numerusform>La moyenne de ces %n magasins à chaque point, et non leur somme.</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1264,6 +1264,14 @@
     <message>
         <source>Store</source>
         <translation>Magasin</translation>
+    </message>
+    <message>
+        <source>vs last week</source>
+        <translation>vs sem. dernière</translation>
+    </message>
+    <message>
+        <source>vs last year</source>
+        <translation>vs année dernière</translation>
     </message>
 </context>
 <context>
