@@ -1,6 +1,7 @@
 #include "dashboard/dashboard_page.h"
 
 #include "panels/report_base.h"
+#include "panels/report_message.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -22,6 +23,11 @@ constexpr float kPanelLeft = 10;
 constexpr float kPagePadding = 3;
 constexpr float kPageFoot = 21;
 constexpr float kPanelGap = 1;
+// Panels side by side stand this far apart.
+constexpr float kColumnGap = 16;
+// Panels flow side by side from this width of the view on: a desk's and a wall's screen.
+// Narrower windows keep one column.
+constexpr float kFlowFrom = 1200;
 // Panels never get narrower than this, however narrow the window.
 constexpr float kLeastPanelWidth = 200;
 // A pinch changes the scale by one step each time it spreads (or closes) by this factor.
@@ -195,7 +201,7 @@ void TdcDashboardPage::Stack(std::unique_ptr<TcvReportBase> panel)
             break;
         }
     TabAfter(before, *panel);
-    panel->SetTop(FLastLayoutTop);
+    Flow(*panel);
     panel->ReplaceWithImage();
     if (FMenuFiller)
         panel->SetMenuFiller(FMenuFiller);
@@ -209,7 +215,7 @@ void TdcDashboardPage::ClearReports()
 {
     FPageWidth = 0;
     FPageHeight = 0;
-    FLastLayoutTop = 0;
+    ResetFlow();
     FreePanels(FReportPanels);
     FreePanels(FHiddenPanels);
     layoutDetail->setGeometry(0, 0, 10, 10);
@@ -217,7 +223,6 @@ void TdcDashboardPage::ClearReports()
 
 void TdcDashboardPage::SetScaleFactor(float Value)
 {
-    // The next refresh starts from the top again, so FLastLayoutTop is left alone.
     FPageWidth = 0;
     FPageHeight = 0;
     // The hidden page is placed again when it shows.
@@ -225,16 +230,15 @@ void TdcDashboardPage::SetScaleFactor(float Value)
         panel->ClearImage();
         panel->SetScaleFactor(Value);
     }
-    float top = 0;
+    ResetFlow();
     for (const auto &panel : FReportPanels) {
         panel->ClearImage();
         panel->SetScaleFactor(Value);
         ApplyViewWidth(*panel);
-        panel->SetTop(top);
+        Flow(*panel);
         FPageWidth = std::max(FPageWidth, panel->Width());
         FPageHeight += panel->Height();
         panel->ReplaceWithImage();
-        top += panel->Height() + kPanelGap;
     }
     UpdatePageSize();
 }
@@ -284,15 +288,46 @@ void TdcDashboardPage::Restack()
     // A grid's height changes as its sideways bar comes and goes.
     FPageWidth = 0;
     FPageHeight = 0;
-    float top = 0;
+    ResetFlow();
     for (const auto &panel : FReportPanels) {
-        panel->SetTop(top);
+        Flow(*panel);
         FPageWidth = std::max(FPageWidth, panel->Width());
         FPageHeight += panel->Height();
-        top += panel->Height() + kPanelGap;
     }
-    FLastLayoutTop = FReportPanels.empty() ? 0 : top;
     UpdatePageSize();
+}
+
+void TdcDashboardPage::ResetFlow()
+{
+    FRowTop = FRowLeft = FRowHeight = FFlowBottom = FFlowRight = 0;
+    FRowAlone = true;
+}
+
+bool TdcDashboardPage::Flows() const
+{
+    return FViewWidth >= kFlowFrom;
+}
+
+void TdcDashboardPage::Flow(TcvReportBase &panel)
+{
+    const float room = FViewWidth - kPanelLeft - kPagePadding;
+    // A notice is about the whole page; a grid as wide as the view has no room beside it.
+    const bool alone = !Flows() || dynamic_cast<TcvReportMessage *>(&panel) || panel.Width() + kColumnGap > room / 2;
+    if (FRowHeight > 0 && !alone && !FRowAlone && FRowLeft + panel.Width() <= room) {
+        panel.SetLeft(FRowLeft);
+    } else {
+        if (FRowHeight > 0)
+            FRowTop += FRowHeight + kPanelGap;
+        FRowLeft = 0;
+        FRowHeight = 0;
+        panel.SetLeft(0);
+    }
+    panel.SetTop(FRowTop);
+    FRowAlone = alone;
+    FRowLeft += panel.Width() + kColumnGap;
+    FRowHeight = std::max(FRowHeight, panel.Height());
+    FFlowBottom = FRowTop + FRowHeight;
+    FFlowRight = std::max(FFlowRight, panel.Left() + panel.Width());
 }
 
 void TdcDashboardPage::AddToPage(float aWidth, float aHeight)
@@ -301,7 +336,6 @@ void TdcDashboardPage::AddToPage(float aWidth, float aHeight)
         FPageWidth = aWidth;
     FPageHeight += aHeight;
     UpdatePageSize();
-    FLastLayoutTop += aHeight + kPanelGap;
 }
 
 void TdcDashboardPage::UpdatePageSize()
@@ -314,9 +348,8 @@ void TdcDashboardPage::UpdatePageSize()
     // paint a little below its height: a page only FPageWidth wide and FPageHeight + 21
     // high would clip the widest panel's right edge and, past 21 panels, the last one's
     // foot. The page therefore reaches past every panel's painted area.
-    const float gaps = FReportPanels.empty() ? 0 : kPanelGap * float(FReportPanels.size() - 1);
-    float width = kPanelLeft + FPageWidth + kPagePadding;
-    float height = FPageHeight + gaps + kPageFoot;
+    float width = kPanelLeft + FFlowRight + kPagePadding;
+    float height = FFlowBottom + kPageFoot;
     for (const auto &panel : FReportPanels) {
         if (const QWidget *root = panel->MainLayout()) {
             width = std::max(width, float(root->geometry().right() + 1) + kPagePadding);

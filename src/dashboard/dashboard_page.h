@@ -10,8 +10,11 @@ class QScrollArea;
 class QWidget;
 class TdcPageTouch;
 
-// The dashboard's page: the panels of one refresh stacked from the top, each 1 below the
-// one before it, and the page widget sized to hold them all. It owns the panels, not the
+// The dashboard's page: the panels of one refresh from the top, in the panel list's order,
+// and the page widget sized to hold them all. In one column each stands 1 below the one
+// before it; a window wide enough for more (a desk, a wall display) fills each row left
+// to right with as many panels as its width holds at their own widths, a notice and a
+// grid as wide as the window taking a row of their own. It owns the panels, not the
 // page widget (the scroll box does); clear it before the page widget goes.
 class TdcDashboardPage
 {
@@ -89,7 +92,17 @@ private:
     bool FViewShowing = false;
     TcvReportBase::MenuFiller FMenuFiller;
     TcvReportBase::StoreOpener FStoreOpener;
-    float FLastLayoutTop = 0;
+    // Where the next panel goes: the row being filled, its top, how far it is filled and
+    // how high it is, whether its panel stands alone, and how far the rows reach.
+    void ResetFlow();
+    void Flow(TcvReportBase &panel);
+    bool Flows() const;
+    float FRowTop = 0;
+    float FRowLeft = 0;
+    float FRowHeight = 0;
+    bool FRowAlone = true;
+    float FFlowBottom = 0;
+    float FFlowRight = 0;
     float FPageWidth = 0;
     float FPageHeight = 0;
 };

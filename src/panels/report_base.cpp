@@ -115,6 +115,12 @@ void TcvReportBase::SetTop(float nTop)
     ApplyGeometry();
 }
 
+void TcvReportBase::SetLeft(float nLeft)
+{
+    FLeft = nLeft;
+    ApplyGeometry();
+}
+
 void TcvReportBase::SetWidth(float nWidth)
 {
     FWidth = nWidth;
@@ -168,7 +174,7 @@ void TcvReportBase::ApplyGeometry()
     if (!WidgetsAlive())
         return;
     const float painted = std::max(FHeight, PaintedBottom());
-    FMainLayout->setGeometry(PixelRect(QRectF(kLeft, FTop, FWidth, painted)));
+    FMainLayout->setGeometry(PixelRect(QRectF(kLeft + FLeft, FTop, FWidth, painted)));
     AlignControls();
 }
 

@@ -37,6 +37,10 @@ public:
     QWidget *MainLayout() const;
     float Top() const { return FTop; }
     void SetTop(float nTop);
+    // How far right of the page's left margin the panel stands: 0 in one column, more
+    // where panels flow side by side.
+    float Left() const { return FLeft; }
+    void SetLeft(float nLeft);
     float Width() const { return FWidth; }
     void SetWidth(float nWidth);
     float Height() const { return FHeight; }
@@ -121,6 +125,7 @@ private:
     float FScaleFactor = 1;
     float FTitleHeight = 40;
     float FTop = 0;
+    float FLeft = 0;
     float FWidth = 200;
     float FHeight = 100;
 };

@@ -135,8 +135,12 @@ void tst_DashboardKeys::toolBar_showsTextsWholeOrNotAtAll()
     TDC_WAIT_IDLE(dashboard);
     dashboard->SetScaleFactor(scale);
     const auto restore = qScopeGuard([dashboard] { dashboard->SetScaleFactor(1); });
-    QApplication::processEvents();
     auto *bar = dashboard->ToolBar();
+    // The bar settles once its new sizes are laid out.
+    QTRY_VERIFY(!bar->layout()->geometry().isEmpty());
+    bar->layout()->activate();
+    QApplication::processEvents();
+    bar->layout()->activate();
     auto *asOf = bar->findChild<QLabel *>(u"labAsOf"_s);
     auto *date = bar->findChild<QPushButton *>(u"btnChangeDate"_s);
     QVERIFY(asOf && date);
