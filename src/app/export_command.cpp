@@ -311,6 +311,7 @@ int RunExportCommand(const TExportRequest &request)
     // panel whole, as a wide window would. Shown, so that it takes that size, but never
     // on a screen.
     QScrollArea *view = dashboard.ScrollArea();
+    dashboard.SetSingleColumn(true);
     view->setAttribute(Qt::WA_DontShowOnScreen);
     view->resize(kViewWidth, kViewHeight);
     view->show();

@@ -305,7 +305,13 @@ void TdcDashboardPage::ResetFlow()
 
 bool TdcDashboardPage::Flows() const
 {
-    return FViewWidth >= kFlowFrom;
+    return FFlowAllowed && FViewWidth >= kFlowFrom;
+}
+
+void TdcDashboardPage::SetFlowAllowed(bool boAllowed)
+{
+    FFlowAllowed = boAllowed;
+    Restack();
 }
 
 void TdcDashboardPage::Flow(TcvReportBase &panel)

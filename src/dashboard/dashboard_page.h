@@ -68,6 +68,8 @@ public:
     // The width panels may take; 0 = their own widths (no view followed).
     float ViewWidth() const { return FViewWidth; }
     void SetViewWidth(float nWidth);
+    // Off: one column at any width (a page pictured whole for a file).
+    void SetFlowAllowed(bool boAllowed);
     // Called with +1 or -1 for each step a pinch spreads or closes.
     std::function<void(int)> onZoomStep;
     // The widget that takes a panel's keyboard focus; nullptr for none.
@@ -101,6 +103,7 @@ private:
     float FRowLeft = 0;
     float FRowHeight = 0;
     bool FRowAlone = true;
+    bool FFlowAllowed = true;
     float FFlowBottom = 0;
     float FFlowRight = 0;
     float FPageWidth = 0;

@@ -365,6 +365,11 @@ void TformDashboard::FormCreate()
     FScaleFactor = 1;
 }
 
+void TformDashboard::SetSingleColumn(bool boSingle)
+{
+    FPage->SetFlowAllowed(!boSingle);
+}
+
 QScrollArea *TformDashboard::ScrollArea() const
 {
     return static_cast<QScrollArea *>(ScrollBox.data());

@@ -88,6 +88,8 @@ public:
 
     QWidget *ToolBar() const { return ToolBarDashboard; }
     QScrollArea *ScrollArea() const;
+    // One column however wide the view: a page pictured whole for a file reads down.
+    void SetSingleColumn(bool boSingle);
     QWidget *Page() const { return layoutDetail; }
     QWidget *LoadingOverlay() const { return layoutLoading; }
     const std::vector<std::unique_ptr<TcvReportBase>> &ReportPanels() const;
