@@ -259,20 +259,42 @@ void TformDashboard::BuildToolBar()
     bar->setContentsMargins(3, 0, 0, 0);
     bar->setSpacing(0);
 
+    // A finger steps a day back or forth as Alt+Left and Alt+Right do.
+    btnDayBefore = NewBarTextButton(u"btnDayBefore"_s, QString());
+    btnDayBefore->setArrowType(Qt::LeftArrow);
+    btnDayBefore->setFixedWidth(30);
+    btnDayBefore->setAccessibleName(QCoreApplication::translate("TformDashboard", "Day before"));
+    btnDayBefore->setToolTip(QCoreApplication::translate("TformDashboard", "The business day before (Alt+Left)"));
+    connect(btnDayBefore, &QToolButton::clicked, this, [this] { ChangeDay(-1); });
+    bar->addWidget(btnDayBefore);
+
     btnChangeDate = new QPushButton(ToolBarDashboard);
     btnChangeDate->setObjectName(u"btnChangeDate"_s);
-    btnChangeDate->setFixedSize(237, 35);
+    // As wide as its text (FitToolBar), so that a phone's bar has room beside it.
+    btnChangeDate->setFixedHeight(35);
     btnChangeDate->setFlat(true);
+    // A past day is tinted, so that nobody takes it for today at a glance.
     SetSchemeStyleSheet(btnChangeDate, [](const TcvSchemeColours &c) {
         return u"QPushButton { text-align: left; padding-left: 6px; border: none; }"
-               u"QPushButton:hover { background: %1; }"_s.arg(c.BarHover.name());
+               u"QPushButton:hover { background: %1; }"
+               u"QPushButton[pastDay=\"true\"] { background: %2; border-bottom: 2px solid %3; }"_s.arg(
+                   c.BarHover.name(), c.BannerFill.name(), c.BannerRule.name());
     });
     connect(btnChangeDate, &QPushButton::clicked, actChangeDate, &QAction::trigger);
     connect(actChangeDate, &QAction::changed, btnChangeDate, [this] {
         btnChangeDate->setText(actChangeDate->text());
         btnChangeDate->setEnabled(actChangeDate->isEnabled());
+        FitToolBar();
     });
     bar->addWidget(btnChangeDate);
+
+    btnDayAfter = NewBarTextButton(u"btnDayAfter"_s, QString());
+    btnDayAfter->setArrowType(Qt::RightArrow);
+    btnDayAfter->setFixedWidth(30);
+    btnDayAfter->setAccessibleName(QCoreApplication::translate("TformDashboard", "Day after"));
+    btnDayAfter->setToolTip(QCoreApplication::translate("TformDashboard", "The business day after (Alt+Right)"));
+    connect(btnDayAfter, &QToolButton::clicked, this, [this] { ChangeDay(+1); });
+    bar->addWidget(btnDayAfter);
     bar->addStretch(1);
 
     BuildStoreChooser();
@@ -514,6 +536,8 @@ void TformDashboard::actChangeDateExecute()
 {
     edReportDate->show();
     btnChangeDate->hide();
+    // The field stands where the date was; "As of" beside it would run into it.
+    labAsOf->hide();
     if (auto *calendar = DatePicker->findChild<QCalendarWidget *>())
         calendar->setSelectedDate(edReportDate->date());
     DatePicker->adjustSize();
@@ -526,6 +550,7 @@ void TformDashboard::edReportDateClosePicker()
     SetReportDate(edReportDate->date());
     edReportDate->hide();
     btnChangeDate->show();
+    FitToolBar();
     FFreshness->StartRefresh();
 }
 
@@ -763,12 +788,11 @@ void TformDashboard::BuildFreshness()
     labAsOf = new QLabel(ToolBarDashboard);
     labAsOf->setObjectName(u"labAsOf"_s);
     labAsOf->setTextFormat(Qt::PlainText);
-    // Gives way to the buttons on a narrow screen rather than widening the window.
-    labAsOf->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // Shown whole or not at all: FitToolBar hides it where the bar has no room for it.
     SetSchemeStyleSheet(labAsOf,
                         [](const TcvSchemeColours &c) { return u"color: %1; padding-left: 6px;"_s.arg(c.MutedText.name()); });
     if (auto *bar = qobject_cast<QBoxLayout *>(ToolBarDashboard->layout()))
-        bar->insertWidget(bar->indexOf(btnChangeDate) + 1, labAsOf, 1);
+        bar->insertWidget(bar->indexOf(btnDayAfter) + 1, labAsOf);
 
     layoutOffline = new QWidget;
     layoutOffline->setObjectName(u"layoutOffline"_s);

@@ -161,6 +161,8 @@ private:
     // What shows on a bar of this width (dashboard_toolbar.cpp).
     void FitToolBar();
     void ApplyBarScale();
+    // The day buttons (no day after the current one) and the past day's tint.
+    void ShowDayButtons();
     float FBarScaleWanted = 1; // the text size
     float FBarScale = 1;       // what the bar's width allows of it
     QString CompareText() const;
@@ -247,6 +249,8 @@ private:
     QToolButton *btnCompare = nullptr;
     QToolButton *btnScaleText = nullptr;
     QPushButton *btnChangeDate = nullptr; // text at its leading edge, as a tool button cannot
+    QToolButton *btnDayBefore = nullptr;
+    QToolButton *btnDayAfter = nullptr;
     QDateEdit *edReportDate = nullptr;
     QWidget *DatePicker = nullptr;
     QWidget *PopupScale = nullptr;

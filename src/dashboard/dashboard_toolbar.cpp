@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QLayout>
+#include <QStyle>
 #include <QVariant>
 #include <QWidget>
 
@@ -21,6 +22,8 @@ namespace {
 // Compare on a bar too narrow for its words: the sign of setting two things side by side.
 const QString kCompareSign = QStringLiteral("\u21C4");
 const char *const kBasePoints = "tdcBasePoints";
+// Room beside the date's text in its button: its padding and a margin.
+constexpr int kDatePadding = 20;
 const char *const kBaseSize = "tdcBaseSize";
 const char *const kBaseIcon = "tdcBaseIcon";
 
@@ -42,6 +45,7 @@ int Scaled(int n, float x)
 
 void ScaleWidget(QWidget *w, float x)
 {
+    const bool ownWidth = w->objectName() == QLatin1String("btnChangeDate"); // follows its text
     QFont font = w->font();
     const qreal points = Base<qreal>(w, kBasePoints, font.pointSizeF());
     if (points > 0) {
@@ -52,7 +56,7 @@ void ScaleWidget(QWidget *w, float x)
     const QSize fixed = Base<QSize>(w, kBaseSize,
                                     QSize(w->minimumWidth() == w->maximumWidth() ? w->minimumWidth() : -1,
                                           w->minimumHeight() == w->maximumHeight() ? w->minimumHeight() : -1));
-    if (fixed.width() >= 0)
+    if (fixed.width() >= 0 && !ownWidth)
         w->setFixedWidth(Scaled(fixed.width(), x));
     if (fixed.height() >= 0)
         w->setFixedHeight(Scaled(fixed.height(), x));
@@ -66,9 +70,10 @@ void ScaleWidget(QWidget *w, float x)
 
 void TformDashboard::FitToolBar()
 {
-    if (!ToolBarDashboard || !labAsOf || !cbStores || !btnCompare)
+    if (!ToolBarDashboard || !labAsOf || !cbStores || !btnCompare || !btnDayBefore)
         return;
     ApplyBarScale();
+    ShowDayButtons();
     // A text is shown whole or not at all: on a narrow bar the Stores chooser gives way
     // first (a store's header, legend entry or notice line still opens its view), then
     // "As of" moves into the date's tooltip and description, then Compare keeps only its
@@ -107,13 +112,32 @@ void TformDashboard::FitToolBar()
         compare = false;
     cbStores->setVisible(chooser);
     btnCompare->setVisible(compare);
-    labAsOf->setVisible(showAsOf);
+    labAsOf->setVisible(showAsOf && btnChangeDate->isVisibleTo(ToolBarDashboard));
     btnCompare->setText(fullCompare ? compareText : kCompareSign);
     btnCompare->setToolTip(fullCompare ? QCoreApplication::translate("TformDashboard", "Compare every panel with the same day last week or last year")
                                        : compareText);
     const QString dateTip = QCoreApplication::translate("TformDashboard", "Business day (Alt+Left, Alt+Right: the day before, the day after)");
     btnChangeDate->setToolTip(showAsOf || asOf.isEmpty() ? dateTip : asOf + u'\n' + dateTip);
-    btnChangeDate->setAccessibleDescription(showAsOf ? QString() : asOf);
+    QStringList description;
+    if (btnChangeDate->property("pastDay").toBool())
+        description << QCoreApplication::translate("TformDashboard", "Past day");
+    if (!showAsOf && !asOf.isEmpty())
+        description << asOf;
+    btnChangeDate->setAccessibleDescription(description.join(u", "));
+}
+
+void TformDashboard::ShowDayButtons()
+{
+    const QDate day = ReportDate();
+    const bool past = day < CurrentBusinessDay();
+    btnDayAfter->setEnabled(past);
+    if (btnChangeDate->property("pastDay").toBool() != past) {
+        btnChangeDate->setProperty("pastDay", past);
+        btnChangeDate->style()->unpolish(btnChangeDate);
+        btnChangeDate->style()->polish(btnChangeDate);
+    }
+    // As wide as the date needs at the bar's size.
+    btnChangeDate->setFixedWidth(btnChangeDate->fontMetrics().horizontalAdvance(btnChangeDate->text()) + kDatePadding);
 }
 
 void TformDashboard::ScaleToolBar(float x)
@@ -125,11 +149,12 @@ void TformDashboard::ScaleToolBar(float x)
 void TformDashboard::ApplyBarScale()
 {
     QLayout *bar = ToolBarDashboard->layout();
-    // The date, the text size and Refresh must fit the bar: on a narrow window the bar
-    // grows only as far as they allow.
-    int essential = bar->contentsMargins().left() + bar->contentsMargins().right();
-    for (QWidget *w : {static_cast<QWidget *>(btnChangeDate), static_cast<QWidget *>(btnScaleText),
-                       static_cast<QWidget *>(btnRefresh)})
+    // The date, the day buttons, the text size and Refresh must fit the bar: on a narrow
+    // window the bar grows only as far as they allow.
+    int essential = bar->contentsMargins().left() + bar->contentsMargins().right()
+                    + int(float(btnChangeDate->fontMetrics().horizontalAdvance(btnChangeDate->text())) / FBarScale) + kDatePadding;
+    for (QWidget *w : {static_cast<QWidget *>(btnDayBefore), static_cast<QWidget *>(btnDayAfter),
+                       static_cast<QWidget *>(btnScaleText), static_cast<QWidget *>(btnRefresh)})
         essential += Base<QSize>(w, kBaseSize, QSize(w->minimumWidth(), w->minimumHeight())).width();
     const float room = float(ToolBarDashboard->width()) / float(std::max(1, essential));
     const float x = std::min(FBarScaleWanted, std::max(1.0f, room));

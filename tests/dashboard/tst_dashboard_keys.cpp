@@ -255,7 +255,9 @@ void tst_DashboardKeys::tab_goesFromTheToolBarThroughEveryPanel()
     QWidget *date = dashboard->ToolBar()->findChild<QWidget *>(u"btnChangeDate"_s);
     date->setFocus(Qt::OtherFocusReason);
     QTRY_VERIFY(date->hasFocus());
-    QList<QWidget *> expected{dashboard->ToolBar()->findChild<QWidget *>(u"cbStores"_s),
+    // A past day: the day after it is a stop of its own.
+    QList<QWidget *> expected{dashboard->ToolBar()->findChild<QWidget *>(u"btnDayAfter"_s),
+                              dashboard->ToolBar()->findChild<QWidget *>(u"cbStores"_s),
                               dashboard->ToolBar()->findChild<QWidget *>(u"btnCompare"_s),
                               dashboard->ToolBar()->findChild<QWidget *>(u"btnScaleText"_s),
                               dashboard->ToolBar()->findChild<QWidget *>(u"btnRefresh"_s), dashboard->ScrollArea()};
@@ -267,16 +269,16 @@ void tst_DashboardKeys::tab_goesFromTheToolBarThroughEveryPanel()
         QVERIFY2(expected[i]->hasFocus(), qPrintable(u"stop %1 is %2"_s.arg(i).arg(
                                               QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
                                                                           : u"none"_s)));
-        if (i < 5)
+        if (i < 6)
             continue;
         // The focused panel shows its frame and is scrolled into view.
-        const TcvReportBase &panel = *panels[size_t(i - 5)];
+        const TcvReportBase &panel = *panels[size_t(i - 6)];
         auto *frame = panel.MainLayout()->findChild<QWidget *>(u"FocusFrame"_s);
         QVERIFY(frame && frame->isVisible());
         const int top = int(panel.Top());
         const int viewHeight = dashboard->ScrollArea()->viewport()->height();
         QTRY_VERIFY2(page->value() <= top && top < page->value() + viewHeight,
-                 qPrintable(u"panel %1 at %2, view from %3"_s.arg(i - 5).arg(top).arg(page->value())));
+                 qPrintable(u"panel %1 at %2, view from %3"_s.arg(i - 6).arg(top).arg(page->value())));
     }
     QVERIFY(page->value() > 0);
     // And back.
