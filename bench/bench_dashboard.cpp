@@ -17,6 +17,7 @@
 
 #include "api_fixture.h"
 #include "api_fixture_dashboard.h"
+#include "bench_page.h"
 #include "module_fixture.h"
 
 #include "dashboard/dashboard_panel.h"
@@ -51,29 +52,7 @@ const ApiUser kUser{u"bench"_s, u"secret"_s, u"31"_s, u"Bench User"_s, u"C1"_s, 
 
 QStringList FifteenPanels(int stores)
 {
-    QStringList codes;
-    for (const FixtureStore &store : DashboardApiFixture::company(stores))
-        codes << store.code;
-    const QString all = u"  ("_s + codes.join(u',') + u')';
-    const QStringList types{u"Hourly Sales"_s,
-                            u"Hourly Labor Costs"_s,
-                            u"Hourly Order Count"_s,
-                            u"Sales Detail - Yesterday"_s,
-                            u"Sales Detail - Week to Date"_s,
-                            u"Sales Detail - Month to Date"_s,
-                            u"Historic Data - Last Week"_s,
-                            u"Historic Data - Last Month"_s,
-                            u"Hourly Sales Line Graph"_s,
-                            u"Labor Costs Line Graph"_s,
-                            u"Sales Chart - Week to Date"_s,
-                            u"Sales Chart - Month to Date"_s,
-                            u"Category Sales Chart"_s,
-                            u"Hourly Sales Bar Chart"_s};
-    QStringList panels;
-    for (const QString &type : types)
-        panels << type + all;
-    panels << u"Product Sales by Category  (S001)"_s;
-    return panels;
+    return FifteenPanels(DashboardApiFixture::company(stores));
 }
 
 void RunUntil(const std::function<bool()> &done)

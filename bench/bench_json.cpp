@@ -9,6 +9,7 @@
 // Usage: bench_json [rounds] [stores]   (defaults 40 and 400)
 
 #include "api_fixture_dashboard.h"
+#include "bench_page.h"
 
 #include "dashboard/dashboard_refresh.h"
 #include "platform/json.h"
@@ -31,33 +32,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QStringList FifteenPanels(const QList<FixtureStore> &company)
-{
-    QStringList codes;
-    for (const FixtureStore &store : company)
-        codes << store.code;
-    const QString all = u"  ("_s + codes.join(u',') + u')';
-    const QStringList types{u"Hourly Sales"_s,
-                            u"Hourly Labor Costs"_s,
-                            u"Hourly Order Count"_s,
-                            u"Sales Detail - Yesterday"_s,
-                            u"Sales Detail - Week to Date"_s,
-                            u"Sales Detail - Month to Date"_s,
-                            u"Historic Data - Last Week"_s,
-                            u"Historic Data - Last Month"_s,
-                            u"Hourly Sales Line Graph"_s,
-                            u"Labor Costs Line Graph"_s,
-                            u"Sales Chart - Week to Date"_s,
-                            u"Sales Chart - Month to Date"_s,
-                            u"Category Sales Chart"_s,
-                            u"Hourly Sales Bar Chart"_s};
-    QStringList panels;
-    for (const QString &type : types)
-        panels << type + all;
-    panels << u"Product Sales by Category  (S001)"_s;
-    return panels;
-}
 
 struct Page
 {
