@@ -659,6 +659,27 @@
         <translation>%1 hat seit %2 keine Daten gesendet</translation>
     </message>
     <message numerus="yes">
+        <source>%1 has not sent information for %n minutes.</source>
+        <translation>
+            <numerusform>%1 hat seit %n Minute keine Daten gesendet.</numerusform>
+            <numerusform>%1 hat seit %n Minuten keine Daten gesendet.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 has not sent information for %n hours.</source>
+        <translation>
+            <numerusform>%1 hat seit %n Stunde keine Daten gesendet.</numerusform>
+            <numerusform>%1 hat seit %n Stunden keine Daten gesendet.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 has not sent information for %n days.</source>
+        <translation>
+            <numerusform>%1 hat seit %n Tag keine Daten gesendet.</numerusform>
+            <numerusform>%1 hat seit %n Tagen keine Daten gesendet.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
         <source>and %n more stores have not sent information</source>
         <translation>
             <numerusform>und %n weitere Filiale hat keine Daten gesendet</numerusform>
@@ -1203,7 +1224,7 @@
     </message>
     <message>
         <source>Try Again</source>
-        <translation>Erneut</translation>
+        <translation>Erneut versuchen</translation>
     </message>
     <message>
         <source>Refresh the page by itself</source>
@@ -1272,6 +1293,26 @@
     <message>
         <source>vs last year</source>
         <translation>gg. Vorjahr</translation>
+    </message>
+    <message>
+        <source>Day before</source>
+        <translation>Tag davor</translation>
+    </message>
+    <message>
+        <source>The business day before (Alt+Left)</source>
+        <translation>Der Geschäftstag davor (Alt+Links)</translation>
+    </message>
+    <message>
+        <source>Day after</source>
+        <translation>Tag danach</translation>
+    </message>
+    <message>
+        <source>The business day after (Alt+Right)</source>
+        <translation>Der Geschäftstag danach (Alt+Rechts)</translation>
+    </message>
+    <message>
+        <source>Past day</source>
+        <translation>Vergangener Tag</translation>
     </message>
 </context>
 <context>

@@ -25,6 +25,27 @@
         </translation>
     </message>
     <message numerus="yes">
+        <source>%1 has not sent information for %n minutes.</source>
+        <translation>
+            <numerusform>%1 has not sent information for %n minute.</numerusform>
+            <numerusform>%1 has not sent information for %n minutes.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 has not sent information for %n hours.</source>
+        <translation>
+            <numerusform>%1 has not sent information for %n hour.</numerusform>
+            <numerusform>%1 has not sent information for %n hours.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 has not sent information for %n days.</source>
+        <translation>
+            <numerusform>%1 has not sent information for %n day.</numerusform>
+            <numerusform>%1 has not sent information for %n days.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
         <source>and %n more stores have not sent information</source>
         <translation>
             <numerusform>and %n more store has not sent information</numerusform>

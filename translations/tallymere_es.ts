@@ -659,6 +659,27 @@
         <translation>%1 no ha enviado datos desde hace %2</translation>
     </message>
     <message numerus="yes">
+        <source>%1 has not sent information for %n minutes.</source>
+        <translation>
+            <numerusform>%1 no ha enviado datos desde hace %n minuto.</numerusform>
+            <numerusform>%1 no ha enviado datos desde hace %n minutos.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 has not sent information for %n hours.</source>
+        <translation>
+            <numerusform>%1 no ha enviado datos desde hace %n hora.</numerusform>
+            <numerusform>%1 no ha enviado datos desde hace %n horas.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 has not sent information for %n days.</source>
+        <translation>
+            <numerusform>%1 no ha enviado datos desde hace %n día.</numerusform>
+            <numerusform>%1 no ha enviado datos desde hace %n días.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
         <source>and %n more stores have not sent information</source>
         <translation>
             <numerusform>y %n tienda más no ha enviado datos</numerusform>
@@ -1272,6 +1293,26 @@
     <message>
         <source>vs last year</source>
         <translation>vs. año pasado</translation>
+    </message>
+    <message>
+        <source>Day before</source>
+        <translation>Día anterior</translation>
+    </message>
+    <message>
+        <source>The business day before (Alt+Left)</source>
+        <translation>El día comercial anterior (Alt+Izquierda)</translation>
+    </message>
+    <message>
+        <source>Day after</source>
+        <translation>Día siguiente</translation>
+    </message>
+    <message>
+        <source>The business day after (Alt+Right)</source>
+        <translation>El día comercial siguiente (Alt+Derecha)</translation>
+    </message>
+    <message>
+        <source>Past day</source>
+        <translation>Día pasado</translation>
     </message>
 </context>
 <context>

@@ -659,6 +659,27 @@
         <translation>%1 n&apos;a pas envoyé de données depuis %2</translation>
     </message>
     <message numerus="yes">
+        <source>%1 has not sent information for %n minutes.</source>
+        <translation>
+            <numerusform>%1 n&apos;a pas envoyé de données depuis %n minute.</numerusform>
+            <numerusform>%1 n&apos;a pas envoyé de données depuis %n minutes.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 has not sent information for %n hours.</source>
+        <translation>
+            <numerusform>%1 n&apos;a pas envoyé de données depuis %n heure.</numerusform>
+            <numerusform>%1 n&apos;a pas envoyé de données depuis %n heures.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1 has not sent information for %n days.</source>
+        <translation>
+            <numerusform>%1 n&apos;a pas envoyé de données depuis %n jour.</numerusform>
+            <numerusform>%1 n&apos;a pas envoyé de données depuis %n jours.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
         <source>and %n more stores have not sent information</source>
         <translation>
             <numerusform>et %n autre magasin n&apos;a pas envoyé de données</numerusform>
@@ -1272,6 +1293,26 @@
     <message>
         <source>vs last year</source>
         <translation>vs année dernière</translation>
+    </message>
+    <message>
+        <source>Day before</source>
+        <translation>Jour précédent</translation>
+    </message>
+    <message>
+        <source>The business day before (Alt+Left)</source>
+        <translation>Le jour d’activité précédent (Alt+Gauche)</translation>
+    </message>
+    <message>
+        <source>Day after</source>
+        <translation>Jour suivant</translation>
+    </message>
+    <message>
+        <source>The business day after (Alt+Right)</source>
+        <translation>Le jour d’activité suivant (Alt+Droite)</translation>
+    </message>
+    <message>
+        <source>Past day</source>
+        <translation>Jour passé</translation>
     </message>
 </context>
 <context>

@@ -13,13 +13,13 @@ namespace {
 const QString kMoney = QStringLiteral("#,##0.00");
 const QString kShare = QStringLiteral("###0.00%");
 const QString kVariance = QStringLiteral("0.00%");
-const QString kStore = QStringLiteral("Store");
 const QString kStoreCode = QStringLiteral("Store Code");
 
 // Column 0 of a per-store grid: every store of the order, named, records or not.
 void AddStoreColumn(TcvGridFigures &grid, const TdcReportData &aData, const TdcBuildContext &context, float nWidth)
 {
-    grid.AddColumn(kStore, nWidth, TcvDataType::cdtText, false);
+    // Translated when built: a title kept in a static would stay in the language it was made in.
+    grid.AddColumn(QCoreApplication::translate("Builders", "Store"), nWidth, TcvDataType::cdtText, false);
     const QStringList &order = aData.StoreOrder();
     grid.SetStoresIn(TcvGridFigures::StoreAxis::Rows);
     for (qsizetype i = 0; i < order.size(); ++i) {

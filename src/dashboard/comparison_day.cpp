@@ -1,5 +1,8 @@
 #include "dashboard/comparison_day.h"
 
+#include <QCoreApplication>
+#include <QLocale>
+
 using namespace Qt::StringLiterals;
 
 TdcComparison TdcComparison::ForPanel(const QString &sPanelType) const
@@ -50,4 +53,50 @@ QDate MonthToDateComparisonDay(const QDate &shownDay, TCompare kind)
         break;
     }
     return {};
+}
+
+namespace {
+
+// Users and their notes know the English forms as they are; other languages get their
+// locale's own order of day, month and year.
+bool EnglishDates(const QLocale &locale)
+{
+    return locale.language() == QLocale::English;
+}
+
+} // namespace
+
+QString ReportDayText(const QDate &day)
+{
+    const QLocale locale;
+    return EnglishDates(locale) ? locale.toString(day, QStringLiteral("MMM d, yyyy - dddd"))
+                                : locale.toString(day, QLocale::LongFormat);
+}
+
+QString ShortDayText(const QDate &day)
+{
+    const QLocale locale;
+    return EnglishDates(locale) ? locale.toString(day, QStringLiteral("ddd, MMM d")) : locale.toString(day, QLocale::ShortFormat);
+}
+
+QString ComparedDaysText(const QDate &day, const QDate &other)
+{
+    const QLocale locale;
+    const QString vs = QCoreApplication::translate("TformDashboard", " vs ");
+    if (!EnglishDates(locale))
+        return locale.toString(day, QLocale::ShortFormat) + vs + locale.toString(other, QLocale::ShortFormat);
+    return locale.toString(day, QStringLiteral("ddd, MMM d")) + vs
+           + locale.toString(other, other.year() == day.year() ? QStringLiteral("MMM d") : QStringLiteral("MMM d, yyyy"));
+}
+
+QString DayEditFormat()
+{
+    const QLocale locale;
+    if (EnglishDates(locale))
+        return QStringLiteral("MMM d, yyyy");
+    // The short form, with the whole year: a two-digit one would be typed into the wrong century.
+    QString format = locale.dateFormat(QLocale::ShortFormat);
+    if (!format.contains(QStringLiteral("yyyy")))
+        format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+    return format;
 }

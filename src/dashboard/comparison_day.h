@@ -52,3 +52,16 @@ TdcComparison ComparisonFor(const QDate &shownDay, TCompare kind, const QDateTim
 // month before, cut at that month's end (March 30 meets February 1-28), or the same
 // calendar day a year before (February 29 meets February 28).
 QDate MonthToDateComparisonDay(const QDate &shownDay, TCompare kind);
+
+// The day on the dashboard's date button in the language of the default locale: English
+// keeps its own form ("Dec 18, 2026 - Friday"), every other language its long date
+// ("Freitag, 18. Dezember 2026").
+QString ReportDayText(const QDate &day);
+// The date button while the page is compared: English names both days briefly, the
+// other's year only where it differs ("Wed, Dec 16 vs Dec 9", "Wed, Jan 7 vs Jan 8, 2025");
+// other languages give both in their short date form.
+QString ComparedDaysText(const QDate &day, const QDate &other);
+// A single day named briefly: "Wed, Dec 9" in English, the short date form elsewhere.
+QString ShortDayText(const QDate &day);
+// The pattern of the date editor that stands over the date button.
+QString DayEditFormat();

@@ -426,17 +426,11 @@ void TformDashboard::SetReportDate(const QDate &aDate)
 void TformDashboard::ShowDateLine()
 {
     const QDate day = edReportDate->date();
-    const QLocale locale;
+    // The editor over the button shows the day in the same language's form.
+    if (const QString format = DayEditFormat(); edReportDate->displayFormat() != format)
+        edReportDate->setDisplayFormat(format);
     const QDate other = ComparisonDay(day, TdcDataServices::DataService().Compare());
-    if (!other.isValid()) {
-        // Regional month and day names: the short month, the day, the year, the full day.
-        actChangeDate->setText(locale.toString(day, u"MMM d, yyyy - dddd"_s));
-        return;
-    }
-    // Compared: both days, the other one's year only where it differs ("Wed, Dec 16 vs
-    // Dec 9", "Wed, Jan 7 vs Jan 8, 2025").
-    actChangeDate->setText(locale.toString(day, u"ddd, MMM d"_s) + QCoreApplication::translate("TformDashboard", " vs ")
-                           + locale.toString(other, other.year() == day.year() ? u"MMM d"_s : u"MMM d, yyyy"_s));
+    actChangeDate->setText(other.isValid() ? ComparedDaysText(day, other) : ReportDayText(day));
 }
 
 void TformDashboard::BuildCompareButton()

@@ -37,7 +37,7 @@ void ReadLateness(MemTable &stores, TdcRefreshStores &into)
         TdcLateStore store;
         store.Code = code;
         store.ShortName = hasShortName ? stores.text(u"Short Name"_s) : QString();
-        store.Line = LateStoreLine(store.ShortName, store.Code, *duration);
+        store.Line = *LateStoreSentence(store.ShortName, store.Code, lateMinutes);
         store.Minutes = lateMinutes.trimmed().toLongLong();
         into.lateStores.append(std::move(store));
     }

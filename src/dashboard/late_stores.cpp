@@ -38,3 +38,21 @@ QString LateStoreLine(const QString &sShortName, const QString &sCode, const QSt
     return QCoreApplication::translate("LateStores", "%1 has not sent information for %2")
         .arg(sShortName.isEmpty() ? sCode : sShortName, sDuration);
 }
+
+std::optional<QString> LateStoreSentence(const QString &sShortName, const QString &sCode, const QString &sLateMinutes)
+{
+    if (!LateTimeText(sLateMinutes))
+        return std::nullopt;
+    const qlonglong m = sLateMinutes.trimmed().toLongLong();
+    const QString name = sShortName.isEmpty() ? sCode : sShortName;
+    // Whole sentences, so each language puts the name, the number and its unit in its own order.
+    QString line;
+    if (m < 60)
+        line = QCoreApplication::translate("LateStores", "%1 has not sent information for %n minutes.", nullptr, int(m));
+    else if (m < 1440)
+        line = QCoreApplication::translate("LateStores", "%1 has not sent information for %n hours.", nullptr, int(m / 60));
+    else
+        line = QCoreApplication::translate("LateStores", "%1 has not sent information for %n days.", nullptr,
+                                           int(qMin(m / 1440, qlonglong(INT_MAX))));
+    return line.arg(name);
+}

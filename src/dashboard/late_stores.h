@@ -19,3 +19,8 @@ bool ReportsOnTime(const QString &sLateMinutes);
 // for " and the duration. A store without a short name is named by its code, as the
 // grids name it, so the reader can still tell which store it is.
 QString LateStoreLine(const QString &sShortName, const QString &sCode, const QString &sDuration);
+
+// The notice's whole line for a store, from its "Late Minutes" text: nothing when it is not
+// late (as LateTimeText). Each duration is one translated sentence with the store's name, so
+// no language has to splice a sentence-ending unit into the middle of its own sentence.
+std::optional<QString> LateStoreSentence(const QString &sShortName, const QString &sCode, const QString &sLateMinutes);

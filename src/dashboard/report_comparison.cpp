@@ -267,7 +267,7 @@ QString ComparisonSeriesTitle(const TdcComparison &comparison, const QString &sS
 
 QString ComparisonDayText(const QDate &day)
 {
-    return QLocale().toString(day, u"ddd, MMM d"_s);
+    return ShortDayText(day);
 }
 
 QString ComparisonLabel(const TdcComparison &comparison, int lastHour)

@@ -1,10 +1,12 @@
 #include "panels/scheme_colours.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 
 #include <algorithm>
@@ -119,6 +121,36 @@ const TcvSchemeColours kHighContrastDark{
     .IconDisabled = Rgb(0xA0A0A0),
 };
 
+// Tells of every change of the application's palette. A widget whose style sheet sets its
+// colours keeps its own palette, so it hears of no change itself: the application does.
+class AppPaletteWatch final : public QObject
+{
+    Q_OBJECT
+
+public:
+    static AppPaletteWatch &Instance()
+    {
+        // Owned by the application, so a later application gets one of its own.
+        static QPointer<AppPaletteWatch> watch;
+        if (!watch) {
+            watch = new AppPaletteWatch;
+            watch->setParent(QCoreApplication::instance());
+            QCoreApplication::instance()->installEventFilter(watch);
+        }
+        return *watch;
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ApplicationPaletteChange && watched == QCoreApplication::instance())
+            Q_EMIT changed();
+        return false;
+    }
+
+Q_SIGNALS:
+    void changed();
+};
+
 // Re-makes a widget's style sheet from the application's colours when they change.
 class SchemeStyleSheet final : public QObject
 {
@@ -129,6 +161,7 @@ public:
         setObjectName(kName);
         Apply(w);
         w->installEventFilter(this);
+        connect(&AppPaletteWatch::Instance(), &AppPaletteWatch::changed, this, [this, w] { Apply(w); });
     }
 
     static inline const QString kName = u"SchemeStyleSheet"_s;
@@ -316,3 +349,5 @@ TcvLightPainting::~TcvLightPainting()
     for (const Kept &kept : FKept)
         kept.widget->setPalette(kept.own ? kept.palette : QPalette());
 }
+
+#include "scheme_colours.moc"

@@ -45,6 +45,32 @@ bool AppIsDark()
     return IsDarkPalette(QApplication::palette());
 }
 
+// The colour most of a widget's pixels have: its fill, whatever stands on it.
+QColor Fill(QWidget *w)
+{
+    const QImage image = w->grab().toImage();
+    QHash<QRgb, int> count;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++count[image.pixel(x, y) | 0xFF000000u];
+    QRgb most = 0;
+    for (auto it = count.cbegin(); it != count.cend(); ++it)
+        if (it.value() > count.value(most))
+            most = it.key();
+    return QColor::fromRgb(most);
+}
+
+// The colour of an icon's fully drawn pixels.
+QColor IconInk(const QIcon &icon)
+{
+    const QImage image = icon.pixmap(24, 24).toImage();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) == 255)
+                return QColor::fromRgb(image.pixel(x, y));
+    return {};
+}
+
 } // namespace
 
 using FillRole = QColor TcvSchemeColours::*;
@@ -70,6 +96,8 @@ private Q_SLOTS:
     void noPortal_platformPaletteStays();
     void slowPortal_choiceAppliedBeforeTheAnswer();
     void popupChoice_appliedAndStored();
+    void bars_followTheScheme_data();
+    void bars_followTheScheme();
 
 private:
     QPalette m_platform;
@@ -323,6 +351,54 @@ void tst_Appearance::popupChoice_appliedAndStored()
     QTRY_VERIFY(IsDarkPalette(window->palette()));
     popup->hide();
     QCOMPARE(StoredValue(u"setting"_s, u"Appearance"_s), u"Dark"_s);
+    window->close();
+}
+
+void tst_Appearance::bars_followTheScheme_data()
+{
+    QTest::addColumn<uint>("startScheme");
+    QTest::newRow("started light") << 2u;
+    QTest::newRow("started dark") << 1u;
+}
+
+// The window's title band, its menu icon and the dashboard's bar take the scheme the window
+// starts in and every later one, from the desktop or from the user's choice.
+void tst_Appearance::bars_followTheScheme()
+{
+    QFETCH(uint, startScheme);
+    FakePortalHost host(Desktop(startScheme));
+    TcvAppearance appearance(new SettingsPortal);
+    appearance.Start();
+    QTRY_COMPARE(AppIsDark(), startScheme == 1u);
+    RecordingDialogs dialogs;
+    auto window = std::make_unique<TformMain>();
+    PointAt(UnreachableUrl());
+    window->show();
+    window->StartInDemoMode();
+    QTRY_VERIFY(!SwitchPending(*window) && window->NextCenter().isEmpty());
+    QVERIFY(Screen(*window, u"formDashboard"_s));
+    auto *band = Find<QWidget>(window.get(), u"toolBarMain"_s);
+    auto *bar = Find<QWidget>(window.get(), u"ToolBarDashboard"_s);
+    auto *menu = Find<QToolButton>(window.get(), u"btnMV"_s);
+    QVERIFY(band && bar && menu);
+
+    const auto check = [&](bool dark, const char *step) {
+        const TcvSchemeColours &colours = dark ? DarkSchemeColours() : LightSchemeColours();
+        QCOMPARE(AppIsDark(), dark);
+        const QString where = QString::fromLatin1(step);
+        QVERIFY2(Fill(band) == colours.BarFill, qPrintable(where + u": band "_s + Fill(band).name()));
+        QVERIFY2(Fill(bar) == colours.BarFill, qPrintable(where + u": bar "_s + Fill(bar).name()));
+        const double contrast = Contrast(IconInk(menu->icon()), Fill(band));
+        QVERIFY2(contrast >= 3.0, qPrintable(where + u": menu icon at "_s + QString::number(contrast)));
+    };
+    check(startScheme == 1u, "at start");
+
+    host.Change(kAppearance, u"color-scheme"_s, startScheme == 1u ? 2u : 1u);
+    QTRY_COMPARE(AppIsDark(), startScheme != 1u);
+    check(startScheme != 1u, "desktop turned");
+
+    TdcDataServices::DataService().SetAppearance(startScheme == 1u ? TAppearance::Dark : TAppearance::Light);
+    check(startScheme == 1u, "chosen back");
     window->close();
 }
 

@@ -310,8 +310,9 @@ void tst_DashboardScreen::dateButton_readsRegionalDate_data()
                                        << u"Mar 5, 2016 - Saturday"_s;
     QTest::newRow("en_US, a Friday in June") << QLocale(QLocale::English, QLocale::UnitedStates)
                                              << QDate(2026, 6, 12) << u"Jun 12, 2026 - Friday"_s;
+    // Other languages write the date in their own order.
     QTest::newRow("fr_FR") << QLocale(QLocale::French, QLocale::France) << QDate(2016, 3, 5)
-                           << u"mars 5, 2016 - samedi"_s;
+                           << u"samedi 5 mars 2016"_s;
 }
 
 void tst_DashboardScreen::dateButton_readsRegionalDate()
