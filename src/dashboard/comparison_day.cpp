@@ -58,10 +58,11 @@ QDate MonthToDateComparisonDay(const QDate &shownDay, TCompare kind)
 namespace {
 
 // Users and their notes know the English forms as they are; other languages get their
-// locale's own order of day, month and year.
+// locale's own order of day, month and year. A system without a language of its own (the
+// C locale) writes English names, so it keeps the English forms too.
 bool EnglishDates(const QLocale &locale)
 {
-    return locale.language() == QLocale::English;
+    return locale.language() == QLocale::English || locale.language() == QLocale::C;
 }
 
 } // namespace
